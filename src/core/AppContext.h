@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace rs {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { Ok, OkCancel };
+enum class MsgResult { Ok, Cancel };
+
+// The default caption of a message box without a caption of its own.
+inline const QString kDefaultCaption = QStringLiteral("信息：");
+
+// The one seam between the windows and the outside world: message boxes,
+// file dialogs, the clock, other programs and modal windows. The program
+// uses the real implementation; tests use a fake that records and answers.
+class AppContext {
+public:
+    virtual ~AppContext() = default;
+
+    virtual MsgResult message(const QString& text, const QString& caption = kDefaultCaption,
+                              MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok) = 0;
+    // Empty text when the user cancels. filter uses Qt's form "备份文件(*.bfd)".
+    virtual QString saveFileName(const QString& startPath, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    virtual QString openFileName(const QString& startPath, const QString& filter) = 0;
+
+    virtual QDateTime now() const = 0;
+    QDate today() const { return now().date(); }
+
+    // Starts a program without a shell and without waiting; false when it
+    // could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& args = {}) = 0;
+    // Full path of a program found on PATH, or empty.
+    virtual QString findProgram(const QString& name) const = 0;
+    virtual bool openFile(const QString& path) = 0;
+    virtual bool openUrl(const QString& url) = 0;
+
+    // Runs a modal window to its end and returns its result code.
+    virtual int execModal(QDialog* dialog) = 0;
+};
+
+}  // namespace rs

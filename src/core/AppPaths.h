@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace rs {
+
+// Where the program keeps its files. The program directory is the
+// executable's directory when it is writable (a portable install), otherwise
+// the per-user application data folder.
+class AppPaths {
+public:
+    explicit AppPaths(QString programDir);
+    static AppPaths forRunningProgram();
+
+    QString programDir() const { return dir_; }
+    QString dataDir() const { return dir_ + QStringLiteral("/data"); }
+    QString databaseFile() const { return dataDir() + QStringLiteral("/db.cdb"); }
+    QString accountStoreFile() const { return dataDir() + QStringLiteral("/user.cdb"); }
+    QString schemeStoreFile() const { return dataDir() + QStringLiteral("/QX.cdb"); }
+    QString settingsFile() const { return dir_ + QStringLiteral("/soft.ini"); }
+    QString backupLocationFile() const { return dir_ + QStringLiteral("/beifen.ini"); }
+    QString backupDir() const { return dir_ + QStringLiteral("/beifen"); }
+    QString backupLogFile() const { return dir_ + QStringLiteral("/备份日志.txt"); }
+    QString materialsProgram() const { return dir_ + QStringLiteral("/资料中心"); }
+    // Installation settings (secrets and addresses), owner-only.
+    QString installSettingsFile() const { return dir_ + QStringLiteral("/install.ini"); }
+
+private:
+    QString dir_;
+};
+
+}  // namespace rs

@@ -1,0 +1,38 @@
+#include "core/Dashboard.h"
+
+#include "core/db/Database.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+QString DashboardCounts::countText(qint64 n) { return QString::number(n) + QStringLiteral("条"); }
+QString DashboardCounts::profitText(double v) { return QStringLiteral("￥") + numberText(v); }
+
+DashboardCounts computeDashboard(Database& db, const QDate& today) {
+    auto count = [&](const QString& sql, const QVariantList& binds = {}) -> qint64 {
+        const auto v = db.scalar(sql, binds);
+        return v ? v->toLongLong() : 0;
+    };
+    const QString dayStart = toDbDate(today);
+    const QString dayEnd = toDbDate(today.addDays(1));
+    const QDate first(today.year(), today.month(), 1);
+    DashboardCounts c;
+    c.lowStock = count(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
+    c.waiting = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 0"));
+    c.overdue = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" < ? "
+                                     "AND \"维修状态\" <> 4"),
+                      {dayStart});
+    c.dueToday = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" >= ? "
+                                      "AND \"预约时间\" < ? AND \"维修状态\" <> 4"),
+                       {dayStart, dayEnd});
+    c.awaitingPickup = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 3"));
+    const auto profit = db.scalar(
+        QStringLiteral("SELECT coalesce(sum(CASE WHEN \"类型\" = 0 THEN \"金额\" ELSE 0 END), 0) - "
+                       "coalesce(sum(CASE WHEN \"类型\" = 1 THEN \"金额\" ELSE 0 END), 0) "
+                       "FROM \"日常收支\" WHERE \"日期\" >= ? AND \"日期\" < ?"),
+        {toDbDate(first), toDbDate(first.addMonths(1))});
+    c.monthProfit = profit ? profit->toDouble() : 0;
+    return c;
+}
+
+}  // namespace rs

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace rs {
+
+// A UTF-8 INI file read and written with SimpleIni, which keeps section
+// names such as [上次] and comments as they are.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+    ~IniFile();
+    // False when the file exists but cannot be read; a missing file is empty.
+    bool load();
+    QString value(const QString& section, const QString& key, const QString& def) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    bool save(bool ownerOnly = false) const;
+
+private:
+    struct Impl;
+    QString path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rs

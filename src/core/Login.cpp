@@ -1,0 +1,42 @@
+#include "core/Login.h"
+
+#include "core/AccountStore.h"
+#include "core/PasswordHash.h"
+
+namespace rs {
+
+namespace {
+// Only the ASCII and the full-width space are removed around a user name.
+QString trimSpaces(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    auto space = [](QChar c) { return c == u' ' || c.unicode() == 0x3000; };
+    while (b < e && space(s[b])) ++b;
+    while (e > b && space(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+}  // namespace
+
+LoginResult checkLogin(AccountStore& accounts, const QString& nameText, const QString& password) {
+    LoginResult r;
+    if (nameText.isEmpty()) return r;
+    if (password.isEmpty()) {
+        r.outcome = LoginOutcome::EmptyPassword;
+        return r;
+    }
+    const QString name = trimSpaces(nameText);
+    const auto account = accounts.findFirst(name);
+    if (!account) {
+        r.outcome = LoginOutcome::UnknownUser;
+        return r;
+    }
+    if (!verifyPassword(password, account->passwordHash)) {
+        r.outcome = LoginOutcome::WrongPassword;
+        return r;
+    }
+    r.outcome = LoginOutcome::Ok;
+    r.user = name;
+    r.scheme = account->scheme;
+    return r;
+}
+
+}  // namespace rs

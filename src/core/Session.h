@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include "core/AccountStore.h"
+#include "core/AppPaths.h"
+#include "core/InstallSettings.h"
+#include "core/PaySettings.h"
+#include "core/Permissions.h"
+#include "core/db/Database.h"
+
+namespace rs {
+
+// What lives for the whole run: the files and the connections to them.
+struct Workspace {
+    explicit Workspace(AppPaths p) : paths(std::move(p)) {}
+    AppPaths paths;
+    InstallSettings install;
+    Database db;  // the business database
+    AccountStore accounts;
+    SchemeStore schemes;
+};
+
+// What lives for one login: the user, the permission scheme and its flags,
+// the pay settings read at login.
+struct Session {
+    explicit Session(Workspace& w) : ws(w) {}
+    Workspace& ws;
+    QString user;
+    QString scheme;
+    // false when the account names a scheme the store does not hold; then
+    // every flag forbids (fail closed).
+    bool schemeKnown = true;
+    PermissionFlags flags{};
+    PaySettings pay;
+
+    Database& db() { return ws.db; }
+    const AppPaths& paths() const { return ws.paths; }
+    bool forbidden(Permission p) const { return isForbidden(flags, p); }
+    // Reads the account's scheme from the store.
+    void loadPermissions();
+};
+
+}  // namespace rs

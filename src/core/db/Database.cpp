@@ -1,0 +1,128 @@
+#include "core/db/Database.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QSqlError>
+
+namespace rs {
+
+namespace {
+QAtomicInt connectionCounter;
+}
+
+Database::Database() : name_(QStringLiteral("rs-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Database::~Database() {
+    close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool Database::open(const QString& path, bool create) {
+    close();
+    lastError_.clear();
+    if (!create && !QFile::exists(path)) {
+        lastError_ = QStringLiteral("missing file");
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                    : QSqlDatabase::addDatabase("QSQLITE", name_);
+    db.setDatabaseName(path);
+    // Never let the driver create or rewrite a file that exists but is not ours.
+    db.setConnectOptions(create ? QString() : QStringLiteral("QSQLITE_OPEN_READWRITE"));
+    if (!db.open()) {
+        lastError_ = db.lastError().text();
+        return false;
+    }
+    path_ = path;
+    // A file that is not a database only shows itself on the first read.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        lastError_ = probe.lastError().text();
+        probe.finish();
+        db.close();
+        path_.clear();
+        return false;
+    }
+    probe.finish();
+    exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Rollback journal, so that a closed database is a single file that a
+    // backup can copy whole.
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    return true;
+}
+
+void Database::close() {
+    if (QSqlDatabase::contains(name_)) {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen()) db.close();
+    }
+    path_.clear();
+}
+
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
+
+bool Database::exec(const QString& sql, const QVariantList& binds, int* rowsAffected) {
+    if (rowsAffected) *rowsAffected = 0;
+    if (!isOpen()) return false;
+    QSqlQuery q(connection());
+    if (!q.prepare(sql)) {
+        lastError_ = q.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec()) {
+        lastError_ = q.lastError().text();
+        return false;
+    }
+    if (rowsAffected) *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q(connection());
+    if (!isOpen()) return q;
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        lastError_ = q.lastError().text();
+        return q;
+    }
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec()) lastError_ = q.lastError().text();
+    return q;
+}
+
+std::optional<QVariant> Database::scalar(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = query(sql, binds);
+    if (!q.isActive() || !q.next()) return std::nullopt;
+    return q.value(0);
+}
+
+bool Database::begin() { return isOpen() && connection().transaction(); }
+bool Database::commit() { return isOpen() && connection().commit(); }
+bool Database::rollback() { return isOpen() && connection().rollback(); }
+
+Transaction::Transaction(Database& db) : db_(db) { active_ = db_.begin(); }
+
+Transaction::~Transaction() {
+    if (active_) db_.rollback();
+}
+
+bool Transaction::commit() {
+    if (!active_) return false;
+    active_ = false;
+    if (db_.commit()) return true;
+    db_.rollback();
+    return false;
+}
+
+QString ident(const QString& name) {
+    QString n = name;
+    n.replace('"', QStringLiteral("\"\""));
+    return '"' + n + '"';
+}
+
+}  // namespace rs

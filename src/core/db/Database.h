@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+namespace rs {
+
+// One connection to an SQLite file. Every statement goes through here with
+// bound parameters; table and column names are fixed by the callers.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file. With create = true a missing file is created.
+    // An existing file that is not an SQLite database fails the open and is
+    // left untouched.
+    bool open(const QString& path, bool create = false);
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+    QString lastError() const { return lastError_; }
+
+    QSqlDatabase connection() const;
+
+    // Runs a statement that returns no rows. rowsAffected receives the
+    // number of rows changed when given.
+    bool exec(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
+    // Runs a query; returns an active query positioned before the first row,
+    // or an inactive one on failure (check isActive()).
+    QSqlQuery query(const QString& sql, const QVariantList& binds = {});
+    // The first column of the first row, or nothing when the query fails or
+    // yields no row.
+    std::optional<QVariant> scalar(const QString& sql, const QVariantList& binds = {});
+
+    bool begin();
+    bool commit();
+    bool rollback();
+
+private:
+    QString name_;
+    QString path_;
+    QString lastError_;
+};
+
+// Begins a transaction; rolls back on destruction unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool active() const { return active_; }
+    bool commit();
+
+private:
+    Database& db_;
+    bool active_ = false;
+};
+
+// Quotes an identifier for SQL text ("配件管理"). Only for the program's own
+// fixed names, never for user input.
+QString ident(const QString& name);
+
+}  // namespace rs

@@ -1,0 +1,54 @@
+#include "core/db/Numbers.h"
+
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+#include "core/db/Schema.h"
+
+namespace rs {
+
+namespace {
+struct SeriesInfo {
+    const char16_t* table;
+    const char16_t* key;
+    const char16_t* order;
+};
+
+SeriesInfo info(NumberSeries s) {
+    switch (s) {
+        case NumberSeries::Job: return {u"维修业务", u"业务编号", u"流水号"};
+        case NumberSeries::Part: return {u"配件管理", u"配件编号", u"编号"};
+        case NumberSeries::Customer: return {u"客户管理", u"客户编号", u"流水号"};
+        case NumberSeries::Staff: return {u"员工管理", u"员工编号", u"流水号"};
+    }
+    return {u"", u"", u""};
+}
+}  // namespace
+
+std::optional<qint64> nextNumber(Database& db, NumberSeries series) {
+    const SeriesInfo si = info(series);
+    const QString table = QString::fromUtf16(si.table);
+    QSqlQuery newest = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1")
+                                    .arg(ident(QString::fromUtf16(si.key)), ident(table),
+                                         ident(QString::fromUtf16(si.order))));
+    if (!newest.isActive()) return std::nullopt;
+    qint64 last = 0;
+    if (newest.next()) last = newest.value(0).toLongLong();
+    newest.finish();
+    // The high-water mark remembers numbers of rows deleted since.
+    const auto mark = db.scalar(
+        QStringLiteral("SELECT \"最大编号\" FROM \"%1\" WHERE \"表名\" = ?").arg(kNumberMarkTable),
+        {table});
+    qint64 highest = last;
+    if (mark) highest = std::max(highest, mark->toLongLong());
+    return highest + 1;
+}
+
+bool deleteRows(Database& db, const QString& table, const QString& where,
+                const QVariantList& binds, int* rowsAffected) {
+    QString sql = QStringLiteral("DELETE FROM ") + ident(table);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    return db.exec(sql, binds, rowsAffected);
+}
+
+}  // namespace rs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace rs {
+
+class Database;
+
+// The numbered records whose numbers the program hands out itself.
+enum class NumberSeries { Job, Part, Customer, Staff };
+
+// The next free number of a series: one more than the number of the newest
+// row, and never a number that was ever stored before (a cancelled job's
+// follow-up and ledger rows must not attach to a new job). An empty table
+// gives 1; a failed query gives nothing.
+std::optional<qint64> nextNumber(Database& db, NumberSeries series);
+
+// Deletes the rows of a table that meet a condition. The table and the
+// condition text are the program's own; values are bound.
+bool deleteRows(Database& db, const QString& table, const QString& where,
+                const QVariantList& binds, int* rowsAffected = nullptr);
+
+}  // namespace rs

@@ -1,0 +1,81 @@
+#include "core/db/Paging.h"
+
+#include "core/db/Database.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+QString PageWindow::summary() const {
+    return QStringLiteral("共有%1页 共有%2条数据 每页显示%3条数据")
+        .arg(pageCount)
+        .arg(recordCount)
+        .arg(kPageSize);
+}
+
+qint64 parsePageText(const QString& pageText) {
+    const QString s = trimBlanks(toHalfWidth(pageText));
+    if (s.isEmpty() || s.size() > 15) return 1;
+    for (QChar c : s)
+        if (c < '0' || c > '9') return 1;
+    const qint64 n = s.toLongLong();
+    return n >= 1 ? n : 1;
+}
+
+qint64 pageCountFor(qint64 recordCount) {
+    if (recordCount <= 0) return 0;
+    return (recordCount + kPageSize - 1) / kPageSize;
+}
+
+PageWindow pageWindow(qint64 recordCount, qint64 page) {
+    PageWindow w;
+    w.recordCount = recordCount;
+    w.pageCount = pageCountFor(recordCount);
+    w.page = page < 1 ? 1 : page;
+    // The first page × 200 rows, of which the last 200 are shown.
+    const qint64 end = std::min(recordCount, w.page > recordCount ? recordCount : w.page * kPageSize);
+    w.offset = std::max<qint64>(0, end - kPageSize);
+    w.limit = end - w.offset;
+    return w;
+}
+
+namespace {
+QString fromWhere(const ListQuery& list) {
+    QString sql = QStringLiteral(" FROM ") + list.table;
+    if (!list.where.isEmpty()) sql += QStringLiteral(" WHERE ") + list.where;
+    return sql;
+}
+QString selectSql(const ListQuery& list) {
+    QString sql = QStringLiteral("SELECT ") + list.columns + fromWhere(list);
+    if (!list.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + list.orderBy;
+    return sql;
+}
+}  // namespace
+
+qint64 countRows(Database& db, const ListQuery& list, bool* ok) {
+    const auto v = db.scalar(QStringLiteral("SELECT count(*)") + fromWhere(list), list.binds);
+    if (ok) *ok = v.has_value();
+    return v ? v->toLongLong() : 0;
+}
+
+PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText) {
+    return fetchPage(db, list, parsePageText(pageText));
+}
+
+PagedRows fetchPage(Database& db, const ListQuery& list, qint64 page) {
+    PagedRows r;
+    bool ok = false;
+    const qint64 count = countRows(db, list, &ok);
+    r.window = pageWindow(count, page);
+    if (!ok) return r;
+    QVariantList binds = list.binds;
+    binds << r.window.limit << r.window.offset;
+    r.rows = db.query(selectSql(list) + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
+    r.ok = r.rows.isActive();
+    return r;
+}
+
+QSqlQuery fetchAll(Database& db, const ListQuery& list) {
+    return db.query(selectSql(list), list.binds);
+}
+
+}  // namespace rs

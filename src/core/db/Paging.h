@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace rs {
+
+class Database;
+
+constexpr int kPageSize = 200;
+
+// Which rows a page shows. A page shows the last (up to) 200 rows of the
+// first page × 200 rows, so the last page of a list that is not a multiple
+// of 200 long overlaps the page before it and is always full.
+struct PageWindow {
+    qint64 recordCount = 0;
+    qint64 pageCount = 0;
+    qint64 page = 1;
+    qint64 offset = 0;
+    qint64 limit = 0;
+    // 共有N页 共有M条数据 每页显示200条数据
+    QString summary() const;
+};
+
+// A page text that is not a whole number of at least 1 reads as page 1.
+qint64 parsePageText(const QString& pageText);
+qint64 pageCountFor(qint64 recordCount);
+PageWindow pageWindow(qint64 recordCount, qint64 page);
+
+// A list of one table or view: columns, condition (may be empty, with its
+// bound values) and ordering. Texts are the program's own SQL, never user input.
+struct ListQuery {
+    QString table;    // quoted identifier or a fixed FROM clause
+    QString columns = QStringLiteral("*");
+    QString where;    // without WHERE
+    QVariantList binds;
+    QString orderBy;  // without ORDER BY
+};
+
+struct PagedRows {
+    bool ok = false;
+    PageWindow window;
+    QSqlQuery rows;  // exactly the rows of the page, in list order
+};
+
+// Counts the rows of the list, then fetches only the rows of the page asked
+// for with LIMIT/OFFSET.
+PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText);
+PagedRows fetchPage(Database& db, const ListQuery& list, qint64 page);
+// All rows of the list in order (search results and handed-over lists are
+// shown whole).
+QSqlQuery fetchAll(Database& db, const ListQuery& list);
+qint64 countRows(Database& db, const ListQuery& list, bool* ok = nullptr);
+
+}  // namespace rs

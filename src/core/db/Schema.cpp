@@ -1,0 +1,150 @@
+#include "core/db/Schema.h"
+
+#include <QStringList>
+
+#include "core/db/Database.h"
+
+namespace rs {
+
+namespace {
+
+// Version 1: every table of the business database, its unique keys and the
+// indexes behind the windows' filters.
+const char* const kVersion1[] = {
+    R"(CREATE TABLE "维修业务" (
+        "流水号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "业务编号" INTEGER NOT NULL UNIQUE,
+        "接修类型" TEXT, "接修日期" TEXT, "预约时间" TEXT,
+        "客户名称" TEXT, "联系电话" TEXT, "手机" TEXT, "电子邮件" TEXT, "地址" TEXT,
+        "维修品牌" TEXT, "维修机器" TEXT, "维修型号" TEXT, "机器外观" TEXT, "随机附件" TEXT,
+        "报修故障" TEXT, "保修类型" TEXT, "维修人员" TEXT, "序列号" TEXT,
+        "维修状态" INTEGER NOT NULL DEFAULT 0,
+        "购机时间" TEXT, "厂家单号" TEXT, "完成时间" TEXT, "故障原因" TEXT))",
+    R"(CREATE INDEX "维修业务_状态" ON "维修业务" ("维修状态", "流水号"))",
+    R"(CREATE INDEX "维修业务_预约" ON "维修业务" ("预约时间"))",
+    R"(CREATE INDEX "维修业务_客户" ON "维修业务" ("客户名称"))",
+    R"(CREATE INDEX "维修业务_人员" ON "维修业务" ("维修人员"))",
+    R"(CREATE INDEX "维修业务_完成" ON "维修业务" ("完成时间"))",
+
+    R"(CREATE TABLE "费用" (
+        "业务编号" INTEGER NOT NULL UNIQUE,
+        "配件费用" REAL, "维修费" REAL, "服务费" REAL, "合计" REAL, "费用说明" TEXT))",
+
+    R"(CREATE TABLE "检修配件" (
+        "业务编号" INTEGER NOT NULL, "配件编号" INTEGER NOT NULL,
+        "名称" TEXT, "型号" TEXT, "数量" REAL, "价格" REAL, "总汇" REAL, "进货价" REAL,
+        UNIQUE ("业务编号", "配件编号")))",
+
+    R"(CREATE TABLE "回访" (
+        "业务编号" INTEGER, "回访形式" TEXT, "回访人" TEXT, "回访结果" TEXT, "备注" TEXT))",
+    R"(CREATE INDEX "回访_业务" ON "回访" ("业务编号"))",
+
+    R"(CREATE TABLE "配件管理" (
+        "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "配件编号" INTEGER NOT NULL UNIQUE,
+        "名称" TEXT, "型号" TEXT, "警戒线" INTEGER, "数量" INTEGER,
+        "进货价" REAL, "销售价" REAL, "进货商" TEXT))",
+    R"(CREATE INDEX "配件管理_名称" ON "配件管理" ("名称", "型号"))",
+    R"(CREATE INDEX "配件管理_低库存" ON "配件管理" ("编号") WHERE "警戒线" > "数量")",
+
+    R"(CREATE TABLE "销售管理" (
+        "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "单据编号" TEXT NOT NULL UNIQUE, "单据日期" TEXT, "经手人" TEXT, "客户" TEXT,
+        "电话" TEXT, "地址" TEXT, "结账" INTEGER))",
+    R"(CREATE INDEX "销售管理_日期" ON "销售管理" ("单据日期"))",
+    R"(CREATE INDEX "销售管理_客户" ON "销售管理" ("客户"))",
+
+    R"(CREATE TABLE "销售配件" (
+        "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "单据编号" TEXT, "名称" TEXT, "型号" TEXT, "数量" REAL, "单价" REAL, "总价" REAL))",
+    R"(CREATE INDEX "销售配件_单据" ON "销售配件" ("单据编号"))",
+
+    R"(CREATE TABLE "日常收支" (
+        "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "单据编号" TEXT, "日期" TEXT, "类型" INTEGER, "客户" TEXT, "金额" REAL, "备注" TEXT,
+        "收入类型" TEXT, "收入编号" TEXT, "员工" TEXT,
+        "是否结算" INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX "日常收支_日期" ON "日常收支" ("日期", "类型"))",
+    R"(CREATE INDEX "日常收支_类型" ON "日常收支" ("类型", "日期"))",
+    R"(CREATE INDEX "日常收支_单据" ON "日常收支" ("单据编号"))",
+    R"(CREATE INDEX "日常收支_员工" ON "日常收支" ("员工", "是否结算"))",
+    R"(CREATE INDEX "日常收支_来源" ON "日常收支" ("收入类型", "收入编号"))",
+
+    R"(CREATE TABLE "客户管理" (
+        "流水号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "客户编号" INTEGER NOT NULL UNIQUE,
+        "姓名" TEXT, "性别" INTEGER, "电话" TEXT, "手机" TEXT, "电子邮件" TEXT,
+        "地址" TEXT, "备注" TEXT))",
+    R"(CREATE INDEX "客户管理_姓名" ON "客户管理" ("姓名"))",
+    R"(CREATE INDEX "客户管理_电话" ON "客户管理" ("电话"))",
+    R"(CREATE INDEX "客户管理_手机" ON "客户管理" ("手机"))",
+
+    R"(CREATE TABLE "员工管理" (
+        "流水号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "员工编号" INTEGER NOT NULL UNIQUE,
+        "姓名" TEXT, "年龄" TEXT, "性别" INTEGER, "职务" INTEGER, "电话" TEXT, "手机" TEXT,
+        "电子邮件" TEXT, "学历" INTEGER, "身份证" TEXT, "地址" TEXT, "备注" TEXT))",
+    R"(CREATE INDEX "员工管理_姓名" ON "员工管理" ("姓名"))",
+
+    R"(CREATE TABLE "品牌" ("品牌" TEXT UNIQUE))",
+    R"(CREATE TABLE "外观" ("外观" TEXT UNIQUE))",
+    R"(CREATE TABLE "附件" ("附件" TEXT UNIQUE))",
+    R"(CREATE TABLE "职务" ("职务" TEXT UNIQUE, "工资" REAL))",
+    R"(CREATE TABLE "故障" ("类型" TEXT, "名称" TEXT, UNIQUE ("类型", "名称")))",
+    R"(CREATE TABLE "进货商" ("进货商" TEXT UNIQUE))",
+
+    R"(CREATE TABLE "配件" ("名称" TEXT UNIQUE))",
+    R"(CREATE TABLE "型号" ("名称" TEXT, "型号" TEXT, UNIQUE ("名称", "型号")))",
+    R"(CREATE TABLE "家电" ("名称" TEXT UNIQUE))",
+    R"(CREATE TABLE "家电型号" ("名称" TEXT, "型号" TEXT, UNIQUE ("名称", "型号")))",
+
+    // High-water marks of the handed-out numbers, kept by triggers so that
+    // every way of inserting counts.
+    R"(CREATE TABLE "编号水位" ("表名" TEXT PRIMARY KEY, "最大编号" INTEGER NOT NULL))",
+    R"(CREATE TRIGGER "维修业务_水位" AFTER INSERT ON "维修业务" BEGIN
+        INSERT INTO "编号水位" VALUES ('维修业务', NEW."业务编号")
+        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
+    R"(CREATE TRIGGER "配件管理_水位" AFTER INSERT ON "配件管理" BEGIN
+        INSERT INTO "编号水位" VALUES ('配件管理', NEW."配件编号")
+        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
+    R"(CREATE TRIGGER "客户管理_水位" AFTER INSERT ON "客户管理" BEGIN
+        INSERT INTO "编号水位" VALUES ('客户管理', NEW."客户编号")
+        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
+    R"(CREATE TRIGGER "员工管理_水位" AFTER INSERT ON "员工管理" BEGIN
+        INSERT INTO "编号水位" VALUES ('员工管理', NEW."员工编号")
+        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
+};
+
+// Version 2: each part row of a job remembers how much of it has already been
+// taken from stock, so that deducting twice takes nothing the second time.
+const char* const kVersion2[] = {
+    R"(ALTER TABLE "检修配件" ADD COLUMN "已扣数量" REAL NOT NULL DEFAULT 0)",
+};
+
+template <size_t N>
+bool runAll(Database& db, const char* const (&stmts)[N]) {
+    for (const char* s : stmts)
+        if (!db.exec(QString::fromUtf8(s))) return false;
+    return true;
+}
+
+}  // namespace
+
+int schemaVersion(Database& db) {
+    const auto v = db.scalar(QStringLiteral("PRAGMA user_version"));
+    return v ? v->toInt() : -1;
+}
+
+bool ensureSchema(Database& db) {
+    const int version = schemaVersion(db);
+    if (version < 0 || version > kSchemaVersion) return false;
+    if (version == kSchemaVersion) return true;
+    Transaction tx(db);
+    if (!tx.active()) return false;
+    if (version < 1 && !runAll(db, kVersion1)) return false;
+    if (version < 2 && !runAll(db, kVersion2)) return false;
+    if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return false;
+    return tx.commit();
+}
+
+}  // namespace rs

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace rs {
+
+// General number form: up to 13 significant digits, no trailing zeros,
+// no thousands separator (200, 200.5, 0.1).
+QString numberText(double value);
+// A stored value as a number text; empty for a missing value.
+QString numberText(const QVariant& value);
+
+// 2011年2月17日15时30分20秒, shortened while the trailing pieces are zero.
+QString dateTimeText(const QDateTime& dt);
+// 2011年2月17日 (no time).
+QString dateText(const QDate& d);
+QString yesNoText(bool value);  // 真 / 假
+
+// Date key 2011-2-17 and date-time key 2011-2-17 9:5 (no leading zeros).
+QString dateKey(const QDate& d);
+QString dateTimeKey(const QDateTime& dt);
+
+// Stored form of date-times: ISO text that sorts and compares by range.
+QString toDbDateTime(const QDateTime& dt);
+QString toDbDate(const QDate& d);  // midnight of that day
+QDateTime fromDbDateTime(const QVariant& v);  // invalid for a missing value
+
+// Full-width ASCII variants (ＡＢ１２－) and the ideographic space become
+// their half-width forms.
+QString toHalfWidth(const QString& text);
+// Removes leading and trailing ASCII and full-width blanks.
+QString trimBlanks(const QString& text);
+bool isBlank(const QString& text);
+
+// Text-to-number conversion used for rates and typed numbers: full-width
+// digits count, the leading number of the text is taken, otherwise 0.
+double textToNumber(const QString& text);
+// The whole text must be a number (blanks around it allowed, full-width
+// digits count); otherwise nothing.
+std::optional<double> strictNumber(const QString& text);
+
+// LIKE pattern "contains text", with %, _ and \ typed by the user taken
+// literally. Use with ESCAPE '\'.
+QString likeContains(const QString& text);
+QString likeStartsWith(const QString& text);
+
+}  // namespace rs

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+
+#include "core/db/Paging.h"
+
+namespace rs {
+
+// A list of jobs that another window asks the processing window to show
+// instead of its default list.
+struct JobListRequest {
+    enum class Kind {
+        Waiting,         // status 0
+        Overdue,         // appointment before today, any status
+        DueToday,        // appointment today, any status
+        AwaitingPickup,  // status 3
+        JobNumber,       // one job, by its bare number (from the ledger)
+    };
+    Kind kind = Kind::Waiting;
+    QDate today;
+    qint64 jobNumber = 0;
+
+    static JobListRequest waiting() { return {Kind::Waiting, {}, 0}; }
+    static JobListRequest overdue(const QDate& today) { return {Kind::Overdue, today, 0}; }
+    static JobListRequest dueToday(const QDate& today) { return {Kind::DueToday, today, 0}; }
+    static JobListRequest awaitingPickup() { return {Kind::AwaitingPickup, {}, 0}; }
+    static JobListRequest job(qint64 number) { return {Kind::JobNumber, {}, number}; }
+
+    // All columns of the jobs asked for, in registration order.
+    ListQuery query() const;
+    bool operator==(const JobListRequest&) const = default;
+};
+
+}  // namespace rs

@@ -1,1 +1,46 @@
-int main(){return 0;}
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "core/AppPaths.h"
+#include "core/InstallSettings.h"
+#include "core/Session.h"
+#include "core/ui/AppController.h"
+#include "core/ui/QtAppContext.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("repairshop"));
+    QApplication::setOrganizationName(QStringLiteral("repairshop"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Standard buttons and calendars in Chinese.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+
+    // Without a CJK font every Chinese glyph is an empty box.
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                             QStringLiteral("Noto Sans SC")}) {
+        if (families.contains(f)) {
+            QFont font(f);
+            font.setPointSize(QApplication::font().pointSize());
+            QApplication::setFont(font);
+            break;
+        }
+    }
+
+    rs::Workspace ws(rs::AppPaths::forRunningProgram());
+    ws.install = rs::loadInstallSettings(ws.paths);
+    rs::QtAppContext ctx;
+    rs::AppController controller(ctx, ws);
+    QObject::connect(&controller, &rs::AppController::finished, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    controller.start();
+    return app.exec();
+}

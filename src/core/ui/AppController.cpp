@@ -1,0 +1,87 @@
+#include "core/ui/AppController.h"
+
+#include "core/DataFolder.h"
+#include "core/ui/LoginWindow.h"
+#include "core/ui/MainWindow.h"
+#include "core/ui/PreloadWindow.h"
+
+namespace rs {
+
+AppController::AppController(AppContext& ctx, Workspace& ws, QObject* parent)
+    : QObject(parent), ctx_(ctx), ws_(ws) {}
+
+AppController::~AppController() {
+    delete login_.data();
+    delete preload_.data();
+    delete main_.data();
+}
+
+LoginWindow* AppController::loginWindow() const { return login_; }
+PreloadWindow* AppController::preloadWindow() const { return preload_; }
+MainWindow* AppController::mainWindow() const { return main_; }
+
+void AppController::start() {
+    // A folder that exists is never touched here; a missing one is created
+    // with an empty database and the initial account.
+    prepareDataFolder(ws_.paths);
+    showLogin();
+}
+
+void AppController::showLogin() {
+    const bool opened = ws_.accounts.open(ws_.paths.accountStoreFile()) &&
+                        ws_.schemes.open(ws_.paths.schemeStoreFile());
+    if (!opened) {
+        ws_.accounts.close();
+        ws_.schemes.close();
+        ctx_.message(QStringLiteral("数据库文件丢失！"), QStringLiteral("错误信息"), MsgIcon::Error);
+        emit finished();
+        return;
+    }
+    login_ = new LoginWindow(ctx_, ws_.accounts);
+    connect(login_, &LoginWindow::loggedIn, this, &AppController::onLoggedIn);
+    connect(login_, &LoginWindow::exitRequested, this, [this] {
+        ws_.accounts.close();
+        ws_.schemes.close();
+        login_->close();
+        emit finished();
+    });
+    login_->show();
+}
+
+void AppController::onLoggedIn(const LoginResult& result) {
+    previousSession_ = std::move(session_);
+    session_ = std::make_unique<Session>(ws_);
+    session_->user = result.user;
+    session_->scheme = result.scheme;
+
+    preload_ = new PreloadWindow(ctx_, *session_);
+    preload_->show();
+    login_->close();
+    if (!preload_->prepare()) {
+        preload_->close();
+        emit finished();
+        return;
+    }
+    main_ = preload_->mainWindow();
+    connect(main_, &MainWindow::logOffConfirmed, this, &AppController::onLogOff);
+    connect(main_, &QObject::destroyed, this, &AppController::onMainGone);
+}
+
+void AppController::onLogOff() {
+    loggingOff_ = true;
+    // The new login window opens before the main window goes, so that the
+    // program never runs out of windows.
+    showLogin();
+    if (main_) main_->close();
+}
+
+void AppController::onMainGone() {
+    previousSession_.reset();
+    if (loggingOff_) {
+        loggingOff_ = false;
+        return;
+    }
+    emit finished();
+}
+
+}  // namespace rs

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "core/AppContext.h"
+#include "core/Login.h"
+#include "core/Session.h"
+
+namespace rs {
+
+class LoginWindow;
+class MainWindow;
+class PreloadWindow;
+
+// Runs the windows in their order: login, preload, main window; log-off
+// returns to a new login window. Emits finished() when the program should end.
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    AppController(AppContext& ctx, Workspace& ws, QObject* parent = nullptr);
+    ~AppController() override;
+
+    // Creates the data folder on the first start and opens the login window.
+    void start();
+
+    LoginWindow* loginWindow() const;
+    PreloadWindow* preloadWindow() const;
+    MainWindow* mainWindow() const;
+    Session* session() const { return session_.get(); }
+
+signals:
+    void finished();
+
+private:
+    void showLogin();
+    void onLoggedIn(const LoginResult& result);
+    void onLogOff();
+    void onMainGone();
+
+    AppContext& ctx_;
+    Workspace& ws_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<Session> previousSession_;  // kept until its main window is gone
+    QPointer<LoginWindow> login_;
+    QPointer<PreloadWindow> preload_;
+    QPointer<MainWindow> main_;
+    bool loggingOff_ = false;
+};
+
+}  // namespace rs

@@ -95,6 +95,9 @@ LoginWindow::LoginWindow(AppContext& ctx, AccountStore& accounts, QWidget* paren
     if (user_->lineEdit()) user_->lineEdit()->installEventFilter(this);
 
     for (const Account& a : accounts_.accounts()) user_->addItem(a.name);
+    // The names are offered in the list; the box itself starts empty.
+    user_->setCurrentIndex(-1);
+    user_->setEditText(QString());
     user_->setFocus();
 }
 

@@ -13,7 +13,7 @@
 namespace rs {
 
 PreloadWindow::PreloadWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), ctx_(ctx), session_(session) {
+    : QWidget(parent), ctx_(ctx), session_(session) {
     setObjectName(QStringLiteral("预载入窗口"));
     setWindowTitle(QStringLiteral("预载入..."));
     setAttribute(Qt::WA_DeleteOnClose);

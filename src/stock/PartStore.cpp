@@ -1,0 +1,197 @@
+#include "stock/PartStore.h"
+
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+const QString kTable = QStringLiteral("\"配件管理\"");
+const QString kColumns = QStringLiteral(
+    "\"配件编号\", \"名称\", \"型号\", \"警戒线\", \"数量\", \"进货价\", \"销售价\", \"进货商\"");
+
+PartRecord readPart(const QSqlQuery& q) {
+    PartRecord p;
+    p.number = q.value(0).toLongLong();
+    p.name = q.value(1).toString();
+    p.model = q.value(2).toString();
+    p.warningLine = q.value(3).toDouble();
+    p.quantity = q.value(4).toDouble();
+    p.purchasePrice = q.value(5).toDouble();
+    p.salePrice = q.value(6).toDouble();
+    p.supplier = q.value(7).toString();
+    return p;
+}
+
+QVariantList partValues(const PartRecord& p) {
+    return {p.name, p.model, p.warningLine, p.quantity, p.purchasePrice, p.salePrice, p.supplier};
+}
+
+}  // namespace
+
+QString PartStore::shownNumber(qint64 number) {
+    return QStringLiteral("PJ-") + QString::number(number);
+}
+
+std::optional<qint64> PartStore::numberFromShown(const QString& shown) {
+    const QString digits = shown.mid(3);
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+PartRows PartStore::readAll(const ListQuery& query) {
+    PartRows r;
+    QSqlQuery q = fetchAll(db_, query);
+    if (!q.isActive()) return r;
+    while (q.next()) {
+        r.parts.push_back(readPart(q));
+        r.purchaseValue += r.parts.back().purchaseValue();
+    }
+    r.ok = true;
+    return r;
+}
+
+PartPage PartStore::page(const QString& pageText) {
+    ListQuery list;
+    list.table = kTable;
+    list.columns = kColumns;
+    list.orderBy = QStringLiteral("\"配件编号\"");
+    PagedRows paged = fetchPage(db_, list, pageText);
+    PartPage page;
+    page.window = paged.window;
+    if (!paged.ok) return page;
+    while (paged.rows.next()) {
+        page.parts.push_back(readPart(paged.rows));
+        page.purchaseValue += page.parts.back().purchaseValue();
+    }
+    page.ok = true;
+    return page;
+}
+
+PartRows PartStore::list(const PartListRequest& request) {
+    ListQuery q = request.query();
+    q.columns = kColumns;
+    return readAll(q);
+}
+
+PartRows PartStore::search(PartSearchField field, const QString& text) {
+    ListQuery q;
+    q.table = kTable;
+    q.columns = kColumns;
+    q.orderBy = QStringLiteral("\"编号\"");
+    switch (field) {
+        case PartSearchField::Number: {
+            // Numbers are shown as PJ-n, so a typed PJ- prefix (also in
+            // full width, any case) means the number after it.
+            const QString half = toHalfWidth(text);
+            const QString wanted =
+                half.contains(QStringLiteral("PJ-"), Qt::CaseInsensitive) ? half.mid(3) : text;
+            q.where = QStringLiteral("CAST(\"配件编号\" AS TEXT) LIKE ? ESCAPE '\\'");
+            q.binds = {likeContains(wanted)};
+            break;
+        }
+        case PartSearchField::Name:
+            q.where = QStringLiteral("\"名称\" LIKE ? ESCAPE '\\'");
+            q.binds = {likeContains(text)};
+            break;
+        case PartSearchField::Model:
+            q.where = QStringLiteral("\"型号\" LIKE ? ESCAPE '\\'");
+            q.binds = {likeContains(text)};
+            break;
+    }
+    return readAll(q);
+}
+
+std::optional<PartRecord> PartStore::find(qint64 number) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"配件编号\" = ?").arg(kColumns, kTable), {number});
+    if (!q.isActive() || !q.next()) return std::nullopt;
+    return readPart(q);
+}
+
+std::optional<qint64> PartStore::nextNumber() { return rs::nextNumber(db_, NumberSeries::Part); }
+
+bool PartStore::pairTaken(const QString& name, const QString& model, std::optional<qint64> except,
+                          bool* ok) {
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM %1 WHERE \"名称\" = ? AND \"型号\" = ?").arg(kTable);
+    QVariantList binds{name, model};
+    if (except) {
+        sql += QStringLiteral(" AND \"配件编号\" <> ?");
+        binds << *except;
+    }
+    const auto n = db_.scalar(sql, binds);
+    *ok = n.has_value();
+    return n && n->toLongLong() > 0;
+}
+
+PartStore::SaveResult PartStore::add(const PartRecord& part) {
+    Transaction tx(db_);
+    if (!tx.active()) return SaveResult::Failed;
+    bool ok = false;
+    if (pairTaken(part.name, part.model, std::nullopt, &ok)) return SaveResult::Duplicate;
+    if (!ok) return SaveResult::Failed;
+    QVariantList binds{part.number};
+    binds << partValues(part);
+    if (!db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(kTable, kColumns),
+                  binds))
+        return SaveResult::Failed;
+    return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
+}
+
+PartStore::SaveResult PartStore::change(const PartRecord& part) {
+    Transaction tx(db_);
+    if (!tx.active()) return SaveResult::Failed;
+    bool ok = false;
+    if (pairTaken(part.name, part.model, part.number, &ok)) return SaveResult::Duplicate;
+    if (!ok) return SaveResult::Failed;
+    QVariantList binds = partValues(part);
+    binds << part.number;
+    int changed = 0;
+    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"名称\" = ?, \"型号\" = ?, \"警戒线\" = ?, "
+                                 "\"数量\" = ?, \"进货价\" = ?, \"销售价\" = ?, \"进货商\" = ? "
+                                 "WHERE \"配件编号\" = ?")
+                      .arg(kTable),
+                  binds, &changed) ||
+        changed != 1)
+        return SaveResult::Failed;
+    return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
+}
+
+bool PartStore::remove(qint64 number) {
+    int removed = 0;
+    return deleteRows(db_, QStringLiteral("配件管理"), QStringLiteral("\"配件编号\" = ?"), {number},
+                      &removed) &&
+           removed > 0;
+}
+
+QStringList PartStore::column(const QString& sql, const QVariantList& binds) {
+    QStringList out;
+    QSqlQuery q = db_.query(sql, binds);
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+QStringList PartStore::partNames() {
+    return column(QStringLiteral("SELECT \"名称\" FROM \"配件\" ORDER BY rowid"));
+}
+
+QStringList PartStore::modelsOf(const QString& partName) {
+    return column(QStringLiteral("SELECT \"型号\" FROM \"型号\" WHERE \"名称\" = ? ORDER BY rowid"),
+                  {partName});
+}
+
+QStringList PartStore::suppliers() {
+    return column(QStringLiteral("SELECT \"进货商\" FROM \"进货商\" ORDER BY rowid"));
+}
+
+}  // namespace rs

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "core/db/Paging.h"
+#include "stock/PartList.h"
+#include "stock/PartRecord.h"
+
+namespace rs {
+
+class Database;
+
+// The columns the inventory search looks in, in the order of the search box.
+enum class PartSearchField { Number, Name, Model };
+
+// Parts as one list shows them, with the purchase value of the stock listed.
+struct PartRows {
+    bool ok = false;
+    QVector<PartRecord> parts;
+    double purchaseValue = 0;  // Σ 数量 × 进货价 over the listed parts
+};
+
+struct PartPage {
+    bool ok = false;
+    PageWindow window;
+    QVector<PartRecord> parts;  // ascending part number
+    double purchaseValue = 0;
+};
+
+// The parts inventory (配件管理) and the catalogue lists its editor offers.
+class PartStore {
+  public:
+    explicit PartStore(Database& db) : db_(db) {}
+
+    // "PJ-12" for 12.
+    static QString shownNumber(qint64 number);
+    // A shown part number back to the stored one: the first three characters
+    // are dropped whatever they are; the rest must be a whole number.
+    static std::optional<qint64> numberFromShown(const QString& shown);
+
+    // A page of 200 in part-number order; the page text as the page box holds it.
+    PartPage page(const QString& pageText);
+    // The list another window asked for (the low-stock list).
+    PartRows list(const PartListRequest& request);
+    // Every part whose column contains the text. For the part number, a text
+    // holding "PJ-" in any case and width searches for its text after the
+    // first three characters; any other text is searched as typed.
+    PartRows search(PartSearchField field, const QString& text);
+
+    std::optional<PartRecord> find(qint64 number);
+    std::optional<qint64> nextNumber();
+
+    enum class SaveResult { Saved, Duplicate, Failed };
+    // (名称, 型号) is the key of a part: adding or changing a part so that it
+    // repeats another part's pair is refused as Duplicate.
+    SaveResult add(const PartRecord& part);
+    // Changes the part with part.number; a part that is not there is Failed.
+    SaveResult change(const PartRecord& part);
+    // Deletes the part; false when it failed or there was no such part.
+    bool remove(qint64 number);
+
+    // Choice lists of the editor, in table order.
+    QStringList partNames();
+    QStringList modelsOf(const QString& partName);
+    QStringList suppliers();
+
+  private:
+    bool pairTaken(const QString& name, const QString& model, std::optional<qint64> except,
+                   bool* ok);
+    PartRows readAll(const ListQuery& query);
+    QStringList column(const QString& sql, const QVariantList& binds = {});
+
+    Database& db_;
+};
+
+}  // namespace rs

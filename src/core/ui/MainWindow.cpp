@@ -332,6 +332,9 @@ void MainWindow::logOff() {
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;
     closeData();
+    // The login window that follows reopens the stores; closing this window
+    // must not close them again.
+    loggedOff_ = true;
     quitting_ = true;
     emit logOffConfirmed();
 }
@@ -347,7 +350,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     quitting_ = true;
-    closeData();
+    if (!loggedOff_) closeData();
     event->accept();
 }
 

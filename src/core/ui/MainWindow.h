@@ -99,6 +99,7 @@ private:
     Session& session_;
     bool dbOpened_ = false;
     bool quitting_ = false;
+    bool loggedOff_ = false;
     DashboardCounts counts_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QPushButton*> rollingItems_;  // "group/item"

@@ -5,14 +5,28 @@
 #include <QFileInfo>
 
 #include "core/ui/MainWindow.h"
+#include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/RegistrationWindow.h"
 
 namespace rs {
 
-void MainWindow::openRegistration() {}
+void MainWindow::openRegistration() {
+    if (session_.forbidden(Permission::Registration)) return;
+    RegistrationWindow window(ctx_, session_);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openProcessing() {}
+void MainWindow::openProcessing() {
+    if (session_.forbidden(Permission::Processing)) return;
+    JobProcessingWindow window(ctx_, session_);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openJobList(const JobListRequest& request) { Q_UNUSED(request); }
+void MainWindow::openJobList(const JobListRequest& request) {
+    if (session_.forbidden(Permission::Processing)) return;
+    JobProcessingWindow window(ctx_, session_, request);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openFollowUp() {}
 

@@ -1,0 +1,76 @@
+#include "jobs/Job.h"
+
+namespace rs {
+
+QStringList warrantyTypes() {
+    return {QStringLiteral("待查"),     QStringLiteral("保内"),     QStringLiteral("保外"),
+            QStringLiteral("合同保修"), QStringLiteral("维修保修"), QStringLiteral("无保修")};
+}
+
+QStringList intakeKinds() {
+    return {QStringLiteral("用户送修"), QStringLiteral("上门接机"), QStringLiteral("上门维修"),
+            QStringLiteral("安装业务")};
+}
+
+QString jobStatusText(int status) {
+    switch (status) {
+        case kWaiting:
+            return QStringLiteral("等待处理");
+        case kInProgress:
+            return QStringLiteral("正在处理");
+        case kDispatched:
+            return QStringLiteral("已派工");
+        case kAwaitingPickup:
+            return QStringLiteral("等待取机");
+        case kFinished:
+            return QStringLiteral("已完成");
+        default:
+            return {};
+    }
+}
+
+QString jobNumberText(qint64 number) { return QStringLiteral("YW-") + QString::number(number); }
+
+std::optional<qint64> jobNumberFromText(const QString& shown) {
+    const QString digits = shown.mid(3);
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+namespace {
+bool isBlankChar(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c.unicode() == 0x3000;
+}
+
+std::optional<int> smallNumber(const QString& s) {
+    if (s.isEmpty() || s.size() > 2) return std::nullopt;
+    for (QChar c : s)
+        if (c < '0' || c > '9') return std::nullopt;
+    return s.toInt();
+}
+}  // namespace
+
+std::optional<QTime> parseClockText(const QString& text) {
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlankChar(c)) s += c;
+    const qsizetype colon = s.indexOf(':');
+    if (colon < 0) return std::nullopt;
+    const auto h = smallNumber(s.left(colon));
+    const auto m = smallNumber(s.mid(colon + 1));
+    if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
+    return QTime(*h, *m);
+}
+
+QString clockText(const QTime& time) {
+    if (!time.isValid()) return {};
+    return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute());
+}
+
+}  // namespace rs

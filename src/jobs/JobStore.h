@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+#include "core/db/Paging.h"
+#include "jobs/Job.h"
+#include "jobs/JobList.h"
+
+namespace rs {
+
+class Database;
+
+// Which states the processing window lists; no state ticked lists every job.
+struct JobStatusFilter {
+    bool waiting = true;          // 选待修
+    bool inProgress = true;       // 选在修
+    bool dispatched = true;       // 选已派工
+    bool awaitingPickup = false;  // 选待取
+    bool finished = false;        // 选以完工
+};
+
+// The fields the job search offers, in the order of its drop-down list.
+enum class JobSearchField { JobNumber, Serial, Customer, Phone, Brand, Machine, Model, Address };
+
+// One line of the job grid: the job's number and status, and the 14 cell
+// texts (YW-n, status text, 接修类型 … 地址).
+struct JobListRow {
+    qint64 number = 0;
+    int status = -1;
+    QStringList cells;
+};
+
+struct JobPage {
+    bool ok = false;
+    PageWindow window;
+    QVector<JobListRow> rows;
+};
+
+// The stored quote of a job (费用), as numbers; a missing value is null.
+struct JobQuote {
+    QVariant partCost;    // 配件费用
+    QVariant repairFee;   // 维修费
+    QVariant serviceFee;  // 服务费
+    QVariant total;       // 合计
+    QString note;         // 费用说明
+};
+
+// The quote as the user typed it; each fee must read as a number as a whole.
+struct QuoteTexts {
+    QString partCost;
+    QString repairFee;
+    QString serviceFee;
+    QString total;
+    QString note;
+};
+
+struct RepairRecordResult {
+    bool jobFound = false;       // the job still exists
+    bool hadQuote = false;       // a 费用 row existed before the save
+    bool quoteSaved = false;     // the 费用 row was written
+    bool measuresSaved = false;  // 故障原因 was written
+};
+
+// One 检修配件 row of a job.
+struct UsedPart {
+    qint64 partNumber = 0;
+    QString name;
+    QString model;
+    QVariant quantity;
+    QVariant price;
+    QVariant total;
+    QVariant purchasePrice;
+};
+
+// What the registration window's lists offer, each in stored order.
+struct IntakeChoices {
+    QStringList brands;       // 品牌
+    QStringList machines;     // 家电
+    QStringList casings;      // 外观
+    QStringList accessories;  // 附件
+    QStringList technicians;  // 员工管理.姓名
+};
+
+// The statements of registration and of the processing workbench: jobs,
+// their lists and searches, the repair record and the quote.
+class JobStore {
+  public:
+    explicit JobStore(Database& db) : db_(db) {}
+
+    // The number a new job gets; nothing when the database cannot say.
+    std::optional<qint64> nextJobNumber();
+    std::optional<Job> find(qint64 number);
+    // Inserts the intake data of a new job with status 0.
+    bool insert(const Job& job);
+    // Writes the intake data of an existing job (not its number, status,
+    // completion time or repair measures); false when no row was changed.
+    bool updateIntake(const Job& job);
+
+    // A page of the jobs in the ticked states, ascending by job number.
+    JobPage page(const JobStatusFilter& filter, const QString& pageText);
+    // Every job whose field contains the text (% and _ taken literally), in
+    // registration order; nothing when the query fails.
+    std::optional<QVector<JobListRow>> search(JobSearchField field, const QString& text);
+    // Every job of a list request, in registration order.
+    std::optional<QVector<JobListRow>> requested(const JobListRequest& request);
+
+    std::optional<JobQuote> findQuote(qint64 number);
+    QVector<UsedPart> usedParts(qint64 number);
+
+    // Stores a warranty type chosen for a job; false when no row changed.
+    bool setWarranty(qint64 number, const QString& warranty);
+    // The save of the repair record: stamps 完成时间 with now (to the
+    // minute), inserts or updates the 费用 row, and writes 故障原因. A quote
+    // that cannot be stored does not stop the repair measures.
+    RepairRecordResult saveRepairRecord(qint64 number, const QuoteTexts& quote,
+                                        const QString& repairMeasures, const QDateTime& now);
+
+    IntakeChoices intakeChoices();
+    // The models of one appliance (家电型号), in stored order.
+    QStringList modelsOf(const QString& machine);
+
+    static QString searchColumn(JobSearchField field);
+    // The text the job-number search looks for: with "YW-" in it (after
+    // full-width forms became half-width, any case) the half-width text
+    // without its first three characters, else the text as typed.
+    static QString jobNumberSearchText(const QString& typed);
+    static ListQuery statusList(const JobStatusFilter& filter);
+
+  private:
+    std::optional<QVector<JobListRow>> listRows(const ListQuery& list);
+    QStringList column(const QString& sql);
+
+    Database& db_;
+};
+
+}  // namespace rs

@@ -1,0 +1,369 @@
+#include "jobs/ui/RegistrationWindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/Session.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+// Every combo box of the window takes typed text and stores its text as is.
+QComboBox* comboBox(const QString& name, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMinimumContentsLength(8);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QDateEdit* dateEdit(const QString& name, const QDate& date, QWidget* parent) {
+    auto* d = new QDateEdit(date, parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+void setComboText(QComboBox* c, const QString& text) {
+    c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
+    c->setEditText(text);
+}
+
+void clearCombo(QComboBox* c) {
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+}
+
+}  // namespace
+
+RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, QWidget* parent)
+    : QDialog(parent),
+      ctx_(ctx),
+      session_(session),
+      store_(session.db()),
+      pickers_(defaultJobPickers(ctx, session)) {
+    buildUi();
+    fillLists();
+    submitButton_->setText(QStringLiteral("登记"));
+    showNextNumber();
+    const QString clock = clockText(ctx_.now().time());
+    intakeClock_->setText(clock);
+    appointmentClock_->setText(clock);
+}
+
+RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJob edit,
+                                       QWidget* parent)
+    : QDialog(parent),
+      ctx_(ctx),
+      session_(session),
+      store_(session.db()),
+      edit_(edit),
+      pickers_(defaultJobPickers(ctx, session)) {
+    buildUi();
+    fillLists();
+    submitButton_->setText(QStringLiteral("修改"));
+    loadJob(edit.number);
+}
+
+void RegistrationWindow::buildUi() {
+    setWindowTitle(QStringLiteral("维修业务[接机登记]"));
+    setObjectName(QStringLiteral("维修业务[接机登记]"));
+    resize(659, 378);
+
+    const QDate today = ctx_.today();
+    numberEdit_ = lineEdit(QStringLiteral("编_业务编号"), 0, this);
+    numberEdit_->setReadOnly(true);
+    numberEdit_->setAlignment(Qt::AlignCenter);
+    numberEdit_->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(128, 224, 0); }"));
+    intakeKind_ = comboBox(QStringLiteral("组_接修类型"), this);
+    intakeKind_->addItems(intakeKinds());
+    intakeKind_->setCurrentIndex(-1);
+    intakeDate_ = dateEdit(QStringLiteral("日_接修日期"), today, this);
+    intakeClock_ = lineEdit(QStringLiteral("编_1"), 0, this);
+    appointmentDate_ = dateEdit(QStringLiteral("日_预约时间"), today, this);
+    appointmentClock_ = lineEdit(QStringLiteral("编_2"), 0, this);
+    for (QLineEdit* clock : {intakeClock_, appointmentClock_}) {
+        clock->setFrame(false);
+        clock->setFixedWidth(52);
+        clock->setAlignment(Qt::AlignCenter);
+    }
+    name_ = lineEdit(QStringLiteral("编_姓名"), 0, this);
+    phone_ = lineEdit(QStringLiteral("编_电话"), 15, this);
+    mobile_ = lineEdit(QStringLiteral("编_手机"), 11, this);
+    mobile_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,11}")), mobile_));
+    email_ = lineEdit(QStringLiteral("编_电子邮件"), 255, this);
+    address_ = lineEdit(QStringLiteral("编_地址"), 255, this);
+    technician_ = comboBox(QStringLiteral("组_技术员"), this);
+    brand_ = comboBox(QStringLiteral("组_维修品牌"), this);
+    machine_ = comboBox(QStringLiteral("组_机器"), this);
+    model_ = comboBox(QStringLiteral("组_型号"), this);
+    casing_ = comboBox(QStringLiteral("组_外观"), this);
+    accessories_ = comboBox(QStringLiteral("组_附件"), this);
+    fault_ = lineEdit(QStringLiteral("组_故障"), 255, this);
+    warranty_ = comboBox(QStringLiteral("组_保修类型"), this);
+    warranty_->addItems(warrantyTypes());
+    warranty_->setCurrentIndex(0);
+    purchaseDate_ = dateEdit(QStringLiteral("日_购机时间"), today, this);
+    makerOrderNo_ = lineEdit(QStringLiteral("编_厂家单号"), 255, this);
+    serial_ = lineEdit(QStringLiteral("编_备注"), 255, this);
+
+    auto* customerPick = new QPushButton(QStringLiteral("选择"), this);
+    customerPick->setObjectName(QStringLiteral("按_客户选择"));
+    auto* faultPick = new QPushButton(QStringLiteral("选择"), this);
+    faultPick->setObjectName(QStringLiteral("按_故障选择"));
+    for (QPushButton* b : {customerPick, faultPick}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(48);
+    }
+
+    auto withButton = [this](QWidget* field, QWidget* extra) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(field, 1);
+        row->addWidget(extra);
+        return row;
+    };
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto addRow = [&](int row, int col, const QString& label, QWidget* field, QLayout* layout) {
+        auto* l = new QLabel(label, this);
+        grid->addWidget(l, row, col);
+        if (field) {
+            l->setBuddy(field);
+            grid->addWidget(field, row, col + 1);
+        } else {
+            grid->addLayout(layout, row, col + 1);
+        }
+    };
+    addRow(0, 0, QStringLiteral("业务编号"), numberEdit_, nullptr);
+    addRow(1, 0, QStringLiteral("接修类型"), intakeKind_, nullptr);
+    addRow(2, 0, QStringLiteral("接修日期"), nullptr, withButton(intakeDate_, intakeClock_));
+    addRow(3, 0, QStringLiteral("预约时间"), nullptr,
+           withButton(appointmentDate_, appointmentClock_));
+    addRow(4, 0, QStringLiteral("客户名称"), nullptr, withButton(name_, customerPick));
+    addRow(5, 0, QStringLiteral("联系电话"), phone_, nullptr);
+    addRow(6, 0, QStringLiteral("手    机"), mobile_, nullptr);
+    addRow(7, 0, QStringLiteral("电子邮件"), email_, nullptr);
+    addRow(8, 0, QStringLiteral("地    址"), address_, nullptr);
+    addRow(9, 0, QStringLiteral("维修人员"), technician_, nullptr);
+    addRow(0, 2, QStringLiteral("维修品牌"), brand_, nullptr);
+    addRow(1, 2, QStringLiteral("维修机器"), machine_, nullptr);
+    addRow(2, 2, QStringLiteral("机器型号"), model_, nullptr);
+    addRow(3, 2, QStringLiteral("机器外观"), casing_, nullptr);
+    addRow(4, 2, QStringLiteral("随机附件"), accessories_, nullptr);
+    addRow(5, 2, QStringLiteral("报修故障"), nullptr, withButton(fault_, faultPick));
+    addRow(6, 2, QStringLiteral("保修类型"), warranty_, nullptr);
+    addRow(7, 2, QStringLiteral("购机时间"), purchaseDate_, nullptr);
+    addRow(8, 2, QStringLiteral("厂家单号"), makerOrderNo_, nullptr);
+    addRow(9, 2, QStringLiteral("序 列 号"), serial_, nullptr);
+
+    auto* buttons = new QFrame(this);
+    buttons->setObjectName(QStringLiteral("外形框2"));
+    buttons->setFrameShape(QFrame::StyledPanel);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(6, 4, 6, 4);
+    submitButton_ = new QPushButton(buttons);
+    submitButton_->setObjectName(QStringLiteral("按钮_登记"));
+    submitButton_->setAutoDefault(false);
+    auto* close = new QPushButton(QStringLiteral("关闭"), buttons);
+    close->setObjectName(QStringLiteral("按钮_关闭"));
+    close->setAutoDefault(false);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(submitButton_);
+    buttonRow->addWidget(close);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 8);
+    outer->setSpacing(8);
+    outer->addLayout(grid);
+    outer->addStretch(1);
+    outer->addWidget(buttons);
+
+    connect(machine_, &QComboBox::activated, this, &RegistrationWindow::machineChosen);
+    connect(customerPick, &QPushButton::clicked, this, &RegistrationWindow::pickCustomer);
+    connect(faultPick, &QPushButton::clicked, this, &RegistrationWindow::pickFault);
+    connect(submitButton_, &QPushButton::clicked, this, &RegistrationWindow::submit);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RegistrationWindow::fillLists() {
+    const IntakeChoices choices = store_.intakeChoices();
+    const std::pair<QComboBox*, const QStringList*> lists[] = {
+        {brand_, &choices.brands},
+        {machine_, &choices.machines},
+        {casing_, &choices.casings},
+        {technician_, &choices.technicians},
+        {accessories_, &choices.accessories}};
+    for (const auto& [box, items] : lists) {
+        box->addItems(*items);
+        clearCombo(box);
+    }
+}
+
+void RegistrationWindow::showNextNumber() {
+    const auto next = store_.nextJobNumber();
+    numberEdit_->setText(next ? jobNumberText(*next) : QStringLiteral("YW-"));
+}
+
+void RegistrationWindow::loadJob(qint64 number) {
+    numberEdit_->setText(jobNumberText(number));
+    const auto job = store_.find(number);
+    if (!job) return;
+    // A job without a stored time shows today and the current time.
+    const QDateTime now = ctx_.now();
+    const QDateTime intake = job->intakeTime.isValid() ? job->intakeTime : now;
+    const QDateTime appointment = job->appointment.isValid() ? job->appointment : now;
+    intakeDate_->setDate(intake.date());
+    intakeClock_->setText(clockText(intake.time()));
+    appointmentDate_->setDate(appointment.date());
+    appointmentClock_->setText(clockText(appointment.time()));
+    name_->setText(job->customer);
+    phone_->setText(job->phone);
+    mobile_->setText(job->mobile);
+    email_->setText(job->email);
+    address_->setText(job->address);
+    serial_->setText(job->serial);
+    fault_->setText(job->fault);
+    setComboText(accessories_, job->accessories);
+    setComboText(casing_, job->casing);
+    setComboText(machine_, job->machine);
+    // The model list offers the loaded machine's models.
+    model_->addItems(store_.modelsOf(job->machine));
+    setComboText(model_, job->model);
+    setComboText(technician_, job->technician);
+    setComboText(intakeKind_, job->intakeKind);
+    setComboText(brand_, job->brand);
+    setComboText(warranty_, job->warranty);
+    purchaseDate_->setDate(job->purchaseDate.isValid() ? job->purchaseDate : ctx_.today());
+    makerOrderNo_->setText(job->makerOrderNo);
+}
+
+void RegistrationWindow::machineChosen() {
+    const QString model = model_->currentText();
+    model_->clear();
+    model_->addItems(store_.modelsOf(machine_->currentText()));
+    setComboText(model_, model);
+}
+
+void RegistrationWindow::pickCustomer() {
+    if (!pickers_.customer) return;
+    const auto c = pickers_.customer();
+    if (!c) return;
+    name_->setText(c->name);
+    phone_->setText(c->phone);
+    mobile_->setText(c->mobile);
+    email_->setText(c->email);
+    address_->setText(c->address);
+}
+
+void RegistrationWindow::pickFault() {
+    if (!pickers_.fault) return;
+    if (const auto text = pickers_.fault()) fault_->setText(*text);
+}
+
+bool RegistrationWindow::checkRequired(bool technicianRequired) {
+    struct Check {
+        QWidget* field;
+        QString text;
+        const char16_t* message;
+    };
+    const Check checks[] = {{name_, name_->text(), u"请输入姓名"},
+                            {machine_, machine_->currentText(), u"请输入维修机器"},
+                            {technician_, technician_->currentText(), u"请填写技术员"}};
+    for (int i = 0; i < (technicianRequired ? 3 : 2); ++i) {
+        if (!isBlank(checks[i].text)) continue;
+        ctx_.message(QString::fromUtf16(checks[i].message));
+        checks[i].field->setFocus();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Job> RegistrationWindow::jobFromFields() const {
+    const auto number = jobNumberFromText(numberEdit_->text());
+    const auto intakeTime = parseClockText(intakeClock_->text());
+    const auto appointmentTime = parseClockText(appointmentClock_->text());
+    if (!number || !intakeTime || !appointmentTime) return std::nullopt;
+    Job j;
+    j.number = *number;
+    j.intakeKind = intakeKind_->currentText();
+    j.intakeTime = QDateTime(intakeDate_->date(), *intakeTime);
+    j.appointment = QDateTime(appointmentDate_->date(), *appointmentTime);
+    j.customer = name_->text();
+    j.phone = phone_->text();
+    j.mobile = mobile_->text();
+    j.email = email_->text();
+    j.address = address_->text();
+    j.brand = brand_->currentText();
+    j.machine = machine_->currentText();
+    j.model = model_->currentText();
+    j.casing = casing_->currentText();
+    j.accessories = accessories_->currentText();
+    j.fault = fault_->text();
+    j.warranty = warranty_->currentText();
+    j.technician = technician_->currentText();
+    j.serial = serial_->text();
+    j.purchaseDate = purchaseDate_->date();
+    j.makerOrderNo = makerOrderNo_->text();
+    return j;
+}
+
+void RegistrationWindow::submit() {
+    if (!edit_) {
+        if (!checkRequired(true)) return;
+        const auto job = jobFromFields();
+        if (!job || !store_.insert(*job)) {
+            ctx_.message(QStringLiteral("登记失败！"));
+            return;
+        }
+        showNextNumber();
+        clearPerJobFields();
+        ctx_.message(QStringLiteral("登记成功！"));
+        return;
+    }
+    if (!checkRequired(false)) return;
+    const auto job = jobFromFields();
+    if (!job || !store_.updateIntake(*job)) {
+        ctx_.message(QStringLiteral("修改失败！"));
+        return;
+    }
+    emit jobModified(job->number);
+    ctx_.message(QStringLiteral("修改成功！"));
+}
+
+void RegistrationWindow::clearPerJobFields() {
+    for (QLineEdit* e : {serial_, address_, mobile_, phone_, name_, email_, fault_, makerOrderNo_})
+        e->clear();
+    for (QComboBox* c : {accessories_, casing_, model_, machine_, technician_, warranty_, brand_})
+        clearCombo(c);
+    intakeKind_->setCurrentIndex(-1);
+    intakeKind_->setEditText(QString());
+}
+
+}  // namespace rs

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+#include "jobs/Job.h"
+#include "jobs/JobStore.h"
+#include "jobs/ui/JobPickers.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace rs {
+
+class AppContext;
+struct Session;
+
+// Opens the registration window on an existing job, to correct its intake data.
+struct EditJob {
+    qint64 number = 0;
+};
+
+// 维修业务[接机登记]: registers new jobs one after another, or corrects the
+// intake data of one job.
+class RegistrationWindow : public QDialog {
+    Q_OBJECT
+  public:
+    // New jobs.
+    RegistrationWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
+    // The intake data of an existing job.
+    RegistrationWindow(AppContext& ctx, Session& session, EditJob edit, QWidget* parent = nullptr);
+
+    void setPickers(JobPickers pickers) { pickers_ = std::move(pickers); }
+    bool isModifyMode() const { return edit_.has_value(); }
+
+  signals:
+    // A job's intake data was stored; the processing window refreshes its list.
+    void jobModified(qint64 number);
+
+  private:
+    void buildUi();
+    void fillLists();
+    void showNextNumber();
+    void loadJob(qint64 number);
+    void machineChosen();
+    void pickCustomer();
+    void pickFault();
+    void submit();
+    bool checkRequired(bool technicianRequired);
+    // The job the fields describe; nothing when a time box or the number
+    // box does not read.
+    std::optional<Job> jobFromFields() const;
+    void clearPerJobFields();
+
+    AppContext& ctx_;
+    Session& session_;
+    JobStore store_;
+    std::optional<EditJob> edit_;
+    JobPickers pickers_;
+
+    QLineEdit* numberEdit_ = nullptr;
+    QComboBox* intakeKind_ = nullptr;
+    QDateEdit* intakeDate_ = nullptr;
+    QLineEdit* intakeClock_ = nullptr;
+    QDateEdit* appointmentDate_ = nullptr;
+    QLineEdit* appointmentClock_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* phone_ = nullptr;
+    QLineEdit* mobile_ = nullptr;
+    QLineEdit* email_ = nullptr;
+    QLineEdit* address_ = nullptr;
+    QComboBox* brand_ = nullptr;
+    QComboBox* machine_ = nullptr;
+    QComboBox* model_ = nullptr;
+    QComboBox* casing_ = nullptr;
+    QComboBox* accessories_ = nullptr;
+    QLineEdit* fault_ = nullptr;
+    QComboBox* warranty_ = nullptr;
+    QDateEdit* purchaseDate_ = nullptr;
+    QLineEdit* makerOrderNo_ = nullptr;
+    QLineEdit* serial_ = nullptr;
+    QComboBox* technician_ = nullptr;
+    QPushButton* submitButton_ = nullptr;
+};
+
+}  // namespace rs

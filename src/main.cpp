@@ -17,9 +17,12 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Standard buttons and calendars in Chinese.
+    // Debian ships the Chinese catalogue as qt_zh_CN (older packaging) or qtbase_zh_CN.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    if (qtTranslator.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), dir) ||
+        qtTranslator.load(chinese, QStringLiteral("qt"), QStringLiteral("_"), dir))
         QApplication::installTranslator(&qtTranslator);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 

@@ -1,0 +1,144 @@
+#include "jobs/JobParts.h"
+
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+CellNumber readCellNumber(const QString& text) {
+    if (isBlank(text)) return {0, true};
+    const auto n = strictNumber(text);
+    if (!n || *n < 0) return {0, false};
+    return {*n == 0 ? 0 : *n, true};  // no "-0"
+}
+
+double partCost(const QStringList& lineTotals) {
+    double sum = 0;
+    for (const QString& t : lineTotals) sum += textToNumber(t);
+    return sum;
+}
+
+QVector<JobPartLine> JobParts::lines(qint64 jobNumber, bool* ok) {
+    QVector<JobPartLine> out;
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT \"配件编号\", \"名称\", \"型号\", \"数量\", \"价格\", \"总汇\", "
+                       "\"进货价\", \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = ? "
+                       "ORDER BY rowid"),
+        {jobNumber});
+    if (ok) *ok = q.isActive();
+    while (q.next()) {
+        JobPartLine l;
+        l.jobNumber = jobNumber;
+        l.partNumber = q.value(0).toLongLong();
+        l.name = q.value(1).toString();
+        l.model = q.value(2).toString();
+        l.quantity = q.value(3).toDouble();
+        l.price = q.value(4).toDouble();
+        l.total = q.value(5).toDouble();
+        l.purchasePrice = q.value(6).toDouble();
+        l.deducted = q.value(7).toDouble();
+        out.push_back(l);
+    }
+    return out;
+}
+
+JobParts::AddResult JobParts::add(qint64 jobNumber, const PartRecord& part) {
+    const auto listed = db_.scalar(
+        QStringLiteral(
+            "SELECT count(*) FROM \"检修配件\" WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
+        {jobNumber, part.number});
+    if (!listed) return AddResult::Failed;
+    if (listed->toLongLong() > 0) return AddResult::AlreadyListed;
+    const bool ok = db_.exec(
+        QStringLiteral("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", \"名称\", \"型号\", "
+                       "\"数量\", \"价格\", \"总汇\", \"进货价\") VALUES (?, ?, ?, ?, 0, ?, 0, ?)"),
+        {jobNumber, part.number, part.name, part.model, part.salePrice, part.purchasePrice});
+    return ok ? AddResult::Added : AddResult::Failed;
+}
+
+bool JobParts::overStock(qint64 jobNumber, qint64 partNumber, double quantity, bool* ok) {
+    *ok = false;
+    QSqlQuery stock = db_.query(
+        QStringLiteral("SELECT \"数量\" FROM \"配件管理\" WHERE \"配件编号\" = ?"), {partNumber});
+    if (!stock.isActive()) return false;
+    *ok = true;
+    if (!stock.next() || stock.value(0).isNull()) return false;  // not stocked: nothing to check
+    const double inStock = stock.value(0).toDouble();
+    stock.finish();
+    const auto taken = db_.scalar(
+        QStringLiteral("SELECT \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = ? AND "
+                       "\"配件编号\" = ?"),
+        {jobNumber, partNumber});
+    // What this line already took is still its own.
+    const double available = inStock + (taken ? taken->toDouble() : 0);
+    return available < quantity;
+}
+
+JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QString& quantityText,
+                                  const QString& priceText) {
+    Edit e;
+    const CellNumber quantity = readCellNumber(quantityText);
+    const CellNumber price = readCellNumber(priceText);
+    // Cells show their numbers in the general form; a refused cell reads 0.
+    e.quantity = numberText(quantity.value);
+    e.price = numberText(price.value);
+    e.total = numberText(quantity.value * price.value);
+    if (!quantity.accepted || !price.accepted) {
+        e.outcome = Edit::Outcome::Refused;
+        return e;
+    }
+    bool ok = false;
+    if (overStock(jobNumber, partNumber, quantity.value, &ok)) {
+        e.quantity = QStringLiteral("0");
+        e.total = QStringLiteral("0");
+        e.outcome = Edit::Outcome::OverStock;
+        return e;
+    }
+    int changed = 0;
+    // The total is stored as the cell shows it.
+    if (!ok ||
+        !db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ? "
+                                 "WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
+                  {quantity.value, price.value, textToNumber(e.total), jobNumber, partNumber},
+                  &changed) ||
+        changed != 1)
+        e.outcome = Edit::Outcome::StoreFailed;
+    return e;
+}
+
+bool JobParts::remove(qint64 jobNumber, qint64 partNumber) {
+    int removed = 0;
+    return deleteRows(db_, QStringLiteral("检修配件"),
+                      QStringLiteral("\"业务编号\" = ? AND \"配件编号\" = ?"),
+                      {jobNumber, partNumber}, &removed) &&
+           removed > 0;
+}
+
+bool JobParts::deduct(qint64 jobNumber) {
+    Transaction tx(db_);
+    if (!tx.active()) return false;
+    bool ok = false;
+    const QVector<JobPartLine> all = lines(jobNumber, &ok);
+    if (!ok) return false;
+    for (const JobPartLine& l : all) {
+        const double due = l.quantity - l.deducted;
+        if (due <= 0) continue;
+        int changed = 0;
+        if (!db_.exec(QStringLiteral(
+                          "UPDATE \"配件管理\" SET \"数量\" = \"数量\" - ? WHERE \"配件编号\" = ?"),
+                      {due, l.partNumber}, &changed))
+            return false;
+        if (changed == 0) continue;  // no longer stocked: nothing was taken
+        if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"已扣数量\" = ? WHERE "
+                                     "\"业务编号\" = ? AND \"配件编号\" = ?"),
+                      {l.quantity, jobNumber, l.partNumber}, &changed) ||
+            changed != 1)
+            return false;
+    }
+    return tx.commit();
+}
+
+}  // namespace rs

@@ -1,0 +1,89 @@
+#include "jobs/JobSettlement.h"
+
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+double pickupAmount(const QVector<PartLineCells>& parts, const QString& serviceFee,
+                    const QString& repairFee) {
+    double amount = 0;
+    for (const PartLineCells& l : parts)
+        amount += textToNumber(l.total) - textToNumber(l.purchasePrice) * textToNumber(l.quantity);
+    return amount + textToNumber(serviceFee) + textToNumber(repairFee);
+}
+
+std::optional<int> JobSettlement::status(qint64 jobNumber) {
+    const auto v =
+        db_.scalar(QStringLiteral("SELECT \"维修状态\" FROM \"维修业务\" WHERE \"业务编号\" = ?"),
+                   {jobNumber});
+    if (!v) return std::nullopt;
+    return v->toInt();
+}
+
+JobSettlement::StatusResult JobSettlement::setStatus(qint64 jobNumber, int status) {
+    if (status < 0 || status >= kFinished) return StatusResult::Failed;
+    int changed = 0;
+    const bool ok = db_.exec(QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE "
+                                            "\"业务编号\" = ? AND \"维修状态\" <> ?"),
+                             {status, jobNumber, kFinished}, &changed);
+    if (ok && changed == 1) return StatusResult::Changed;
+    return this->status(jobNumber) == kFinished ? StatusResult::Finished : StatusResult::Failed;
+}
+
+QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
+    return QStringLiteral("RC-") + dateKey(today) + QStringLiteral("YW-") +
+           QString::number(jobNumber);
+}
+
+bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
+    Transaction tx(db_);
+    if (!tx.active()) return false;
+    QSqlQuery job = db_.query(QStringLiteral("SELECT \"客户名称\", \"维修人员\" FROM \"维修业务\" "
+                                             "WHERE \"业务编号\" = ?"),
+                              {request.jobNumber});
+    if (!job.isActive() || !job.next()) return false;
+    const QVariant customer = job.value(0);
+    const QVariant technician = job.value(1);
+    job.finish();
+
+    const QDateTime toTheMinute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    int changed = 0;
+    if (!db_.exec(QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ?, \"完成时间\" = ? "
+                                 "WHERE \"业务编号\" = ? AND \"维修状态\" <> ?"),
+                  {kFinished, toDbDateTime(toTheMinute), request.jobNumber, kFinished}, &changed) ||
+        changed != 1)
+        return false;
+
+    const QString kind = QStringLiteral("维修业务");
+    if (!db_.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", "
+                                 "\"客户\", \"金额\", \"备注\", \"收入类型\", \"收入编号\", "
+                                 "\"员工\") VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?)"),
+                  {ledgerNumber(now.date(), request.jobNumber), toDbDate(now.date()), customer,
+                   pickupAmount(request.parts, request.serviceFee, request.repairFee), kind, kind,
+                   QString::number(request.jobNumber), technician}))
+        return false;
+
+    if (!db_.exec(QStringLiteral("INSERT INTO \"回访\" (\"业务编号\") VALUES (?)"),
+                  {request.jobNumber}))
+        return false;
+    return tx.commit();
+}
+
+bool JobSettlement::cancel(qint64 jobNumber) {
+    Transaction tx(db_);
+    if (!tx.active()) return false;
+    const QVariantList job{jobNumber};
+    const QString where = QStringLiteral("\"业务编号\" = ?");
+    int removed = 0;
+    if (!deleteRows(db_, QStringLiteral("维修业务"), where, job, &removed) || removed == 0)
+        return false;
+    if (!deleteRows(db_, QStringLiteral("费用"), where, job)) return false;
+    if (!deleteRows(db_, QStringLiteral("检修配件"), where, job)) return false;
+    return tx.commit();
+}
+
+}  // namespace rs

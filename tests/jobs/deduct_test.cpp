@@ -1,0 +1,130 @@
+// Taking a job's parts out of stock: only what was not taken yet, all in one
+// transaction.
+#include <QtTest>
+
+#include "TestWorkspace.h"
+#include "jobs/JobParts.h"
+#include "stock/PartStore.h"
+
+using namespace rs;
+
+namespace {
+
+PartRecord addPart(test::TestWorkspace& tw, qint64 number, double stock) {
+    PartRecord p;
+    p.number = number;
+    p.name = QStringLiteral("件%1").arg(number);
+    p.model = QStringLiteral("M");
+    p.quantity = stock;
+    p.purchasePrice = 1;
+    p.salePrice = 2;
+    if (PartStore(tw.db()).add(p) != PartStore::SaveResult::Saved) qWarning("part not added");
+    return p;
+}
+
+double stock(test::TestWorkspace& tw, qint64 part) {
+    return PartStore(tw.db()).find(part)->quantity;
+}
+
+double taken(test::TestWorkspace& tw, qint64 job, qint64 part) {
+    return tw
+        .scalar(QStringLiteral("SELECT \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = ? AND "
+                               "\"配件编号\" = ?"),
+                {job, part})
+        .toDouble();
+}
+
+// Job 15 uses 3 of part 1 (stock 10) and 2 of part 2 (stock 5).
+void prepareJob(test::TestWorkspace& tw, JobParts& parts) {
+    QCOMPARE(parts.add(15, addPart(tw, 1, 10)), JobParts::AddResult::Added);
+    QCOMPARE(parts.add(15, addPart(tw, 2, 5)), JobParts::AddResult::Added);
+    QCOMPARE(parts.editLine(15, 1, QStringLiteral("3"), QStringLiteral("2")).outcome,
+             JobParts::Edit::Outcome::Stored);
+    QCOMPARE(parts.editLine(15, 2, QStringLiteral("2"), QStringLiteral("2")).outcome,
+             JobParts::Edit::Outcome::Stored);
+}
+
+}  // namespace
+
+class DeductTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void deductingTwiceChangesStockOnce() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        prepareJob(tw, parts);
+        QVERIFY(parts.deduct(15));
+        QCOMPARE(stock(tw, 1), 7.0);
+        QCOMPARE(stock(tw, 2), 3.0);
+        QVERIFY(parts.deduct(15));
+        QCOMPARE(stock(tw, 1), 7.0);
+        QCOMPARE(stock(tw, 2), 3.0);
+        QCOMPARE(taken(tw, 15, 1), 3.0);
+        QCOMPARE(taken(tw, 15, 2), 2.0);
+    }
+
+    void laterChangesTakeOnlyTheDifferenceAndGiveNothingBack() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        prepareJob(tw, parts);
+        QVERIFY(parts.deduct(15));
+        QCOMPARE(parts.editLine(15, 1, QStringLiteral("5"), QStringLiteral("2")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 2, QStringLiteral("1"), QStringLiteral("2")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QVERIFY(parts.deduct(15));
+        QCOMPARE(stock(tw, 1), 5.0);
+        QCOMPARE(stock(tw, 2), 3.0);
+        QCOMPARE(taken(tw, 15, 2), 2.0);
+        // Back up to what was taken before: nothing more to take.
+        QCOMPARE(parts.editLine(15, 2, QStringLiteral("2"), QStringLiteral("2")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QVERIFY(parts.deduct(15));
+        QCOMPARE(stock(tw, 2), 3.0);
+    }
+
+    void stockMayGoBelowZeroAndMissingPartsAreSkipped() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        const PartRecord p = addPart(tw, 1, 5);
+        const PartRecord gone = addPart(tw, 2, 5);
+        for (qint64 job : {15, 16}) {
+            QCOMPARE(parts.add(job, p), JobParts::AddResult::Added);
+            QCOMPARE(parts.editLine(job, 1, QStringLiteral("5"), QStringLiteral("2")).outcome,
+                     JobParts::Edit::Outcome::Stored);
+        }
+        QCOMPARE(parts.add(16, gone), JobParts::AddResult::Added);
+        QCOMPARE(parts.editLine(16, 2, QStringLiteral("1"), QStringLiteral("2")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QVERIFY(PartStore(tw.db()).remove(2));
+        QVERIFY(parts.deduct(15));
+        QVERIFY(parts.deduct(16));
+        QCOMPARE(stock(tw, 1), -5.0);
+        QCOMPARE(taken(tw, 16, 2), 0.0);
+    }
+
+    void aFailedDeductionChangesNothing() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        prepareJob(tw, parts);
+        // The second line's bookkeeping fails after stock was lowered for the first.
+        QVERIFY(
+            tw.exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF \"已扣数量\" ON "
+                                   "\"检修配件\" WHEN NEW.\"配件编号\" = 2 "
+                                   "BEGIN SELECT RAISE(ABORT, 'x'); END")));
+        QVERIFY(!parts.deduct(15));
+        QCOMPARE(stock(tw, 1), 10.0);
+        QCOMPARE(stock(tw, 2), 5.0);
+        QCOMPARE(taken(tw, 15, 1), 0.0);
+    }
+
+    void aJobWithoutPartsDeductsNothing() {
+        test::TestWorkspace tw;
+        addPart(tw, 1, 10);
+        QVERIFY(JobParts(tw.db()).deduct(15));
+        QCOMPARE(stock(tw, 1), 10.0);
+    }
+};
+
+QTEST_MAIN(DeductTest)
+#include "deduct_test.moc"

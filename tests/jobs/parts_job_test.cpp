@@ -1,0 +1,218 @@
+// Parts used in a repair: handing a part over to a job, editing quantity and
+// price with the stock check, removing it, and the part cost.
+#include <QtTest>
+
+#include "TestWorkspace.h"
+#include "jobs/JobParts.h"
+#include "stock/PartStore.h"
+
+using namespace rs;
+
+namespace {
+
+// Part 7 with 10 in stock, sold for 25, bought for 20.
+PartRecord stockPart(test::TestWorkspace& tw, double stock = 10) {
+    PartRecord p;
+    p.number = 7;
+    p.name = QStringLiteral("压缩机");
+    p.model = QStringLiteral("QD-65");
+    p.quantity = stock;
+    p.purchasePrice = 20;
+    p.salePrice = 25;
+    PartStore(tw.db()).add(p);
+    return p;
+}
+
+QVariantList storedLine(test::TestWorkspace& tw, qint64 job, qint64 part) {
+    QSqlQuery q = tw.db().query(
+        QStringLiteral("SELECT \"数量\", \"价格\", \"总汇\", \"进货价\", \"已扣数量\" FROM "
+                       "\"检修配件\" WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
+        {job, part});
+    if (!q.next()) return {};
+    QVariantList out;
+    for (int i = 0; i < 5; ++i) out << q.value(i).toDouble();
+    return out;
+}
+
+}  // namespace
+
+class PartsJobTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void addedPartIsStoredAsTheGridShowsIt() {
+        test::TestWorkspace tw;
+        const PartRecord p = stockPart(tw);
+        JobParts parts(tw.db());
+        QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
+        QCOMPARE(storedLine(tw, 15, 7), (QVariantList{0.0, 25.0, 0.0, 20.0, 0.0}));
+
+        // The same part again for the same job is refused; another job may use it.
+        QCOMPARE(parts.add(15, p), JobParts::AddResult::AlreadyListed);
+        QCOMPARE(parts.add(16, p), JobParts::AddResult::Added);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"检修配件\"")).toInt(), 2);
+
+        const QVector<JobPartLine> lines = parts.lines(15);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].name, QStringLiteral("压缩机"));
+        QCOMPARE(lines[0].model, QStringLiteral("QD-65"));
+    }
+
+    void failedInsertStoresNothing() {
+        test::TestWorkspace tw;
+        const PartRecord p = stockPart(tw);
+        QVERIFY(
+            tw.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON \"检修配件\" "
+                                   "BEGIN SELECT RAISE(ABORT, 'x'); END")));
+        QCOMPARE(JobParts(tw.db()).add(15, p), JobParts::AddResult::Failed);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"检修配件\"")).toInt(), 0);
+    }
+
+    void editLine_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("cells");    // quantity, price, total afterwards
+        QTest::addColumn<QVariantList>("stored");  // 数量, 价格, 总汇 afterwards
+        const int stored = int(JobParts::Edit::Outcome::Stored);
+        const int refused = int(JobParts::Edit::Outcome::Refused);
+        const int over = int(JobParts::Edit::Outcome::OverStock);
+        const QVariantList untouched{0.0, 25.0, 0.0};
+        QTest::newRow("3 x 25") << "3"
+                                << "25" << stored << QStringList{"3", "25", "75"}
+                                << QVariantList{3.0, 25.0, 75.0};
+        QTest::newRow("all of the stock")
+            << "10"
+            << "25" << stored << QStringList{"10", "25", "250"} << QVariantList{10.0, 25.0, 250.0};
+        QTest::newRow("over stock resets and recomputes")
+            << "11"
+            << "25" << over << QStringList{"0", "25", "0"} << untouched;
+        QTest::newRow("negative quantity")
+            << "-1"
+            << "25" << refused << QStringList{"0", "25", "0"} << untouched;
+        QTest::newRow("no number") << "abc"
+                                   << "25" << refused << QStringList{"0", "25", "0"} << untouched;
+        QTest::newRow("negative price")
+            << "2"
+            << "-5" << refused << QStringList{"2", "0", "0"} << untouched;
+        QTest::newRow("empty quantity counts as 0")
+            << ""
+            << "25" << stored << QStringList{"0", "25", "0"} << QVariantList{0.0, 25.0, 0.0};
+        QTest::newRow("full-width and decimals")
+            << "１.５"
+            << "12.50" << stored << QStringList{"1.5", "12.5", "18.75"}
+            << QVariantList{1.5, 12.5, 18.75};
+    }
+    void editLine() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, cells);
+        QFETCH(QVariantList, stored);
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        QCOMPARE(parts.add(15, stockPart(tw)), JobParts::AddResult::Added);
+        const JobParts::Edit e = parts.editLine(15, 7, quantity, price);
+        QCOMPARE(int(e.outcome), outcome);
+        QCOMPARE((QStringList{e.quantity, e.price, e.total}), cells);
+        QCOMPARE(storedLine(tw, 15, 7).mid(0, 3), stored);
+    }
+
+    void partCostFollowsTheTotals() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        const PartRecord p = stockPart(tw);
+        QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
+        const QString before = QStringLiteral("10");  // another line's total
+        QCOMPARE(partCost({before}), 10.0);
+        const JobParts::Edit e = parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
+        QCOMPARE(partCost({before, e.total}), 85.0);
+        // Refused afterwards: the total reads 0 again and so does its share.
+        const JobParts::Edit over =
+            parts.editLine(15, 7, QStringLiteral("30"), QStringLiteral("25"));
+        QCOMPARE(partCost({before, over.total}), 10.0);
+        // Empty and non-numeric cells read as 0, a leading number counts.
+        QCOMPARE(partCost({QString(), QStringLiteral("abc"), QStringLiteral("2.5元")}), 2.5);
+    }
+
+    void stockCheckCountsWhatTheLineAlreadyTook() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        const PartRecord p = stockPart(tw, 10);
+        QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
+        QCOMPARE(parts.add(16, p), JobParts::AddResult::Added);
+        QCOMPARE(parts.editLine(15, 7, QStringLiteral("4"), QStringLiteral("25")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QVERIFY(parts.deduct(15));  // stock 6, job 15 took 4
+        QCOMPARE(parts.editLine(15, 7, QStringLiteral("10"), QStringLiteral("25")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 7, QStringLiteral("11"), QStringLiteral("25")).outcome,
+                 JobParts::Edit::Outcome::OverStock);
+        // Another job sees only what is left in stock, and its row is its own.
+        QCOMPARE(parts.editLine(16, 7, QStringLiteral("7"), QStringLiteral("30")).outcome,
+                 JobParts::Edit::Outcome::OverStock);
+        QCOMPARE(parts.editLine(16, 7, QStringLiteral("6"), QStringLiteral("30")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(storedLine(tw, 15, 7).mid(0, 3), (QVariantList{10.0, 25.0, 250.0}));
+        QCOMPARE(storedLine(tw, 16, 7).mid(0, 3), (QVariantList{6.0, 30.0, 180.0}));
+    }
+
+    void partNoLongerStockedPassesTheCheck() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        QCOMPARE(parts.add(15, stockPart(tw, 1)), JobParts::AddResult::Added);
+        QVERIFY(PartStore(tw.db()).remove(7));
+        QCOMPARE(parts.editLine(15, 7, QStringLiteral("100"), QStringLiteral("1")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+    }
+
+    void editOfALineThatIsNotStoredFails() {
+        test::TestWorkspace tw;
+        stockPart(tw);
+        const JobParts::Edit e =
+            JobParts(tw.db()).editLine(15, 7, QStringLiteral("2"), QStringLiteral("25"));
+        QCOMPARE(e.outcome, JobParts::Edit::Outcome::StoreFailed);
+        QCOMPARE(e.total, QStringLiteral("50"));
+    }
+
+    void removeTakesTheLineOnlyAndGivesNoStockBack() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        const PartRecord p = stockPart(tw, 10);
+        QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
+        QCOMPARE(parts.add(16, p), JobParts::AddResult::Added);
+        QCOMPARE(parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QVERIFY(parts.deduct(15));
+        QVERIFY(parts.remove(15, 7));
+        QVERIFY(!parts.remove(15, 7));
+        QVERIFY(storedLine(tw, 15, 7).isEmpty());
+        QVERIFY(!storedLine(tw, 16, 7).isEmpty());
+        QCOMPARE(PartStore(tw.db()).find(7)->quantity, 7.0);
+    }
+
+    void cellNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("whole") << "3" << 3.0 << true;
+        QTest::newRow("decimal") << "2.25" << 2.25 << true;
+        QTest::newRow("zero") << "0" << 0.0 << true;
+        QTest::newRow("empty") << "" << 0.0 << true;
+        QTest::newRow("blanks") << "　 " << 0.0 << true;
+        QTest::newRow("full-width") << "１２" << 12.0 << true;
+        QTest::newRow("negative") << "-2" << 0.0 << false;
+        QTest::newRow("text") << "两个" << 0.0 << false;
+        QTest::newRow("number then text") << "3个" << 0.0 << false;
+    }
+    void cellNumbers() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, accepted);
+        const CellNumber n = readCellNumber(text);
+        QCOMPARE(n.value, value);
+        QCOMPARE(n.accepted, accepted);
+    }
+};
+
+QTEST_MAIN(PartsJobTest)
+#include "parts_job_test.moc"

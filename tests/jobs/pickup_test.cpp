@@ -1,0 +1,188 @@
+// The pickup: the job becomes 已完成, the income goes to the ledger and a
+// follow-up row is opened, all or nothing.
+#include <QtTest>
+
+#include "TestWorkspace.h"
+#include "core/db/TextForms.h"
+#include "jobs/JobParts.h"
+#include "jobs/JobSettlement.h"
+#include "stock/PartStore.h"
+
+using namespace rs;
+
+Q_DECLARE_METATYPE(QVector<rs::PartLineCells>)
+
+namespace {
+
+const QDateTime kNow(QDate(2011, 2, 17), QTime(15, 30, 20));
+
+void addJob(test::TestWorkspace& tw, qint64 number, int status = 3) {
+    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
+                                   "\"维修人员\", \"维修状态\") VALUES (?, '张三', '李四', ?)"),
+                    {number, status}));
+}
+
+qint64 count(test::TestWorkspace& tw, const QString& table) {
+    return tw.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
+}
+
+// Job 15 used 3 pieces of a part bought for 20 at 25 each (total 75), with
+// repair fee 50 and service fee 10: the grid as it stands.
+PickupRequest examplePickup(test::TestWorkspace& tw) {
+    PartRecord p;
+    p.number = 7;
+    p.name = QStringLiteral("电机");
+    p.model = QStringLiteral("M1");
+    p.quantity = 10;
+    p.purchasePrice = 20;
+    p.salePrice = 25;
+    PartStore(tw.db()).add(p);
+    JobParts parts(tw.db());
+    parts.add(15, p);
+    parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
+    PickupRequest r;
+    r.jobNumber = 15;
+    for (const JobPartLine& l : parts.lines(15))
+        r.parts.push_back(
+            {numberText(l.quantity), numberText(l.total), numberText(l.purchasePrice)});
+    r.repairFee = QStringLiteral("50");
+    r.serviceFee = QStringLiteral("10");
+    return r;
+}
+
+}  // namespace
+
+class PickupTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void pickupBooksLabourPlusProfitOnParts() {
+        test::TestWorkspace tw;
+        addJob(tw, 15);
+        const PickupRequest r = examplePickup(tw);
+        QCOMPARE(r.parts.size(), 1);
+        QVERIFY(JobSettlement(tw.db()).pickup(r, kNow));
+
+        QSqlQuery job = tw.db().query(QStringLiteral(
+            "SELECT \"维修状态\", \"完成时间\" FROM \"维修业务\" WHERE \"业务编号\" = 15"));
+        QVERIFY(job.next());
+        QCOMPARE(job.value(0).toInt(), 4);
+        QCOMPARE(job.value(1).toString(), QStringLiteral("2011-02-17 15:30:00"));
+
+        QSqlQuery ledger = tw.db().query(QStringLiteral(
+            "SELECT \"单据编号\", \"日期\", \"类型\", \"客户\", \"金额\", \"备注\", \"收入类型\", "
+            "\"收入编号\", \"员工\", \"是否结算\" FROM \"日常收支\""));
+        QVERIFY(ledger.next());
+        QCOMPARE(ledger.value(0).toString(), QStringLiteral("RC-2011-2-17YW-15"));
+        QCOMPARE(ledger.value(1).toString(), QStringLiteral("2011-02-17 00:00:00"));
+        QCOMPARE(ledger.value(2).toInt(), 0);
+        QCOMPARE(ledger.value(3).toString(), QStringLiteral("张三"));
+        QCOMPARE(ledger.value(4).toDouble(), 75.0);  // 75 - 20 x 3 + 50 + 10
+        QCOMPARE(ledger.value(5).toString(), QStringLiteral("维修业务"));
+        QCOMPARE(ledger.value(6).toString(), QStringLiteral("维修业务"));
+        QCOMPARE(ledger.value(7).toString(), QStringLiteral("15"));
+        QCOMPARE(ledger.value(8).toString(), QStringLiteral("李四"));
+        QCOMPARE(ledger.value(9).toInt(), 0);
+        QVERIFY(!ledger.next());
+
+        QSqlQuery followUp = tw.db().query(QStringLiteral(
+            "SELECT \"业务编号\", \"回访形式\", \"回访人\", \"回访结果\", \"备注\" FROM \"回访\""));
+        QVERIFY(followUp.next());
+        QCOMPARE(followUp.value(0).toLongLong(), qint64(15));
+        for (int c = 1; c < 5; ++c) QVERIFY(followUp.value(c).isNull());
+        QVERIFY(!followUp.next());
+
+        // The pickup changes no stock.
+        QCOMPARE(PartStore(tw.db()).find(7)->quantity, 10.0);
+    }
+
+    void secondPickupIsRefused() {
+        test::TestWorkspace tw;
+        addJob(tw, 15);
+        const PickupRequest r = examplePickup(tw);
+        JobSettlement settlement(tw.db());
+        QVERIFY(settlement.pickup(r, kNow));
+        QVERIFY(!settlement.pickup(r, kNow.addDays(1)));
+        QCOMPARE(count(tw, QStringLiteral("日常收支")), 1);
+        QCOMPARE(count(tw, QStringLiteral("回访")), 1);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).toString(),
+                 QStringLiteral("2011-02-17 15:30:00"));
+    }
+
+    void aFailingStepLeavesNothingBehind_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("follow-up insert") << "BEFORE INSERT ON \"回访\"";
+        QTest::newRow("ledger insert") << "BEFORE INSERT ON \"日常收支\"";
+        QTest::newRow("job update") << "BEFORE UPDATE ON \"维修业务\"";
+    }
+    void aFailingStepLeavesNothingBehind() {
+        QFETCH(QString, trigger);
+        test::TestWorkspace tw;
+        addJob(tw, 15, 2);
+        const PickupRequest r = examplePickup(tw);
+        QVERIFY(tw.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'x'); END")
+                            .arg(trigger)));
+        QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
+        QCOMPARE(JobSettlement(tw.db()).status(15), std::optional<int>(2));
+        QVERIFY(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).isNull());
+        QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
+        QCOMPARE(count(tw, QStringLiteral("回访")), 0);
+    }
+
+    void unknownJobBooksNothing() {
+        test::TestWorkspace tw;
+        PickupRequest r;
+        r.jobNumber = 99;
+        r.repairFee = QStringLiteral("50");
+        QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
+        QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
+        QCOMPARE(count(tw, QStringLiteral("回访")), 0);
+    }
+
+    void twoPickupsOnOneDayDifferOnlyInTheJob() {
+        test::TestWorkspace tw;
+        addJob(tw, 15, 0);
+        addJob(tw, 16, 1);
+        JobSettlement settlement(tw.db());
+        PickupRequest r;  // no parts, empty fee boxes
+        r.jobNumber = 15;
+        QVERIFY(settlement.pickup(r, kNow));
+        r.jobNumber = 16;
+        QVERIFY(settlement.pickup(r, kNow.addSecs(60)));
+        QSqlQuery q = tw.db().query(
+            QStringLiteral("SELECT \"单据编号\", \"金额\" FROM \"日常收支\" ORDER BY \"编号\""));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("RC-2011-2-17YW-15"));
+        QCOMPARE(q.value(1).toDouble(), 0.0);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("RC-2011-2-17YW-16"));
+        QCOMPARE(JobSettlement::ledgerNumber(QDate(2011, 3, 5), 7),
+                 QStringLiteral("RC-2011-3-5YW-7"));
+    }
+
+    void amountReadsTheCellsAsNumbers_data() {
+        QTest::addColumn<QVector<PartLineCells>>("lines");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("repair");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("the example") << QVector<PartLineCells>{{"3", "75", "20"}} << "10"
+                                     << "50" << 75.0;
+        QTest::newRow("nothing at all") << QVector<PartLineCells>{} << ""
+                                        << "" << 0.0;
+        QTest::newRow("two lines, one sold at a loss")
+            << QVector<PartLineCells>{{"2", "30", "10"}, {"1", "5", "8"}} << "0"
+            << "" << 7.0;
+        QTest::newRow("empty cells read as 0")
+            << QVector<PartLineCells>{{"", "40", ""}, {"2", "", "3"}} << "5"
+            << "abc" << 39.0;
+    }
+    void amountReadsTheCellsAsNumbers() {
+        QFETCH(QVector<PartLineCells>, lines);
+        QFETCH(QString, service);
+        QFETCH(QString, repair);
+        QFETCH(double, amount);
+        QCOMPARE(pickupAmount(lines, service, repair), amount);
+    }
+};
+
+QTEST_MAIN(PickupTest)
+#include "pickup_test.moc"

@@ -2,7 +2,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <QToolBox>
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
@@ -216,6 +219,55 @@ private slots:
             QCOMPARE(w.findChild<QLabel*>(QStringLiteral("状态条1_%1").arg(i))->text(), parts[i]);
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("超级按钮1"))->toolTip(),
                  QStringLiteral("点击刷新今日提醒"));
+    }
+
+    void menuTitlesItemsAndSeparators() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        const QStringList expected{
+            "&S.系统:系统初始化,-,数据备份,数据恢复,-,权限管理,用户管理,-,注销,退出",
+            "&W.维修业务:业务登记,维修检修,客户回访,-,销售管理",
+            "&D.数据:客户管理,员工管理,配件管理,收支管理",
+            "&Y.预置:基础信息,-,配件资料,家电资料",
+            "&Z.资料:资料管理",
+            "&G.工具:查看备份日志,-,计算器,记事本,色环电阻辨识",
+            "&R.软件信息:软件设置,-,关于,帮助"};
+        QStringList actual;
+        for (QAction* top : w.menuBar()->actions()) {
+            QStringList items;
+            for (QAction* a : top->menu()->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            actual << top->text() + ':' + items.join(',');
+        }
+        QCOMPARE(actual, expected);
+        QStringList rolling;
+        auto* box = w.findChild<QToolBox*>(QStringLiteral("卷帘式菜单1"));
+        for (int i = 0; i < box->count(); ++i) rolling << box->itemText(i);
+        QCOMPARE(rolling, (QStringList{"维修业务", "数据管理", "基本信息"}));
+    }
+
+    void resizingKeepsThePanelsInPlace() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("外形框2"));
+        auto* rolling = w.findChild<QWidget*>(QStringLiteral("卷帘式菜单1"));
+        auto* picture = w.findChild<QWidget*>(QStringLiteral("背景图片"));
+        for (const QSize size : {QSize(712, 490), QSize(1100, 760), QSize(640, 420)}) {
+            w.resize(size);
+            QTRY_COMPARE(w.size(), size);
+            QTRY_COMPARE(picture->geometry().right(), w.centralWidget()->width() - 1);
+            QCOMPARE(panel->pos(), QPoint(0, 0));
+            QCOMPARE(panel->size(), QSize(198, 212));
+            QCOMPARE(rolling->x(), 0);
+            QVERIFY(rolling->y() >= 212);
+            QCOMPARE(rolling->geometry().bottom(), w.centralWidget()->height() - 1);
+            QCOMPARE(picture->x(), 198);
+            QCOMPARE(picture->y(), 0);
+            QCOMPARE(picture->height(), w.centralWidget()->height());
+        }
     }
 
     void logOffAsksFirst() {

@@ -4,7 +4,14 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 
+#include "core/ExternalTools.h"
+#include "core/ui/AboutWindow.h"
+#include "core/ui/BackupActions.h"
+#include "core/ui/ExitDialog.h"
 #include "core/ui/MainWindow.h"
+#include "core/ui/SchemeAdminWindow.h"
+#include "core/ui/SettingsWindow.h"
+#include "core/ui/UserAdminWindow.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
 
@@ -50,28 +57,64 @@ void MainWindow::openApplianceCatalogue() {}
 
 void MainWindow::openResistorTool() {}
 
-void MainWindow::backupData() {}
+void MainWindow::backupData() {
+    if (session_.forbidden(Permission::Backup)) return;
+    if (!runMenuBackup(ctx_, session_, this)) quitNow();
+}
 
-void MainWindow::restoreData() {}
+void MainWindow::restoreData() {
+    if (session_.forbidden(Permission::Restore)) return;
+    if (!runMenuRestore(ctx_, session_, this)) quitNow();
+}
 
-void MainWindow::showBackupLog() {}
+void MainWindow::showBackupLog() {
+    const QString log = session_.paths().backupLogFile();
+    if (QFileInfo::exists(log)) ctx_.openFile(log);
+}
 
-void MainWindow::startMaterials() {}
+void MainWindow::startMaterials() {
+    const QString program = session_.paths().materialsProgram();
+    if (QFileInfo(program).isFile()) ctx_.startProgram(program, {});
+}
 
-void MainWindow::startCalculator() {}
+void MainWindow::startCalculator() { startFirstAvailable(ctx_, calculatorPrograms()); }
 
-void MainWindow::startTextEditor() {}
+void MainWindow::startTextEditor() { startFirstAvailable(ctx_, textEditorPrograms()); }
 
-void MainWindow::openAbout() {}
+void MainWindow::openAbout() {
+    AboutWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openUserAdmin() {}
+void MainWindow::openUserAdmin() {
+    if (session_.forbidden(Permission::UserAdmin)) return;
+    UserAdminWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openSchemeAdmin() {}
+void MainWindow::openSchemeAdmin() {
+    if (session_.forbidden(Permission::SchemeAdmin)) return;
+    SchemeAdminWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openSoftwareSettings() {}
+void MainWindow::openSoftwareSettings() {
+    // The pay settings follow the user administration right.
+    if (session_.forbidden(Permission::UserAdmin)) return;
+    SettingsWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
 bool MainWindow::confirmClose() {
-    // Until the exit dialog exists, closing ends the program.
+    ExitDialog dialog(session_.paths(), this);
+    ctx_.execModal(&dialog);
+    switch (dialog.choice()) {
+        case ExitDialog::Choice::Stay: return false;
+        case ExitDialog::Choice::ExitWithBackup:
+            runExitBackup(ctx_, session_, dialog.archivePath(), this);
+            break;
+        case ExitDialog::Choice::ExitWithoutBackup: break;
+    }
     return true;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "core/AccountStore.h"
+#include "core/Permissions.h"
+
+namespace rs {
+
+enum class AdminResult {
+    Ok,
+    EmptyName,
+    EmptyPassword,
+    PasswordMismatch,
+    DuplicateName,
+    UnknownScheme,
+    // The change would leave no account able to open 用户管理.
+    LastAdministrator,
+    // The scheme is still named by an account.
+    SchemeInUse,
+    StoreFailed,
+};
+
+// True when at least one account can log in and open user administration:
+// its scheme exists and does not forbid it. Only the first account of a name
+// counts, as only that one can log in.
+bool hasUserAdministrator(const QVector<Account>& accounts,
+                          const QVector<PermissionScheme>& schemes);
+
+// The changes the user and scheme administration windows make. Every change
+// that would leave nobody able to administer users is refused, so the shop
+// cannot lock itself out. Names are stored without surrounding blanks, the
+// way the login looks them up; passwords exactly as typed, hashed.
+class AccountAdmin {
+  public:
+    AccountAdmin(AccountStore& accounts, SchemeStore& schemes)
+        : accounts_(accounts), schemes_(schemes) {}
+
+    AdminResult addAccount(const QString& name, const QString& password, const QString& repeated,
+                           const QString& scheme);
+    AdminResult changePassword(qint64 accountId, const QString& password, const QString& repeated);
+    AdminResult changeScheme(qint64 accountId, const QString& scheme);
+    AdminResult removeAccount(qint64 accountId);
+
+    AdminResult addScheme(const QString& name, const PermissionFlags& flags);
+    // Accounts naming the scheme follow the new name.
+    AdminResult renameScheme(qint64 schemeId, const QString& newName);
+    AdminResult setSchemeFlags(qint64 schemeId, const PermissionFlags& flags);
+    AdminResult removeScheme(qint64 schemeId);
+
+  private:
+    std::optional<PermissionScheme> scheme(qint64 id);
+    bool schemeNameTaken(const QString& name, qint64 exceptId = 0);
+
+    AccountStore& accounts_;
+    SchemeStore& schemes_;
+};
+
+}  // namespace rs

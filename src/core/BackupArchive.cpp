@@ -1,0 +1,327 @@
+#include "core/BackupArchive.h"
+
+#include <fcntl.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/FileModes.h"
+
+namespace rs {
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+// Entries are marked as made by Unix with ordinary file modes and UTF-8
+// names; without that, common unzip tools show the Chinese names garbled.
+constexpr uLong kMadeByUnix = (3 << 8) | 20;
+constexpr uLong kUtf8NameFlag = 1 << 11;
+constexpr uLong kRegularFileMode = 0100644u << 16;
+
+constexpr uLong kUnixTypeMask = 0170000;
+constexpr uLong kUnixRegular = 0100000;
+constexpr uLong kUnixDirectory = 0040000;
+constexpr uLong kUnixLink = 0120000;
+
+QByteArray localPath(const QString& path) { return QFile::encodeName(path); }
+
+// Flushes a finished file to the disk so that the rename which follows
+// cannot leave an empty archive behind after a power cut.
+bool syncFile(const QString& path) {
+    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void syncDir(const QString& path) {
+    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+tm_zip zipTime(const QDateTime& dt) {
+    tm_zip t{};
+    // The ZIP date field cannot hold years before 1980.
+    const QDateTime d =
+        dt.isValid() && dt.date().year() >= 1980 ? dt : QDateTime(QDate(1980, 1, 1), QTime(0, 0));
+    t.tm_sec = uInt(d.time().second());
+    t.tm_min = uInt(d.time().minute());
+    t.tm_hour = uInt(d.time().hour());
+    t.tm_mday = uInt(d.date().day());
+    t.tm_mon = uInt(d.date().month() - 1);
+    t.tm_year = uInt(d.date().year());
+    return t;
+}
+
+struct SourceFile {
+    QString path;
+    QString entry;
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+class ZipWriter {
+  public:
+    explicit ZipWriter(const QString& path)
+        : zf_(zipOpen64(localPath(path).constData(), APPEND_STATUS_CREATE)) {}
+    ~ZipWriter() {
+        if (zf_) zipClose(zf_, nullptr);
+    }
+    bool isOpen() const { return zf_ != nullptr; }
+
+    bool add(const SourceFile& f, qint64& done, qint64 total, const ArchiveProgress& progress) {
+        QFile in(f.path);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        zip_fileinfo info{};
+        info.tmz_date = zipTime(f.modified);
+        info.external_fa = kRegularFileMode;
+        const QByteArray name = f.entry.toUtf8();
+        const int zip64 = f.size >= 0xffffffffLL ? 1 : 0;
+        if (zipOpenNewFileInZip4_64(zf_, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                    Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, kUtf8NameFlag,
+                                    zip64) != ZIP_OK)
+            return false;
+        QByteArray buf(kChunk, Qt::Uninitialized);
+        bool ok = true;
+        for (;;) {
+            const qint64 n = in.read(buf.data(), buf.size());
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            if (zipWriteInFileInZip(zf_, buf.constData(), unsigned(n)) != ZIP_OK) {
+                ok = false;
+                break;
+            }
+            done += n;
+            if (progress) progress(done, total);
+        }
+        return zipCloseFileInZip(zf_) == ZIP_OK && ok;
+    }
+
+    // Writes the central directory; only then is the archive complete.
+    bool finish() {
+        const int rc = zipClose(zf_, nullptr);
+        zf_ = nullptr;
+        return rc == ZIP_OK;
+    }
+
+  private:
+    zipFile zf_;
+};
+
+class ZipReader {
+  public:
+    explicit ZipReader(const QString& path) : uf_(unzOpen64(localPath(path).constData())) {}
+    ~ZipReader() {
+        if (uf_) unzClose(uf_);
+    }
+    unzFile handle() const { return uf_; }
+
+  private:
+    unzFile uf_;
+};
+
+QString decodeEntryName(const QByteArray& raw, bool utf8Flag) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString s = utf8(raw);
+    if (!utf8.hasError()) return s;
+    if (utf8Flag) return {};
+    // Archives written on Chinese Windows carry their names in the GBK code page.
+    QStringDecoder gbk("GBK");
+    if (!gbk.isValid()) return {};
+    const QString g = gbk(raw);
+    return gbk.hasError() ? QString() : g;
+}
+
+struct EntryInfo {
+    unz_file_info64 info{};
+    QString path;  // safe relative path, "dir/" for a folder entry
+};
+
+// Reads the current entry's header and checks that it may be extracted.
+ExtractStatus readEntry(unzFile uf, EntryInfo& e) {
+    if (unzGetCurrentFileInfo64(uf, &e.info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return ExtractStatus::Corrupt;
+    QByteArray raw(qsizetype(e.info.size_filename), '\0');
+    if (unzGetCurrentFileInfo64(uf, &e.info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr,
+                                0) != UNZ_OK)
+        return ExtractStatus::Corrupt;
+    if (e.info.flag & 1) return ExtractStatus::UnsafeEntry;  // encrypted
+    const QString name = decodeEntryName(raw, e.info.flag & kUtf8NameFlag);
+    e.path = name.isEmpty() ? QString() : safeEntryPath(name);
+    if (e.path.isEmpty()) return ExtractStatus::UnsafeEntry;
+    const uLong host = e.info.version >> 8;
+    if (host == 3 || host == 19) {  // Unix, macOS: the mode sits in the high half
+        const uLong type = (e.info.external_fa >> 16) & kUnixTypeMask;
+        if (type == kUnixLink) return ExtractStatus::UnsafeEntry;
+        if (type != 0 && type != kUnixRegular && type != kUnixDirectory)
+            return ExtractStatus::UnsafeEntry;
+        if (type == kUnixDirectory && !e.path.endsWith('/')) e.path += '/';
+    }
+    return ExtractStatus::Ok;
+}
+
+// Extracts the current entry into a file, reading it to its end so that
+// minizip compares the checksum.
+ExtractStatus extractEntry(unzFile uf, const EntryInfo& e, const QString& target, qint64& done,
+                           qint64 total, const ArchiveProgress& progress) {
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ExtractStatus::WriteFailed;
+    setOwnerOnlyFile(target);
+    if (unzOpenCurrentFile(uf) != UNZ_OK) return ExtractStatus::Corrupt;
+    QByteArray buf(kChunk, Qt::Uninitialized);
+    ZPOS64_T got = 0;
+    ExtractStatus status = ExtractStatus::Ok;
+    for (;;) {
+        const int n = unzReadCurrentFile(uf, buf.data(), unsigned(buf.size()));
+        if (n < 0) {
+            status = ExtractStatus::Corrupt;
+            break;
+        }
+        if (n == 0) break;
+        if (out.write(buf.constData(), n) != n) {
+            status = ExtractStatus::WriteFailed;
+            break;
+        }
+        got += ZPOS64_T(n);
+        done += n;
+        if (progress) progress(done, total);
+    }
+    const int closeRc = unzCloseCurrentFile(uf);
+    if (status != ExtractStatus::Ok) return status;
+    if (closeRc != UNZ_OK || got != e.info.uncompressed_size) return ExtractStatus::Corrupt;
+    // On the disk before it is swapped in for the user's data.
+    if (!out.flush() || ::fsync(out.handle()) != 0) return ExtractStatus::WriteFailed;
+    out.close();
+    return out.error() == QFileDevice::NoError ? ExtractStatus::Ok : ExtractStatus::WriteFailed;
+}
+
+}  // namespace
+
+bool packFolder(const QString& folder, const QString& target, const ArchiveProgress& progress) {
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir()) return false;
+    const QDir root(folderInfo.canonicalFilePath());
+    const QFileInfo targetInfo(target);
+    const QString targetDir = targetInfo.absolutePath();
+    if (!QFileInfo(targetDir).isDir() || targetInfo.isDir()) return false;
+
+    QTemporaryFile tmp(targetDir + QStringLiteral("/.") + targetInfo.fileName() +
+                       QStringLiteral(".XXXXXX"));
+    if (!tmp.open()) return false;
+    const QString tmpPath = tmp.fileName();
+    tmp.close();
+
+    // Neither the archive being replaced nor the one being written belongs in
+    // the archive when the user puts it inside the data folder.
+    const QString canonicalTargetDir = QFileInfo(targetDir).canonicalFilePath();
+    const QString skipTarget = canonicalTargetDir + '/' + targetInfo.fileName();
+    const QString skipTmp = canonicalTargetDir + '/' + QFileInfo(tmpPath).fileName();
+
+    std::vector<SourceFile> files;
+    qint64 total = 0;
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString canonical = fi.canonicalFilePath();
+        if (canonical == skipTarget || canonical == skipTmp) continue;
+        files.push_back(
+            {fi.filePath(), root.relativeFilePath(fi.filePath()), fi.size(), fi.lastModified()});
+        total += fi.size();
+    }
+    if (files.empty()) return false;
+    std::sort(files.begin(), files.end(),
+              [](const SourceFile& a, const SourceFile& b) { return a.entry < b.entry; });
+
+    ZipWriter zip(tmpPath);
+    if (!zip.isOpen()) return false;
+    qint64 done = 0;
+    if (progress) progress(0, total);
+    for (const SourceFile& f : files)
+        if (!zip.add(f, done, total, progress)) return false;
+    if (!zip.finish() || !syncFile(tmpPath)) return false;
+    // rename() replaces the old archive in one step: at every moment the
+    // target is either the old archive or the complete new one.
+    if (std::rename(localPath(tmpPath).constData(), localPath(target).constData()) != 0)
+        return false;
+    tmp.setAutoRemove(false);
+    syncDir(targetDir);
+    return true;
+}
+
+QString safeEntryPath(const QString& name) {
+    QString n = name;
+    n.replace('\\', '/');
+    if (n.isEmpty() || n.startsWith('/') || n.contains(QChar(0))) return {};
+    if (n.size() >= 2 && n[1] == ':' && n[0].isLetter() && n[0].unicode() < 128) return {};
+    const bool dir = n.endsWith('/');
+    if (dir) n.chop(1);
+    if (n.isEmpty()) return {};
+    for (const QString& part : n.split('/'))
+        if (part.isEmpty() || part == QStringLiteral(".") || part == QStringLiteral(".."))
+            return {};
+    return dir ? n + '/' : n;
+}
+
+ExtractStatus extractArchive(const QString& archive, const QString& dest, QStringList* files,
+                             QStringList* dirs, const ArchiveProgress& progress) {
+    ZipReader zip(archive);
+    unzFile uf = zip.handle();
+    if (!uf) return ExtractStatus::CannotOpen;
+
+    // First pass: every name and type is checked before anything is written.
+    qint64 total = 0;
+    int rc = unzGoToFirstFile(uf);
+    while (rc == UNZ_OK) {
+        EntryInfo e;
+        if (const ExtractStatus s = readEntry(uf, e); s != ExtractStatus::Ok) return s;
+        total += qint64(e.info.uncompressed_size);
+        rc = unzGoToNextFile(uf);
+    }
+    if (rc != UNZ_END_OF_LIST_OF_FILE) return ExtractStatus::Corrupt;
+
+    const QDir out(dest);
+    qint64 done = 0;
+    if (progress) progress(0, total);
+    rc = unzGoToFirstFile(uf);
+    while (rc == UNZ_OK) {
+        EntryInfo e;
+        if (const ExtractStatus s = readEntry(uf, e); s != ExtractStatus::Ok) return s;
+        if (e.path.endsWith('/')) {
+            const QString rel = e.path.chopped(1);
+            if (!makeOwnerOnlyDir(out.filePath(rel))) return ExtractStatus::WriteFailed;
+            if (dirs && !dirs->contains(rel)) dirs->append(rel);
+        } else {
+            const QString target = out.filePath(e.path);
+            if (!makeOwnerOnlyDir(QFileInfo(target).absolutePath()))
+                return ExtractStatus::WriteFailed;
+            if (const ExtractStatus s = extractEntry(uf, e, target, done, total, progress);
+                s != ExtractStatus::Ok)
+                return s;
+            if (files && !files->contains(e.path)) files->append(e.path);
+        }
+        rc = unzGoToNextFile(uf);
+    }
+    return rc == UNZ_END_OF_LIST_OF_FILE ? ExtractStatus::Ok : ExtractStatus::Corrupt;
+}
+
+}  // namespace rs

@@ -1,0 +1,72 @@
+#include "core/ui/BackupActions.h"
+
+#include "core/AppContext.h"
+#include "core/Backup.h"
+#include "core/Session.h"
+#include "core/ui/BackupProgress.h"
+
+namespace rs {
+
+namespace {
+const QString kBackupFailed = QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在");
+
+// After the archive work the data files are open again; when the business
+// database is not, the program cannot go on.
+bool dataFilesBack(AppContext& ctx, Session& session) {
+    if (session.db().isOpen()) return true;
+    ctx.message(QStringLiteral("数据库打开失败！数据库可能丢失，请回复数据！"),
+                QStringLiteral("错误"), MsgIcon::Error);
+    return false;
+}
+}  // namespace
+
+bool runMenuBackup(AppContext& ctx, Session& session, QWidget* parent) {
+    const AppPaths& paths = session.paths();
+    ensureBackupFolder(paths);
+    const QString target = ctx.saveFileName(
+        backupDialogStart(paths), QStringLiteral("备份文件(*.bfd)"), QStringLiteral("bfd"));
+    if (target.isEmpty()) return true;
+    bool ok = false;
+    {
+        BackupProgress progress(QStringLiteral("正在备份数据……"), parent);
+        ok = backupDataFolder(session.ws, target, ctx.now(), BackupKind::Menu, progress.callback());
+    }
+    if (ok)
+        ctx.message(QStringLiteral("备份成功!"), QStringLiteral("备份成功"));
+    else
+        ctx.message(kBackupFailed, QStringLiteral("备份失败"));
+    return dataFilesBack(ctx, session);
+}
+
+bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent) {
+    if (ctx.message(QStringLiteral("确定要恢复数据吗？这样做原数据将被覆盖！"), kDefaultCaption,
+                    MsgIcon::None, MsgButtons::OkCancel) != MsgResult::Ok)
+        return true;
+    // The exit backup's BACK.bak can be chosen as well.
+    const QString archive = ctx.openFileName(
+        backupDialogStart(session.paths()), QStringLiteral("恢复文件(*.bfd);;退出备份文件(*.bak)"));
+    if (archive.isEmpty()) return true;
+    RestoreStatus status;
+    {
+        BackupProgress progress(QStringLiteral("正在恢复数据……"), parent);
+        status = restoreDataFolder(session.ws, archive, progress.callback());
+    }
+    if (status == RestoreStatus::Ok)
+        ctx.message(QStringLiteral("恢复成功！"), QStringLiteral("恢复成功"));
+    else
+        ctx.message(QStringLiteral("恢复失败！"), QStringLiteral("恢复失败"));
+    return dataFilesBack(ctx, session);
+}
+
+void runExitBackup(AppContext& ctx, Session& session, const QString& archive, QWidget* parent) {
+    ensureBackupFolder(session.paths());
+    bool ok = false;
+    {
+        BackupProgress progress(QStringLiteral("正在备份数据……"), parent);
+        ok =
+            backupDataFolder(session.ws, archive, ctx.now(), BackupKind::Exit, progress.callback());
+    }
+    if (!ok) ctx.message(kBackupFailed, QStringLiteral("备份失败"));
+}
+
+}  // namespace rs

@@ -1,0 +1,224 @@
+#include "core/ui/SchemeAdminWindow.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/AccountAdmin.h"
+#include "core/AppContext.h"
+#include "core/Session.h"
+#include "core/ui/TextTableModel.h"
+
+namespace rs {
+
+namespace {
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+}  // namespace
+
+SchemeAdminWindow::SchemeAdminWindow(AppContext& ctx, Session& session, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), session_(session) {
+    setWindowTitle(QStringLiteral("权限管理"));
+    setObjectName(QStringLiteral("权限管理"));
+    resize(560, 400);
+
+    model_ = new TextTableModel(this);
+    model_->setHeaders({QStringLiteral("权限方案")});
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("表格_权限方案"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->hide();
+    connect(table_, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { rowChosen(i.row()); });
+    connect(table_, &QTableView::activated, this,
+            [this](const QModelIndex& i) { rowChosen(i.row()); });
+
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("编_方案名称"));
+
+    auto* forbidden = new QGroupBox(QStringLiteral("禁止使用的功能"), this);
+    forbidden->setObjectName(QStringLiteral("外形框_禁止功能"));
+    auto* grid = new QGridLayout(forbidden);
+    for (int i = 0; i < kPermissionCount; ++i) {
+        const QString label = permissionLabel(Permission(i + 1));
+        auto* box = new QCheckBox(label, forbidden);
+        box->setObjectName(QStringLiteral("选_") + label);
+        grid->addWidget(box, i / 4, i % 4);
+        flags_ << box;
+    }
+
+    auto* add = button(QStringLiteral("按钮_添加"), QStringLiteral("添加方案"), this);
+    auto* rename = button(QStringLiteral("按钮_改名"), QStringLiteral("修改名称"), this);
+    auto* save = button(QStringLiteral("按钮_保存"), QStringLiteral("保存权限"), this);
+    auto* remove = button(QStringLiteral("按钮_删除"), QStringLiteral("删除方案"), this);
+    auto* close = button(QStringLiteral("按钮_关闭"), QStringLiteral("关闭"), this);
+    connect(add, &QPushButton::clicked, this, &SchemeAdminWindow::addScheme);
+    connect(rename, &QPushButton::clicked, this, &SchemeAdminWindow::renameScheme);
+    connect(save, &QPushButton::clicked, this, &SchemeAdminWindow::saveFlags);
+    connect(remove, &QPushButton::clicked, this, &SchemeAdminWindow::removeScheme);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("方案名称"), this));
+    nameRow->addWidget(name_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(rename);
+    buttons->addWidget(save);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+
+    auto* note = new QLabel(
+        QStringLiteral("勾选的功能对使用该方案的用户不可用，修改在下次登录时生效。"), this);
+    note->setObjectName(QStringLiteral("标签_提示"));
+    note->setWordWrap(true);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(nameRow);
+    right->addWidget(forbidden);
+    right->addWidget(note);
+    right->addStretch(1);
+
+    auto* top = new QHBoxLayout;
+    table_->setMinimumWidth(140);
+    top->addWidget(table_, 1);
+    top->addLayout(right, 3);
+
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top, 1);
+    box->addLayout(buttons);
+
+    reload();
+}
+
+void SchemeAdminWindow::reload(std::optional<qint64> keepId) {
+    QVector<TextTableModel::Row> rows;
+    for (const PermissionScheme& s : session_.ws.schemes.schemes())
+        rows.push_back({{s.name}, s.id, {}, {}});
+    model_->setRows(std::move(rows));
+    const int row = keepId ? model_->findKey(*keepId) : -1;
+    if (row >= 0)
+        table_->selectRow(row);
+    else
+        table_->clearSelection();
+}
+
+void SchemeAdminWindow::selectRow(int row) {
+    table_->selectRow(row);
+    rowChosen(row);
+}
+
+void SchemeAdminWindow::rowChosen(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    const qint64 id = model_->rowKey(row).toLongLong();
+    for (const PermissionScheme& s : session_.ws.schemes.schemes()) {
+        if (s.id != id) continue;
+        name_->setText(s.name);
+        for (int i = 0; i < kPermissionCount; ++i) flags_[i]->setChecked(s.flags[size_t(i)]);
+        return;
+    }
+}
+
+std::optional<qint64> SchemeAdminWindow::selectedId() const {
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    return model_->rowKey(rows.first().row()).toLongLong();
+}
+
+PermissionFlags SchemeAdminWindow::checkedFlags() const {
+    PermissionFlags f{};
+    for (int i = 0; i < kPermissionCount; ++i) f[size_t(i)] = flags_[i]->isChecked();
+    return f;
+}
+
+bool SchemeAdminWindow::report(AdminResult r) {
+    auto refuse = [this](const QString& text, QWidget* focus) {
+        ctx_.message(text);
+        if (focus) focus->setFocus();
+        return false;
+    };
+    switch (r) {
+        case AdminResult::Ok:
+            return true;
+        case AdminResult::EmptyName:
+            return refuse(QStringLiteral("请输入方案名称!"), name_);
+        case AdminResult::DuplicateName:
+            return refuse(QStringLiteral("权限方案已存在!"), name_);
+        case AdminResult::SchemeInUse:
+            return refuse(QStringLiteral("还有用户使用这个权限方案，不能删除!"), nullptr);
+        case AdminResult::LastAdministrator:
+            return refuse(QStringLiteral("至少要保留一个有用户管理权限的用户!"), nullptr);
+        case AdminResult::EmptyPassword:
+        case AdminResult::PasswordMismatch:
+        case AdminResult::UnknownScheme:
+        case AdminResult::StoreFailed:
+            break;
+    }
+    return refuse(QStringLiteral("保存失败!"), nullptr);
+}
+
+void SchemeAdminWindow::addScheme() {
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    if (!report(admin.addScheme(name_->text(), checkedFlags()))) return;
+    const QVector<PermissionScheme> all = session_.ws.schemes.schemes();
+    reload(all.isEmpty() ? std::nullopt : std::optional<qint64>(all.last().id));
+    ctx_.message(QStringLiteral("添加成功!"));
+}
+
+void SchemeAdminWindow::renameScheme() {
+    const auto id = selectedId();
+    if (!id) {
+        ctx_.message(QStringLiteral("请先选择权限方案!"));
+        return;
+    }
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    if (!report(admin.renameScheme(*id, name_->text()))) return;
+    reload(id);
+    ctx_.message(QStringLiteral("修改成功!"));
+}
+
+void SchemeAdminWindow::saveFlags() {
+    const auto id = selectedId();
+    if (!id) {
+        ctx_.message(QStringLiteral("请先选择权限方案!"));
+        return;
+    }
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    if (!report(admin.setSchemeFlags(*id, checkedFlags()))) return;
+    ctx_.message(QStringLiteral("保存成功!"));
+}
+
+void SchemeAdminWindow::removeScheme() {
+    const auto id = selectedId();
+    if (!id) {
+        ctx_.message(QStringLiteral("请先选择权限方案!"));
+        return;
+    }
+    const int row = model_->findKey(*id);
+    if (ctx_.message(QStringLiteral("确定要删除权限方案[%1]吗？").arg(model_->cellText(row, 0)),
+                     kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
+        return;
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    if (!report(admin.removeScheme(*id))) return;
+    reload();
+    name_->clear();
+}
+
+}  // namespace rs

@@ -1,0 +1,120 @@
+#include "core/ui/SettingsWindow.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/PaySettings.h"
+#include "core/Session.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+const QString kYes = QStringLiteral("真");
+const QString kNo = QStringLiteral("假");
+
+QCheckBox* checkBox(const QString& name, const QString& text, bool checked, QWidget* parent) {
+    auto* b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    b->setChecked(checked);
+    return b;
+}
+
+QLineEdit* rateBox(const QString& name, const QString& text, QWidget* parent) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setMaxLength(20);
+    return e;
+}
+}  // namespace
+
+SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), iniPath_(session.paths().settingsFile()) {
+    setWindowTitle(QStringLiteral("软件设置"));
+    setObjectName(QStringLiteral("软件设置"));
+    resize(360, 270);
+
+    // The file as it is now, not the copy read at login: what is shown is
+    // what the next login will read.
+    const PaySettings s = readPaySettings(iniPath_);
+    enabled_ = checkBox(QStringLiteral("选_启用工资结算"), QStringLiteral("启用工资结算"),
+                        s.settlementEnabled(), this);
+    baseSalary_ = checkBox(QStringLiteral("选_基本工资"), QStringLiteral("计入职务基本工资"),
+                           s.includeBaseSalary(), this);
+    repairCommission_ = checkBox(QStringLiteral("选_维修提成"), QStringLiteral("维修收入提成"),
+                                 s.repairCommission(), this);
+    repairRate_ = rateBox(QStringLiteral("编_维修提成比例"), s.mcwx, this);
+    salesCommission_ = checkBox(QStringLiteral("选_销售提成"), QStringLiteral("销售收入提成"),
+                                s.salesCommission(), this);
+    salesRate_ = rateBox(QStringLiteral("编_销售提成比例"), s.mcxs, this);
+
+    auto* group = new QGroupBox(QStringLiteral("工资结算"), this);
+    group->setObjectName(QStringLiteral("外形框_工资结算"));
+    auto* form = new QFormLayout(group);
+    form->addRow(enabled_);
+    form->addRow(baseSalary_);
+    form->addRow(repairCommission_);
+    form->addRow(QStringLiteral("维修提成比例"), repairRate_);
+    form->addRow(salesCommission_);
+    form->addRow(QStringLiteral("销售提成比例"), salesRate_);
+
+    auto* note = new QLabel(
+        QStringLiteral("提成比例为0到1之间的小数，如0.1即10%。设置在下次登录时生效。"), this);
+    note->setObjectName(QStringLiteral("标签_提示"));
+    note->setWordWrap(true);
+
+    auto* save = new QPushButton(QStringLiteral("保存"), this);
+    save->setObjectName(QStringLiteral("按钮_保存"));
+    save->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("按钮_取消"));
+    cancel->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &SettingsWindow::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(group);
+    box->addWidget(note);
+    box->addStretch(1);
+    box->addLayout(buttons);
+}
+
+bool SettingsWindow::readRate(QLineEdit* box, QString& text) {
+    const auto value = strictNumber(box->text());
+    if (!value || *value < 0 || *value > 1) {
+        ctx_.message(QStringLiteral("提成比例应为0到1之间的小数!"));
+        box->setFocus();
+        return false;
+    }
+    text = numberText(*value);
+    return true;
+}
+
+void SettingsWindow::save() {
+    PaySettings s = readPaySettings(iniPath_);
+    if (!readRate(repairRate_, s.mcwx) || !readRate(salesRate_, s.mcxs)) return;
+    s.sfqy = enabled_->isChecked() ? kYes : kNo;
+    s.jbgz = baseSalary_->isChecked() ? kYes : kNo;
+    s.mcwxlr = repairCommission_->isChecked() ? kYes : kNo;
+    s.mcxslr = salesCommission_->isChecked() ? kYes : kNo;
+    if (!writePaySwitches(iniPath_, s)) {
+        ctx_.message(QStringLiteral("保存失败!"));
+        return;
+    }
+    ctx_.message(QStringLiteral("保存成功!"));
+    accept();
+}
+
+}  // namespace rs

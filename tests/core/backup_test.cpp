@@ -1,0 +1,280 @@
+#include "core/Backup.h"
+
+#include <minizip/unzip.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include "FakeContext.h"
+#include "TestWorkspace.h"
+#include "core/IniFile.h"
+#include "core/ui/MainWindow.h"
+
+using namespace rs;
+using rs::test::FakeContext;
+using rs::test::TestWorkspace;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+struct EntryMeta {
+    QString name;
+    uLong madeBy;
+    uLong flag;
+    uLong externalAttributes;
+    int method;
+};
+
+// The entries of an archive as minizip reads them back.
+QVector<EntryMeta> entries(const QString& archive) {
+    QVector<EntryMeta> out;
+    unzFile uf = unzOpen64(QFile::encodeName(archive).constData());
+    if (!uf) return out;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        unz_file_info64 info{};
+        char name[512] = {};
+        unzGetCurrentFileInfo64(uf, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+        out.push_back({QString::fromUtf8(name), info.version, info.flag, info.external_fa,
+                       int(info.compression_method)});
+    }
+    unzClose(uf);
+    return out;
+}
+
+QStringList entryNames(const QString& archive) {
+    QStringList names;
+    for (const EntryMeta& e : entries(archive)) names << e.name;
+    names.sort();
+    return names;
+}
+
+QStringList filesIn(const QString& dir) {
+    QStringList names;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden); it.hasNext();)
+        names << QFileInfo(it.next()).fileName();
+    names.sort();
+    return names;
+}
+
+bool allOpen(TestWorkspace& tw) {
+    return tw.ws->db.isOpen() && tw.ws->accounts.isOpen() && tw.ws->schemes.isOpen();
+}
+
+}  // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void archiveEntriesAreMarkedForUnzipTools() {
+        TestWorkspace tw;
+        const QString data = tw.ws->paths.dataDir();
+        QVERIFY(writeFile(data + QStringLiteral("/资料/维修说明.txt"), "说明"));
+        const QString archive = tw.dir.filePath(QStringLiteral("shop.bfd"));
+        QVERIFY(packFolder(data, archive));
+
+        QCOMPARE(entryNames(archive),
+                 (QStringList{QStringLiteral("QX.cdb"), QStringLiteral("db.cdb"),
+                              QStringLiteral("user.cdb"), QStringLiteral("资料/维修说明.txt")}));
+        for (const EntryMeta& e : entries(archive)) {
+            QCOMPARE(e.madeBy, uLong((3 << 8) | 20));
+            QVERIFY2(e.flag & (1 << 11), qPrintable(e.name));
+            QCOMPARE(e.externalAttributes, uLong(0100644u << 16));
+            QCOMPARE(e.method, Z_DEFLATED);
+        }
+        // The archive holds user data and password hashes: owner only.
+        QCOMPARE(QFile::permissions(archive) & (QFile::ReadOther | QFile::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+
+    void unzipListsTheChineseNames() {
+        TestWorkspace tw;
+        const QString data = tw.ws->paths.dataDir();
+        QVERIFY(writeFile(data + QStringLiteral("/资料/维修说明.txt"), "说明"));
+        const QString archive = tw.dir.filePath(QStringLiteral("备份.bfd"));
+        QVERIFY(packFolder(data, archive));
+
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), archive});
+        QVERIFY2(unzip.waitForFinished(30000), "unzip is needed (scripts/setup.sh installs it)");
+        QCOMPARE(unzip.exitCode(), 0);
+        const QString listing = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(listing.contains(QStringLiteral("资料/维修说明.txt")), qPrintable(listing));
+        QVERIFY(listing.contains(QStringLiteral("db.cdb")));
+        QVERIFY(listing.contains(QStringLiteral("4 files")));
+    }
+
+    void aTargetInsideTheDataFolderIsNotPackedIntoItself() {
+        TestWorkspace tw;
+        const QString data = tw.ws->paths.dataDir();
+        const QString archive = data + QStringLiteral("/self.bfd");
+        QVERIFY(packFolder(data, archive));
+        QVERIFY(packFolder(data, archive));  // now the old archive lies in data/ as well
+        QCOMPARE(entryNames(archive),
+                 (QStringList{QStringLiteral("QX.cdb"), QStringLiteral("db.cdb"),
+                              QStringLiteral("user.cdb")}));
+        QCOMPARE(filesIn(data),
+                 (QStringList{QStringLiteral("QX.cdb"), QStringLiteral("db.cdb"),
+                              QStringLiteral("self.bfd"), QStringLiteral("user.cdb")}));
+    }
+
+    void aMissingOrEmptyDataFolderIsAFailure() {
+        QTemporaryDir dir;
+        QVERIFY(!packFolder(dir.filePath(QStringLiteral("none")),
+                            dir.filePath(QStringLiteral("a.bfd"))));
+        QDir().mkpath(dir.filePath(QStringLiteral("empty")));
+        QVERIFY(!packFolder(dir.filePath(QStringLiteral("empty")),
+                            dir.filePath(QStringLiteral("a.bfd"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a.bfd"))));
+        QCOMPARE(filesIn(dir.path()), QStringList());  // no temporary file left behind
+    }
+
+    void twoMenuBackupsGiveTwoLogLinesNewestFirst() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        const QString target = tw.dir.filePath(QStringLiteral("beifen/shop.bfd"));
+
+        ctx.fileAnswers.enqueue(target);
+        w.menuAction(QStringLiteral("数据备份"))->trigger();
+        QCOMPARE(ctx.fileDialogs.size(), 1);
+        QVERIFY(ctx.fileDialogs[0].save);
+        QCOMPARE(ctx.fileDialogs[0].filter, QStringLiteral("备份文件(*.bfd)"));
+        QCOMPARE(ctx.fileDialogs[0].defaultSuffix, QStringLiteral("bfd"));
+        QCOMPARE(ctx.fileDialogs[0].startPath, tw.dir.path() + QStringLiteral("/beifen/"));
+        QCOMPARE(ctx.messages.size(), 1);
+        QCOMPARE(ctx.messages[0].text, QStringLiteral("备份成功!"));
+        QCOMPARE(ctx.messages[0].caption, QStringLiteral("备份成功"));
+        QCOMPARE(ctx.messages[0].icon, MsgIcon::None);
+
+        ctx.clock = QDateTime(QDate(2011, 2, 18), QTime(9, 0));
+        ctx.fileAnswers.enqueue(target);
+        w.menuAction(QStringLiteral("数据备份"))->trigger();
+        // The second dialog starts at the archive just written.
+        QCOMPARE(ctx.fileDialogs[1].startPath, target);
+
+        QCOMPARE(readAll(tw.ws->paths.backupLogFile()),
+                 QStringLiteral("2011年2月18日9时备份成功\r\n2011年2月17日15时30分20秒备份成功\r\n")
+                     .toUtf8());
+        QCOMPARE(storedBackupLocation(tw.ws->paths), target);
+        IniFile ini(tw.ws->paths.backupLocationFile());
+        QVERIFY(ini.load());
+        QCOMPARE(ini.value(QStringLiteral("dizhi"), QStringLiteral("mulu"), {}), target);
+        QVERIFY(allOpen(tw));
+        QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('海尔')")));
+    }
+
+    void aCancelledSaveDialogLogsNothingAndKeepsTheDataOpen() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        w.menuAction(QStringLiteral("数据备份"))->trigger();
+        QCOMPARE(ctx.fileDialogs.size(), 1);
+        QVERIFY(ctx.messages.isEmpty());
+        QVERIFY(!QFile::exists(tw.ws->paths.backupLogFile()));
+        QVERIFY(QFileInfo(tw.ws->paths.backupDir()).isDir());  // created for the dialog
+        QVERIFY(allOpen(tw));
+        QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+    }
+
+    // A full disk while writing: the previous archive must survive.
+    void anUnwritableTargetKeepsThePreviousArchive() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        const QString target = tw.dir.filePath(QStringLiteral("beifen/shop.bfd"));
+        ctx.fileAnswers.enqueue(target);
+        w.menuAction(QStringLiteral("数据备份"))->trigger();
+        const QByteArray previous = readAll(target);
+        QVERIFY(!previous.isEmpty());
+
+        // Incompressible data, so the new archive is larger than the limit.
+        QByteArray noise(256 * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        gen.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        QVERIFY(writeFile(tw.ws->paths.dataDir() + QStringLiteral("/noise.bin"), noise));
+
+        ctx.clock = QDateTime(QDate(2011, 2, 18), QTime(9, 0));
+        ctx.fileAnswers.enqueue(target);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        w.menuAction(QStringLiteral("数据备份"))->trigger();
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(ctx.lastText(), QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在"));
+        QCOMPARE(ctx.messages.last().caption, QStringLiteral("备份失败"));
+        QCOMPARE(readAll(target), previous);
+        QCOMPARE(filesIn(tw.ws->paths.backupDir()), QStringList{QStringLiteral("shop.bfd")});
+        QVERIFY(
+            readAll(tw.ws->paths.backupLogFile())
+                .startsWith(QStringLiteral("2011年2月18日9时备份失败\r\n2011年2月17日").toUtf8()));
+        QVERIFY(allOpen(tw));
+    }
+
+    void aFailedBackupKeepsTheStoredLocation() {
+        TestWorkspace tw;
+        QVERIFY(storeBackupLocation(tw.ws->paths, QStringLiteral("/old/place.bfd")));
+        const QString target = tw.dir.filePath(QStringLiteral("no-such-folder/x.bfd"));
+        QVERIFY(!backupDataFolder(*tw.ws, target, QDateTime(QDate(2011, 2, 17), QTime(8, 5)),
+                                  BackupKind::Menu));
+        QCOMPARE(storedBackupLocation(tw.ws->paths), QStringLiteral("/old/place.bfd"));
+        QCOMPARE(readAll(tw.ws->paths.backupLogFile()),
+                 QStringLiteral("2011年2月17日8时5分备份失败\r\n").toUtf8());
+        QVERIFY(allOpen(tw));
+    }
+
+    void theLogKeepsOldLinesByteForByte() {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("备份日志.txt"));
+        const QByteArray old = QByteArray(
+            "2010\xc4\xea"
+            "1\xd4\xc2\r\n");  // a GBK-written line
+        QVERIFY(writeFile(log, old));
+        QVERIFY(prependBackupLog(log, QDateTime(QDate(2011, 2, 17), QTime(15, 30, 20)), false));
+        QCOMPARE(readAll(log),
+                 QStringLiteral("2011年2月17日15时30分20秒备份失败\r\n").toUtf8() + old);
+    }
+
+    void anUnreadableLogIsLeftAlone() {
+        QTemporaryDir dir;
+        const QDateTime when(QDate(2011, 2, 17), QTime(15, 30, 20));
+        // Something that exists under the log's name but cannot be read.
+        const QString blocked = dir.filePath(QStringLiteral("blocked.txt"));
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        QVERIFY(!prependBackupLog(blocked, when, true));
+        QVERIFY(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
+
+        if (geteuid() == 0) QSKIP("the owner-unreadable case needs a user without root's rights");
+        const QString log = dir.filePath(QStringLiteral("log.txt"));
+        QVERIFY(writeFile(log, "history\r\n"));
+        QFile::setPermissions(log, QFile::WriteOwner);
+        QVERIFY(!prependBackupLog(log, when, true));
+        QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readAll(log), QByteArray("history\r\n"));
+    }
+};
+
+QTEST_MAIN(BackupTest)
+#include "backup_test.moc"

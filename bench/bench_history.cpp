@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/AppPaths.h"
-#include "core/DataFolder.h"
 #include "core/Dashboard.h"
+#include "core/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/Paging.h"
@@ -56,14 +56,17 @@ int main(int argc, char** argv) {
     {
         Transaction tx(db);
         QSqlQuery job(db.connection());
-        job.prepare(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", \"维修状态\", "
-                                   "\"预约时间\", \"接修日期\") VALUES (?, ?, ?, ?, ?)"));
+        job.prepare(
+            QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", \"维修状态\", "
+                           "\"预约时间\", \"接修日期\") VALUES (?, ?, ?, ?, ?)"));
         QSqlQuery ledger(db.connection());
-        ledger.prepare(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\") "
-                                      "VALUES (?, ?, ?, ?)"));
+        ledger.prepare(
+            QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\") "
+                           "VALUES (?, ?, ?, ?)"));
         QSqlQuery part(db.connection());
-        part.prepare(QStringLiteral("INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"警戒线\", \"数量\") "
-                                    "VALUES (?, ?, ?, ?)"));
+        part.prepare(QStringLiteral(
+            "INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"警戒线\", \"数量\") "
+            "VALUES (?, ?, ?, ?)"));
         for (int i = 1; i <= rows; ++i) {
             const QDate d = today.addDays(-(rows - i) / 300);
             job.addBindValue(i);
@@ -106,10 +109,13 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10.2f\n", "all jobs, page 1", medianMs(page(jobs, 1)));
     std::printf("%-44s %10.2f\n", "all jobs, last page", medianMs(page(jobs, pageCountFor(rows))));
     std::printf("%-44s %10.2f\n", "open jobs (status 0-2), page 1", medianMs(page(open, 1)));
-    std::printf("%-44s %10.2f\n", "low-stock parts, page 1", medianMs(page(PartListRequest::lowStock().query(), 1)));
+    std::printf("%-44s %10.2f\n", "low-stock parts, page 1",
+                medianMs(page(PartListRequest::lowStock().query(), 1)));
     std::printf("%-44s %10.2f\n", "overdue jobs list, page 1",
                 medianMs(page(JobListRequest::overdue(today).query(), 1)));
-    std::printf("%-44s %10.2f\n", "dashboard (six counters)", medianMs([&] { computeDashboard(db, today); }));
-    std::printf("%-44s %10.2f\n", "next job number", medianMs([&] { nextNumber(db, NumberSeries::Job); }));
+    std::printf("%-44s %10.2f\n", "dashboard (six counters)",
+                medianMs([&] { computeDashboard(db, today); }));
+    std::printf("%-44s %10.2f\n", "next job number",
+                medianMs([&] { nextNumber(db, NumberSeries::Job); }));
     return 0;
 }

@@ -28,8 +28,8 @@ int main(int argc, char* argv[]) {
 
     // Without a CJK font every Chinese glyph is an empty box.
     const QStringList families = QFontDatabase::families();
-    for (const QString& f : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                             QStringLiteral("Noto Sans SC")}) {
+    for (const QString& f : {QStringLiteral("WenQuanYi Micro Hei"),
+                             QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC")}) {
         if (families.contains(f)) {
             QFont font(f);
             font.setPointSize(QApplication::font().pointSize());

@@ -64,10 +64,11 @@ QVector<Account> AccountStore::accounts() {
 }
 
 std::optional<Account> AccountStore::findFirst(const QString& name) {
-    QSqlQuery q = db_.query(QStringLiteral("SELECT \"序号\", \"用户名\", \"密码\", \"权限\" FROM %1 "
-                                           "WHERE \"用户名\" = ? ORDER BY \"序号\" LIMIT 1")
-                                .arg(kAccountsTable),
-                            {name});
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"序号\", \"用户名\", \"密码\", \"权限\" FROM %1 "
+                                 "WHERE \"用户名\" = ? ORDER BY \"序号\" LIMIT 1")
+                      .arg(kAccountsTable),
+                  {name});
     if (!q.next()) return std::nullopt;
     return Account{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                    q.value(3).toString()};
@@ -76,24 +77,27 @@ std::optional<Account> AccountStore::findFirst(const QString& name) {
 bool AccountStore::add(const QString& name, const QString& password, const QString& scheme) {
     const QString hash = hashPassword(password);
     if (hash.isEmpty()) return false;
-    return db_.exec(QStringLiteral("INSERT INTO %1 (\"用户名\", \"密码\", \"权限\") VALUES (?, ?, ?)")
-                        .arg(kAccountsTable),
-                    {name, hash, scheme});
+    return db_.exec(
+        QStringLiteral("INSERT INTO %1 (\"用户名\", \"密码\", \"权限\") VALUES (?, ?, ?)")
+            .arg(kAccountsTable),
+        {name, hash, scheme});
 }
 
 bool AccountStore::setPassword(qint64 id, const QString& password) {
     const QString hash = hashPassword(password);
     if (hash.isEmpty()) return false;
     int n = 0;
-    return db_.exec(QStringLiteral("UPDATE %1 SET \"密码\" = ? WHERE \"序号\" = ?").arg(kAccountsTable),
-                    {hash, id}, &n) &&
+    return db_.exec(
+               QStringLiteral("UPDATE %1 SET \"密码\" = ? WHERE \"序号\" = ?").arg(kAccountsTable),
+               {hash, id}, &n) &&
            n == 1;
 }
 
 bool AccountStore::setScheme(qint64 id, const QString& scheme) {
     int n = 0;
-    return db_.exec(QStringLiteral("UPDATE %1 SET \"权限\" = ? WHERE \"序号\" = ?").arg(kAccountsTable),
-                    {scheme, id}, &n) &&
+    return db_.exec(
+               QStringLiteral("UPDATE %1 SET \"权限\" = ? WHERE \"序号\" = ?").arg(kAccountsTable),
+               {scheme, id}, &n) &&
            n == 1;
 }
 
@@ -136,7 +140,8 @@ PermissionScheme readScheme(QSqlQuery& q) {
     s.id = q.value(0).toLongLong();
     s.name = q.value(1).toString();
     // Yes/no fields: true is stored as -1, but any non-zero value counts.
-    for (int i = 0; i < kPermissionCount; ++i) s.flags[size_t(i)] = q.value(2 + i).toLongLong() != 0;
+    for (int i = 0; i < kPermissionCount; ++i)
+        s.flags[size_t(i)] = q.value(2 + i).toLongLong() != 0;
     return s;
 }
 QVariantList flagValues(const PermissionFlags& flags) {
@@ -148,8 +153,9 @@ QVariantList flagValues(const PermissionFlags& flags) {
 
 QVector<PermissionScheme> SchemeStore::schemes() {
     QVector<PermissionScheme> out;
-    QSqlQuery q = db_.query(QStringLiteral("SELECT \"序号\", \"权限方案\", %1 FROM %2 ORDER BY \"序号\"")
-                                .arg(flagColumns(), kSchemesTable));
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"序号\", \"权限方案\", %1 FROM %2 ORDER BY \"序号\"")
+                      .arg(flagColumns(), kSchemesTable));
     while (q.next()) out.push_back(readScheme(q));
     return out;
 }
@@ -175,7 +181,8 @@ bool SchemeStore::add(const QString& name, const PermissionFlags& flags) {
 
 bool SchemeStore::rename(qint64 id, const QString& newName) {
     int n = 0;
-    return db_.exec(QStringLiteral("UPDATE %1 SET \"权限方案\" = ? WHERE \"序号\" = ?").arg(kSchemesTable),
+    return db_.exec(QStringLiteral("UPDATE %1 SET \"权限方案\" = ? WHERE \"序号\" = ?")
+                        .arg(kSchemesTable),
                     {newName, id}, &n) &&
            n == 1;
 }
@@ -186,14 +193,16 @@ bool SchemeStore::setFlags(qint64 id, const PermissionFlags& flags) {
     QVariantList binds = flagValues(flags);
     binds << id;
     int n = 0;
-    return db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"序号\" = ?").arg(kSchemesTable, sets.join(',')),
+    return db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"序号\" = ?")
+                        .arg(kSchemesTable, sets.join(',')),
                     binds, &n) &&
            n == 1;
 }
 
 bool SchemeStore::remove(qint64 id) {
     int n = 0;
-    return db_.exec(QStringLiteral("DELETE FROM %1 WHERE \"序号\" = ?").arg(kSchemesTable), {id}, &n) &&
+    return db_.exec(QStringLiteral("DELETE FROM %1 WHERE \"序号\" = ?").arg(kSchemesTable), {id},
+                    &n) &&
            n == 1;
 }
 

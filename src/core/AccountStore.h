@@ -18,7 +18,7 @@ struct Account {
 
 // The account store data/user.cdb: one record per account in record order.
 class AccountStore {
-public:
+  public:
     bool open(const QString& path);
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
@@ -35,13 +35,13 @@ public:
     bool remove(qint64 id);
     Database& database() { return db_; }
 
-private:
+  private:
     Database db_;
 };
 
 // The permission-scheme store data/QX.cdb.
 class SchemeStore {
-public:
+  public:
     bool open(const QString& path);
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
@@ -56,7 +56,7 @@ public:
     bool remove(qint64 id);
     Database& database() { return db_; }
 
-private:
+  private:
     Database db_;
 };
 

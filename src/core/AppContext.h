@@ -21,11 +21,12 @@ inline const QString kDefaultCaption = QStringLiteral("信息：");
 // file dialogs, the clock, other programs and modal windows. The program
 // uses the real implementation; tests use a fake that records and answers.
 class AppContext {
-public:
+  public:
     virtual ~AppContext() = default;
 
     virtual MsgResult message(const QString& text, const QString& caption = kDefaultCaption,
-                              MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok) = 0;
+                              MsgIcon icon = MsgIcon::None,
+                              MsgButtons buttons = MsgButtons::Ok) = 0;
     // Empty text when the user cancels. filter uses Qt's form "备份文件(*.bfd)".
     virtual QString saveFileName(const QString& startPath, const QString& filter,
                                  const QString& defaultSuffix) = 0;

@@ -8,7 +8,7 @@ namespace rs {
 // executable's directory when it is writable (a portable install), otherwise
 // the per-user application data folder.
 class AppPaths {
-public:
+  public:
     explicit AppPaths(QString programDir);
     static AppPaths forRunningProgram();
 
@@ -25,7 +25,7 @@ public:
     // Installation settings (secrets and addresses), owner-only.
     QString installSettingsFile() const { return dir_ + QStringLiteral("/install.ini"); }
 
-private:
+  private:
     QString dir_;
 };
 

@@ -19,7 +19,8 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
     // "Not finished" is written as the four other states (the column only
     // holds 0 to 4), which lets the (状态, 预约时间) index answer at once.
     DashboardCounts c;
-    c.lowStock = count(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
+    c.lowStock =
+        count(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
     c.waiting = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 0"));
     c.overdue = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" < ? "
                                      "AND \"维修状态\" IN (0, 1, 2, 3)"),
@@ -27,7 +28,8 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
     c.dueToday = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" >= ? "
                                       "AND \"预约时间\" < ? AND \"维修状态\" IN (0, 1, 2, 3)"),
                        {dayStart, dayEnd});
-    c.awaitingPickup = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 3"));
+    c.awaitingPickup =
+        count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 3"));
     const auto profit = db.scalar(
         QStringLiteral("SELECT coalesce(sum(CASE WHEN \"类型\" = 0 THEN \"金额\" ELSE 0 END), 0) - "
                        "coalesce(sum(CASE WHEN \"类型\" = 1 THEN \"金额\" ELSE 0 END), 0) "

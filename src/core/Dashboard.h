@@ -9,15 +9,15 @@ class Database;
 
 // Today's reminders of the main window.
 struct DashboardCounts {
-    qint64 lowStock = 0;      // parts whose 警戒线 is above 数量
-    qint64 waiting = 0;       // jobs with status 0
-    qint64 overdue = 0;       // appointment before today, not finished
-    qint64 dueToday = 0;      // appointment today, not finished
+    qint64 lowStock = 0;        // parts whose 警戒线 is above 数量
+    qint64 waiting = 0;         // jobs with status 0
+    qint64 overdue = 0;         // appointment before today, not finished
+    qint64 dueToday = 0;        // appointment today, not finished
     qint64 awaitingPickup = 0;  // jobs with status 3
-    double monthProfit = 0;   // income minus expense of the current month
+    double monthProfit = 0;     // income minus expense of the current month
 
-    static QString countText(qint64 n);     // 3条
-    static QString profitText(double v);    // ￥1250.5
+    static QString countText(qint64 n);   // 3条
+    static QString profitText(double v);  // ￥1250.5
 };
 
 // A query that fails counts as an empty result.

@@ -5,6 +5,7 @@
 // Texts are UTF-8 throughout; the wide-character converters are not needed.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+
 #include <string>
 
 #include "core/FileModes.h"

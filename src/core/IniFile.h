@@ -8,7 +8,7 @@ namespace rs {
 // A UTF-8 INI file read and written with SimpleIni, which keeps section
 // names such as [上次] and comments as they are.
 class IniFile {
-public:
+  public:
     explicit IniFile(QString path);
     ~IniFile();
     // False when the file exists but cannot be read; a missing file is empty.
@@ -17,7 +17,7 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
     bool save(bool ownerOnly = false) const;
 
-private:
+  private:
     struct Impl;
     QString path_;
     std::unique_ptr<Impl> impl_;

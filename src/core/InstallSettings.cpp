@@ -20,7 +20,8 @@ InstallSettings loadInstallSettings(const AppPaths& paths) {
     const bool existed = QFile::exists(file);
     ini.load();
     InstallSettings s;
-    s.databasePassword = ini.value(kSection, QStringLiteral("database_password"), shippedDatabasePassword());
+    s.databasePassword =
+        ini.value(kSection, QStringLiteral("database_password"), shippedDatabasePassword());
     s.storePassword = ini.value(kSection, QStringLiteral("store_password"), shippedStorePassword());
     s.homepage = ini.value(kSection, QStringLiteral("homepage"), QString());
     if (!existed) {

@@ -23,8 +23,8 @@ QDateTime parseSettlementDate(const QString& text) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
     }
-    static const QRegularExpression written(QStringLiteral(
-        "^(\\d+)年(\\d+)月(\\d+)日(?:(\\d+)时)?(?:(\\d+)分)?(?:(\\d+)秒)?$"));
+    static const QRegularExpression written(
+        QStringLiteral("^(\\d+)年(\\d+)月(\\d+)日(?:(\\d+)时)?(?:(\\d+)分)?(?:(\\d+)秒)?$"));
     if (auto m = written.match(s); m.hasMatch()) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());

@@ -36,7 +36,7 @@ QList<int> numbers(QSqlQuery& q) {
 
 class DataTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void emptyList() {
         TestWorkspace tw;
         PagedRows r = fetchPage(tw.db(), allParts(), QStringLiteral("1"));
@@ -103,7 +103,8 @@ private slots:
             tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\") VALUES (?)"), {n});
         QCOMPARE(nextNumber(tw.db(), NumberSeries::Job), std::optional<qint64>(4));
         // Cancelling the newest job must not hand its number out again.
-        QVERIFY(deleteRows(tw.db(), QStringLiteral("维修业务"), QStringLiteral("\"业务编号\" = ?"), {3}));
+        QVERIFY(deleteRows(tw.db(), QStringLiteral("维修业务"), QStringLiteral("\"业务编号\" = ?"),
+                           {3}));
         QCOMPARE(nextNumber(tw.db(), NumberSeries::Job), std::optional<qint64>(4));
         // Every job gone: still no reuse.
         QVERIFY(deleteRows(tw.db(), QStringLiteral("维修业务"), {}, {}));
@@ -139,27 +140,40 @@ private slots:
             return QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)")
                 .arg(QString::fromUtf16(t), QString::fromUtf16(c));
         };
-        QTest::newRow("品牌") << one(u"品牌", u"品牌") << QVariantList{"海尔"} << QVariantList{"海尔"} << QVariantList{"美的"};
-        QTest::newRow("外观") << one(u"外观", u"外观") << QVariantList{"完好"} << QVariantList{"完好"} << QVariantList{"划痕"};
-        QTest::newRow("附件") << one(u"附件", u"附件") << QVariantList{"遥控器"} << QVariantList{"遥控器"} << QVariantList{"电源线"};
-        QTest::newRow("职务") << one(u"职务", u"职务") << QVariantList{"技师"} << QVariantList{"技师"} << QVariantList{"前台"};
-        QTest::newRow("进货商") << one(u"进货商", u"进货商") << QVariantList{"甲"} << QVariantList{"甲"} << QVariantList{"乙"};
-        QTest::newRow("配件") << one(u"配件", u"名称") << QVariantList{"电容"} << QVariantList{"电容"} << QVariantList{"电阻"};
-        QTest::newRow("家电") << one(u"家电", u"名称") << QVariantList{"冰箱"} << QVariantList{"冰箱"} << QVariantList{"空调"};
+        QTest::newRow("品牌") << one(u"品牌", u"品牌") << QVariantList{"海尔"}
+                              << QVariantList{"海尔"} << QVariantList{"美的"};
+        QTest::newRow("外观") << one(u"外观", u"外观") << QVariantList{"完好"}
+                              << QVariantList{"完好"} << QVariantList{"划痕"};
+        QTest::newRow("附件") << one(u"附件", u"附件") << QVariantList{"遥控器"}
+                              << QVariantList{"遥控器"} << QVariantList{"电源线"};
+        QTest::newRow("职务") << one(u"职务", u"职务") << QVariantList{"技师"}
+                              << QVariantList{"技师"} << QVariantList{"前台"};
+        QTest::newRow("进货商") << one(u"进货商", u"进货商") << QVariantList{"甲"}
+                                << QVariantList{"甲"} << QVariantList{"乙"};
+        QTest::newRow("配件") << one(u"配件", u"名称") << QVariantList{"电容"}
+                              << QVariantList{"电容"} << QVariantList{"电阻"};
+        QTest::newRow("家电") << one(u"家电", u"名称") << QVariantList{"冰箱"}
+                              << QVariantList{"冰箱"} << QVariantList{"空调"};
         const QString pair = QStringLiteral("INSERT INTO \"%1\" (\"%2\", \"%3\") VALUES (?, ?)");
         QTest::newRow("故障") << pair.arg("故障", "类型", "名称") << QVariantList{"故障", "不制冷"}
                               << QVariantList{"故障", "不制冷"} << QVariantList{"原因", "不制冷"};
         QTest::newRow("型号") << pair.arg("型号", "名称", "型号") << QVariantList{"电容", "10uF"}
                               << QVariantList{"电容", "10uF"} << QVariantList{"电阻", "10uF"};
-        QTest::newRow("家电型号") << pair.arg("家电型号", "名称", "型号") << QVariantList{"冰箱", "A1"}
-                                  << QVariantList{"冰箱", "A1"} << QVariantList{"冰箱", "A2"};
-        QTest::newRow("维修业务") << one(u"维修业务", u"业务编号") << QVariantList{1} << QVariantList{1} << QVariantList{2};
-        QTest::newRow("配件管理") << one(u"配件管理", u"配件编号") << QVariantList{1} << QVariantList{1} << QVariantList{2};
-        QTest::newRow("检修配件") << pair.arg("检修配件", "业务编号", "配件编号") << QVariantList{1, 1}
-                                  << QVariantList{1, 1} << QVariantList{1, 2};
-        QTest::newRow("销售管理") << one(u"销售管理", u"单据编号") << QVariantList{"XS-1"} << QVariantList{"XS-1"} << QVariantList{"XS-2"};
-        QTest::newRow("客户管理") << one(u"客户管理", u"客户编号") << QVariantList{1} << QVariantList{1} << QVariantList{2};
-        QTest::newRow("员工管理") << one(u"员工管理", u"员工编号") << QVariantList{1} << QVariantList{1} << QVariantList{2};
+        QTest::newRow("家电型号") << pair.arg("家电型号", "名称", "型号")
+                                  << QVariantList{"冰箱", "A1"} << QVariantList{"冰箱", "A1"}
+                                  << QVariantList{"冰箱", "A2"};
+        QTest::newRow("维修业务") << one(u"维修业务", u"业务编号") << QVariantList{1}
+                                  << QVariantList{1} << QVariantList{2};
+        QTest::newRow("配件管理") << one(u"配件管理", u"配件编号") << QVariantList{1}
+                                  << QVariantList{1} << QVariantList{2};
+        QTest::newRow("检修配件") << pair.arg("检修配件", "业务编号", "配件编号")
+                                  << QVariantList{1, 1} << QVariantList{1, 1} << QVariantList{1, 2};
+        QTest::newRow("销售管理") << one(u"销售管理", u"单据编号") << QVariantList{"XS-1"}
+                                  << QVariantList{"XS-1"} << QVariantList{"XS-2"};
+        QTest::newRow("客户管理") << one(u"客户管理", u"客户编号") << QVariantList{1}
+                                  << QVariantList{1} << QVariantList{2};
+        QTest::newRow("员工管理") << one(u"员工管理", u"员工编号") << QVariantList{1}
+                                  << QVariantList{1} << QVariantList{2};
     }
     void uniqueKeys() {
         QFETCH(QString, insert);
@@ -174,10 +188,14 @@ private slots:
 
     void ledgerAllowsSharedNumbersAndDefaultsUnsettled() {
         TestWorkspace tw;
-        const QString ins = QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"金额\") VALUES (?, ?)");
+        const QString ins =
+            QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"金额\") VALUES (?, ?)");
         QVERIFY(tw.db().exec(ins, {"RC-2011-2-17", 10}));
         QVERIFY(tw.db().exec(ins, {"RC-2011-2-17", 20}));
-        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"日常收支\" WHERE \"是否结算\" = 0")).toInt(), 2);
+        QCOMPARE(
+            tw.scalar(QStringLiteral("SELECT count(*) FROM \"日常收支\" WHERE \"是否结算\" = 0"))
+                .toInt(),
+            2);
         QVERIFY(!tw.db().exec(QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = NULL")));
     }
 
@@ -185,7 +203,9 @@ private slots:
         TestWorkspace tw;
         QCOMPARE(schemaVersion(tw.db()), kSchemaVersion);
         QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('检修配件') "
-                                          "WHERE name = '已扣数量'")).toInt(), 1);
+                                          "WHERE name = '已扣数量'"))
+                     .toInt(),
+                 1);
         // A file written by a newer program is not touched.
         QVERIFY(tw.db().exec(QStringLiteral("PRAGMA user_version = 99")));
         QVERIFY(!ensureSchema(tw.db()));
@@ -199,9 +219,11 @@ private slots:
             Database old;
             QVERIFY(old.open(path, true));
             QVERIFY(old.exec(QStringLiteral(
-                "CREATE TABLE \"检修配件\" (\"业务编号\" INTEGER, \"配件编号\" INTEGER, \"名称\" TEXT, "
+                "CREATE TABLE \"检修配件\" (\"业务编号\" INTEGER, \"配件编号\" INTEGER, \"名称\" "
+                "TEXT, "
                 "\"型号\" TEXT, \"数量\" REAL, \"价格\" REAL, \"总汇\" REAL, \"进货价\" REAL)")));
-            QVERIFY(old.exec(QStringLiteral("INSERT INTO \"检修配件\" VALUES (1, 2, 'a', 'b', 3, 4, 12, 1)")));
+            QVERIFY(old.exec(
+                QStringLiteral("INSERT INTO \"检修配件\" VALUES (1, 2, 'a', 'b', 3, 4, 12, 1)")));
             QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
         }
         Database db;

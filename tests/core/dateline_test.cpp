@@ -1,12 +1,12 @@
-#include <QTest>
-
 #include "core/DateLine.h"
+
+#include <QTest>
 
 using namespace rs;
 
 class DateLineTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void dateLine_data() {
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("line");
@@ -41,7 +41,8 @@ private slots:
             QDate changedOn;
             for (; d <= QDate(y, 2, 28); d = d.addDays(1)) {
                 if (sexagenaryYear(d) != before && !changedOn.isValid()) changedOn = d;
-                if (d > QDate(y, 1, 20) && sexagenaryYear(d) != sexagenaryYear(d.addDays(-1))) ++changes;
+                if (d > QDate(y, 1, 20) && sexagenaryYear(d) != sexagenaryYear(d.addDays(-1)))
+                    ++changes;
             }
             QCOMPARE(changes, 1);
             QVERIFY2(changedOn >= QDate(y, 2, 3) && changedOn <= QDate(y, 2, 5),

@@ -1,3 +1,5 @@
+#include "core/Login.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,7 +8,6 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/Login.h"
 #include "core/ui/LoginWindow.h"
 
 using namespace rs;
@@ -17,21 +18,31 @@ Q_DECLARE_METATYPE(rs::LoginOutcome)
 
 class LoginTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void checkLogin_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<LoginOutcome>("outcome");
-        QTest::newRow("empty name") << "" << "731" << LoginOutcome::EmptyName;
-        QTest::newRow("empty password") << "admin" << "" << LoginOutcome::EmptyPassword;
-        QTest::newRow("both empty") << "" << "" << LoginOutcome::EmptyName;
-        QTest::newRow("spaces only pass the first check") << "   " << "731" << LoginOutcome::UnknownUser;
-        QTest::newRow("unknown user") << "boss" << "731" << LoginOutcome::UnknownUser;
-        QTest::newRow("name case matters") << "Admin" << "731" << LoginOutcome::UnknownUser;
-        QTest::newRow("wrong password") << "admin" << "732" << LoginOutcome::WrongPassword;
-        QTest::newRow("password blanks kept") << "admin" << " 731" << LoginOutcome::WrongPassword;
-        QTest::newRow("right") << "admin" << "731" << LoginOutcome::Ok;
-        QTest::newRow("ascii and full-width spaces around the name") << " 　admin　 " << "731" << LoginOutcome::Ok;
+        QTest::newRow("empty name") << ""
+                                    << "731" << LoginOutcome::EmptyName;
+        QTest::newRow("empty password") << "admin"
+                                        << "" << LoginOutcome::EmptyPassword;
+        QTest::newRow("both empty") << ""
+                                    << "" << LoginOutcome::EmptyName;
+        QTest::newRow("spaces only pass the first check") << "   "
+                                                          << "731" << LoginOutcome::UnknownUser;
+        QTest::newRow("unknown user") << "boss"
+                                      << "731" << LoginOutcome::UnknownUser;
+        QTest::newRow("name case matters") << "Admin"
+                                           << "731" << LoginOutcome::UnknownUser;
+        QTest::newRow("wrong password") << "admin"
+                                        << "732" << LoginOutcome::WrongPassword;
+        QTest::newRow("password blanks kept") << "admin"
+                                              << " 731" << LoginOutcome::WrongPassword;
+        QTest::newRow("right") << "admin"
+                               << "731" << LoginOutcome::Ok;
+        QTest::newRow("ascii and full-width spaces around the name") << " 　admin　 "
+                                                                     << "731" << LoginOutcome::Ok;
     }
     void checkLogin() {
         QFETCH(QString, name);
@@ -48,20 +59,26 @@ private slots:
 
     void passwordLetterCase() {
         TestWorkspace tw;
-        QVERIFY(tw.ws->accounts.add(QStringLiteral("clerk"), QStringLiteral("Secret"), QStringLiteral("管理员")));
-        QCOMPARE(rs::checkLogin(tw.ws->accounts, QStringLiteral("clerk"), QStringLiteral("secret")).outcome,
+        QVERIFY(tw.ws->accounts.add(QStringLiteral("clerk"), QStringLiteral("Secret"),
+                                    QStringLiteral("管理员")));
+        QCOMPARE(rs::checkLogin(tw.ws->accounts, QStringLiteral("clerk"), QStringLiteral("secret"))
+                     .outcome,
                  LoginOutcome::WrongPassword);
-        QCOMPARE(rs::checkLogin(tw.ws->accounts, QStringLiteral("clerk"), QStringLiteral("Secret")).outcome,
+        QCOMPARE(rs::checkLogin(tw.ws->accounts, QStringLiteral("clerk"), QStringLiteral("Secret"))
+                     .outcome,
                  LoginOutcome::Ok);
     }
 
     void onlyTheFirstOfTwoSameNamesLogsIn() {
         TestWorkspace tw;
-        QVERIFY(tw.ws->accounts.add(QStringLiteral("admin"), QStringLiteral("999"), QStringLiteral("前台")));
-        QCOMPARE(rs::checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("999")).outcome,
-                 LoginOutcome::WrongPassword);
-        QCOMPARE(rs::checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("731")).scheme,
-                 QStringLiteral("管理员"));
+        QVERIFY(tw.ws->accounts.add(QStringLiteral("admin"), QStringLiteral("999"),
+                                    QStringLiteral("前台")));
+        QCOMPARE(
+            rs::checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("999")).outcome,
+            LoginOutcome::WrongPassword);
+        QCOMPARE(
+            rs::checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("731")).scheme,
+            QStringLiteral("管理员"));
     }
 
     void passwordsAreStoredHashed() {

@@ -1,9 +1,11 @@
+#include "core/ui/MainWindow.h"
+
 #include <QAction>
 #include <QLabel>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBox>
 
@@ -11,7 +13,6 @@
 #include "TestWorkspace.h"
 #include "core/Dashboard.h"
 #include "core/db/TextForms.h"
-#include "core/ui/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;
@@ -19,23 +20,23 @@ using rs::test::TestWorkspace;
 
 namespace {
 void addJob(TestWorkspace& tw, int number, int status, const QDateTime& appointment) {
-    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\", \"预约时间\") "
-                                   "VALUES (?, ?, ?)"),
-                    {number, status, toDbDateTime(appointment)}));
+    QVERIFY(tw.exec(
+        QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\", \"预约时间\") "
+                       "VALUES (?, ?, ?)"),
+        {number, status, toDbDateTime(appointment)}));
 }
 void addLedger(TestWorkspace& tw, const QDate& day, int type, double amount) {
-    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\") "
-                                   "VALUES ('RC', ?, ?, ?)"),
-                    {toDbDate(day), type, amount}));
+    QVERIFY(tw.exec(
+        QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\") "
+                       "VALUES ('RC', ?, ?, ?)"),
+        {toDbDate(day), type, amount}));
 }
-QString labelText(MainWindow& w, const QString& name) {
-    return w.findChild<QLabel*>(name)->text();
-}
+QString labelText(MainWindow& w, const QString& name) { return w.findChild<QLabel*>(name)->text(); }
 }  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void countersOnAnEmptyDatabase() {
         TestWorkspace tw;
         FakeContext ctx;
@@ -51,14 +52,15 @@ private slots:
         TestWorkspace tw;
         FakeContext ctx;  // today is 17 February 2011
         const QDate today = ctx.today();
-        addJob(tw, 1, 1, QDateTime(today, QTime(15, 30)));          // due today
-        addJob(tw, 2, 4, QDateTime(today, QTime(15, 30)));          // due today but finished
+        addJob(tw, 1, 1, QDateTime(today, QTime(15, 30)));              // due today
+        addJob(tw, 2, 4, QDateTime(today, QTime(15, 30)));              // due today but finished
         addJob(tw, 3, 0, QDateTime(today.addDays(-1), QTime(23, 59)));  // overdue, waiting
         addJob(tw, 4, 3, QDateTime(today.addDays(-3), QTime(9, 0)));    // overdue, awaiting pickup
         addJob(tw, 5, 4, QDateTime(today.addDays(-3), QTime(9, 0)));    // old and finished
         addJob(tw, 6, 0, QDateTime(today.addDays(1), QTime(0, 0)));     // tomorrow
-        QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"配件管理\" (\"配件编号\", \"警戒线\", \"数量\") "
-                                       "VALUES (1, 5, 5), (2, 5, 4)")));
+        QVERIFY(
+            tw.exec(QStringLiteral("INSERT INTO \"配件管理\" (\"配件编号\", \"警戒线\", \"数量\") "
+                                   "VALUES (1, 5, 5), (2, 5, 4)")));
         addLedger(tw, QDate(2011, 2, 1), 0, 300);
         addLedger(tw, QDate(2011, 2, 28), 1, 100);
         addLedger(tw, QDate(2010, 2, 10), 0, 5000);  // same month, last year
@@ -133,7 +135,8 @@ private slots:
         w.refreshDashboard();
         w.applyPermissions();
         QVERIFY(!w.menuAction(QStringLiteral("维修检修"))->isEnabled());
-        QVERIFY(!w.rollingItem(QStringLiteral("维修业务"), QStringLiteral("维修检测"))->isEnabled());
+        QVERIFY(
+            !w.rollingItem(QStringLiteral("维修业务"), QStringLiteral("维修检测"))->isEnabled());
         for (const char* name : {"标_未完成", "标_超出", "标_到达", "标_等待"})
             QVERIFY(!w.findChild<QLabel*>(QString::fromUtf8(name))->isEnabled());
         // The counts still show.
@@ -153,21 +156,36 @@ private slots:
         QTest::addColumn<int>("flag");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("rolling");
-        QTest::newRow("1") << 1 << "系统初始化" << "";
-        QTest::newRow("2") << 2 << "数据备份" << "";
-        QTest::newRow("3") << 3 << "数据恢复" << "";
-        QTest::newRow("4") << 4 << "用户管理" << "";
-        QTest::newRow("5") << 5 << "业务登记" << "维修业务/业务登记";
-        QTest::newRow("7") << 7 << "客户回访" << "维修业务/客户回访";
-        QTest::newRow("8") << 8 << "权限管理" << "";
-        QTest::newRow("9") << 9 << "客户管理" << "数据管理/客户管理";
-        QTest::newRow("10") << 10 << "员工管理" << "数据管理/员工管理";
-        QTest::newRow("11") << 11 << "配件管理" << "数据管理/配件管理";
-        QTest::newRow("12") << 12 << "收支管理" << "数据管理/收支管理";
-        QTest::newRow("13") << 13 << "基础信息" << "基本信息/基础信息";
-        QTest::newRow("14") << 14 << "配件资料" << "基本信息/配件资料";
-        QTest::newRow("15") << 15 << "家电资料" << "基本信息/家电资料";
-        QTest::newRow("16") << 16 << "销售管理" << "维修业务/销售业务";
+        QTest::newRow("1") << 1 << "系统初始化"
+                           << "";
+        QTest::newRow("2") << 2 << "数据备份"
+                           << "";
+        QTest::newRow("3") << 3 << "数据恢复"
+                           << "";
+        QTest::newRow("4") << 4 << "用户管理"
+                           << "";
+        QTest::newRow("5") << 5 << "业务登记"
+                           << "维修业务/业务登记";
+        QTest::newRow("7") << 7 << "客户回访"
+                           << "维修业务/客户回访";
+        QTest::newRow("8") << 8 << "权限管理"
+                           << "";
+        QTest::newRow("9") << 9 << "客户管理"
+                           << "数据管理/客户管理";
+        QTest::newRow("10") << 10 << "员工管理"
+                            << "数据管理/员工管理";
+        QTest::newRow("11") << 11 << "配件管理"
+                            << "数据管理/配件管理";
+        QTest::newRow("12") << 12 << "收支管理"
+                            << "数据管理/收支管理";
+        QTest::newRow("13") << 13 << "基础信息"
+                            << "基本信息/基础信息";
+        QTest::newRow("14") << 14 << "配件资料"
+                            << "基本信息/配件资料";
+        QTest::newRow("15") << 15 << "家电资料"
+                            << "基本信息/家电资料";
+        QTest::newRow("16") << 16 << "销售管理"
+                            << "维修业务/销售业务";
     }
     void eachFlagGovernsItsItems() {
         QFETCH(int, flag);
@@ -185,9 +203,10 @@ private slots:
             QVERIFY(!w.rollingItem(parts[0], parts[1])->isEnabled());
         }
         int disabled = 0;
-        for (const char* m : {"系统初始化", "数据备份", "数据恢复", "用户管理", "业务登记", "维修检修",
-                              "客户回访", "权限管理", "客户管理", "员工管理", "配件管理", "收支管理",
-                              "基础信息", "配件资料", "家电资料", "销售管理"})
+        for (const char* m :
+             {"系统初始化", "数据备份", "数据恢复", "用户管理", "业务登记", "维修检修", "客户回访",
+              "权限管理", "客户管理", "员工管理", "配件管理", "收支管理", "基础信息", "配件资料",
+              "家电资料", "销售管理"})
             if (!w.menuAction(QString::fromUtf8(m))->isEnabled()) ++disabled;
         QCOMPARE(disabled, 1);
     }
@@ -204,7 +223,9 @@ private slots:
         QVERIFY(!w.menuAction(QStringLiteral("业务登记"))->isEnabled());
         QVERIFY(!w.menuAction(QStringLiteral("用户管理"))->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("注销"))->isEnabled());
-        QVERIFY(w.findChild<QLabel*>(QStringLiteral("状态条1_3"))->text().contains(QStringLiteral("不存在")));
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("状态条1_3"))
+                    ->text()
+                    .contains(QStringLiteral("不存在")));
     }
 
     void menusAndStatusBar() {
@@ -214,7 +235,8 @@ private slots:
         w.showSessionInStatusBar();
         QCOMPARE(w.windowTitle(), QStringLiteral("禾川维修工具箱"));
         QCOMPARE(w.size(), QSize(712, 490));
-        const QStringList parts{"操作员", "admin", "权限", "管理员", "使用者", "", "电话", "", "地址", ""};
+        const QStringList parts{"操作员", "admin", "权限", "管理员", "使用者",
+                                "",       "电话",  "",     "地址",   ""};
         for (int i = 0; i < parts.size(); ++i)
             QCOMPARE(w.findChild<QLabel*>(QStringLiteral("状态条1_%1").arg(i))->text(), parts[i]);
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("超级按钮1"))->toolTip(),
@@ -236,7 +258,8 @@ private slots:
         QStringList actual;
         for (QAction* top : w.menuBar()->actions()) {
             QStringList items;
-            for (QAction* a : top->menu()->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            for (QAction* a : top->menu()->actions())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
             actual << top->text() + ':' + items.join(',');
         }
         QCOMPARE(actual, expected);

@@ -16,7 +16,7 @@ void writeIni(const QString& path, const QByteArray& text) {
 
 class SettingsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void defaultsWithoutFile() {
         QTemporaryDir dir;
         const PaySettings s = readPaySettings(dir.filePath(QStringLiteral("soft.ini")));
@@ -32,12 +32,13 @@ private slots:
     void switchesAndRates() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("soft.ini"));
-        writeIni(path,
-                 "; hand-edited\n[gzz]\nsfqy=否\njbgz=是\nmcwxlr=真\nmcwx=0.15元\nmcxslr=假\nmcxs=abc\n"
-                 "[上次]\ndate=2011年2月17日15时30分20秒\n");
+        writeIni(
+            path,
+            "; hand-edited\n[gzz]\nsfqy=否\njbgz=是\nmcwxlr=真\nmcwx=0.15元\nmcxslr=假\nmcxs=abc\n"
+            "[上次]\ndate=2011年2月17日15时30分20秒\n");
         const PaySettings s = readPaySettings(path);
-        QVERIFY(s.settlementEnabled());    // only 假 disables
-        QVERIFY(!s.includeBaseSalary());   // only 真 counts as yes
+        QVERIFY(s.settlementEnabled());   // only 假 disables
+        QVERIFY(!s.includeBaseSalary());  // only 真 counts as yes
         QVERIFY(s.repairCommission());
         QVERIFY(!s.salesCommission());
         QCOMPARE(s.repairRate(), 0.15);

@@ -35,7 +35,7 @@ void logIn(AppController& app, const QString& user, const QString& password) {
 
 class StartupTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstStartCreatesTheDataFolderAndASecondReusesIt() {
         QTemporaryDir dir;
         const AppPaths paths(dir.path());
@@ -46,21 +46,25 @@ private slots:
             app.start();
             QVERIFY(app.loginWindow());
             QVERIFY(ctx.messages.isEmpty());
-            for (const QString& f : {paths.databaseFile(), paths.accountStoreFile(), paths.schemeStoreFile()}) {
+            for (const QString& f :
+                 {paths.databaseFile(), paths.accountStoreFile(), paths.schemeStoreFile()}) {
                 QVERIFY2(QFile::exists(f), qPrintable(f));
-                QCOMPARE(QFile::permissions(f) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                QCOMPARE(QFile::permissions(f) &
+                             (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
                          QFile::Permissions());
             }
             QCOMPARE(QFile::permissions(paths.dataDir()) & (QFile::ReadOther | QFile::ExeOther),
                      QFile::Permissions());
-            QVERIFY(ws.accounts.add(QStringLiteral("clerk"), QStringLiteral("1"), QStringLiteral("管理员")));
+            QVERIFY(ws.accounts.add(QStringLiteral("clerk"), QStringLiteral("1"),
+                                    QStringLiteral("管理员")));
         }
         Workspace ws(paths);
         FakeContext ctx;
         AppController app(ctx, ws);
         app.start();
         QVERIFY(app.loginWindow());
-        QCOMPARE(app.loginWindow()->userBox()->count(), 2);  // the account added before is still there
+        QCOMPARE(app.loginWindow()->userBox()->count(),
+                 2);  // the account added before is still there
     }
 
     void loginPreloadMainAndLogOff() {
@@ -76,7 +80,8 @@ private slots:
         QVERIFY(preload);
         QCOMPARE(preload->windowTitle(), QStringLiteral("预载入..."));
         QCOMPARE(preload->progressText(), QStringLiteral("正在初始化软件... ..."));
-        QCOMPARE(preload->findChild<QLabel*>(QStringLiteral("版本"))->text(), QStringLiteral("V2.5正式版"));
+        QCOMPARE(preload->findChild<QLabel*>(QStringLiteral("版本"))->text(),
+                 QStringLiteral("V2.5正式版"));
         QVERIFY(preload->timer()->isActive());
         QVERIFY(preload->timer()->isSingleShot());
         QCOMPARE(preload->timer()->interval(), 2000);
@@ -85,7 +90,8 @@ private slots:
         QVERIFY(!main->isVisible());
         QCOMPARE(main->findChild<QLabel*>(QStringLiteral("标_日历"))->text(),
                  QStringLiteral("辛卯年2011年2月17日星期四"));
-        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("状态条1_1"))->text(), QStringLiteral("admin"));
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("状态条1_1"))->text(),
+                 QStringLiteral("admin"));
         QCOMPARE(app.session()->pay.repairRate(), 0.1);
 
         QTRY_VERIFY_WITH_TIMEOUT(main->isVisible(), 5000);
@@ -114,7 +120,8 @@ private slots:
         {
             QFile f(paths.databaseFile());
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(QByteArray("this is not a database, but the shop's only copy", 48).repeated(100));
+            f.write(
+                QByteArray("this is not a database, but the shop's only copy", 48).repeated(100));
         }
         const QByteArray before = readAll(paths.databaseFile());
         Workspace ws(paths);
@@ -170,7 +177,8 @@ private slots:
         AppController app(ctx, ws);
         QSignalSpy finished(&app, &AppController::finished);
         app.start();
-        QTest::mouseClick(app.loginWindow()->findChild<QWidget*>(QStringLiteral("按钮_退出")), Qt::LeftButton);
+        QTest::mouseClick(app.loginWindow()->findChild<QWidget*>(QStringLiteral("按钮_退出")),
+                          Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QVERIFY(!ws.accounts.isOpen());
     }

@@ -1,12 +1,12 @@
-#include <QTest>
-
 #include "core/db/TextForms.h"
+
+#include <QTest>
 
 using namespace rs;
 
 class TextFormsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void numberText_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("minutes") << QDateTime(d, QTime(9, 5, 0)) << "2011年2月17日9时5分";
         QTest::newRow("hour") << QDateTime(d, QTime(15, 0, 0)) << "2011年2月17日15时";
         QTest::newRow("midnight") << QDateTime(d, QTime(0, 0, 0)) << "2011年2月17日";
-        QTest::newRow("midnight and seconds") << QDateTime(d, QTime(0, 0, 7)) << "2011年2月17日0时0分7秒";
+        QTest::newRow("midnight and seconds")
+            << QDateTime(d, QTime(0, 0, 7)) << "2011年2月17日0时0分7秒";
     }
     void dateTimeText() {
         QFETCH(QDateTime, dt);

@@ -12,7 +12,7 @@ namespace rs::test {
 
 // Records what a window shows and answers as a test scripted it.
 class FakeContext : public AppContext {
-public:
+  public:
     struct Message {
         QString text;
         QString caption;

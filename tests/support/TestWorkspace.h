@@ -11,7 +11,7 @@ namespace rs::test {
 // (business database, admin / 731, scheme 管理员), the database and both
 // stores open, and a logged-in session of admin.
 class TestWorkspace {
-public:
+  public:
     TestWorkspace();
     QTemporaryDir dir;
     std::unique_ptr<Workspace> ws;

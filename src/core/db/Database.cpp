@@ -10,7 +10,8 @@ namespace {
 QAtomicInt connectionCounter;
 }
 
-Database::Database() : name_(QStringLiteral("rs-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+Database::Database()
+    : name_(QStringLiteral("rs-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
 Database::~Database() {
     close();

@@ -12,7 +12,7 @@ namespace rs {
 // One connection to an SQLite file. Every statement goes through here with
 // bound parameters; table and column names are fixed by the callers.
 class Database {
-public:
+  public:
     Database();
     ~Database();
     Database(const Database&) = delete;
@@ -43,7 +43,7 @@ public:
     bool commit();
     bool rollback();
 
-private:
+  private:
     QString name_;
     QString path_;
     QString lastError_;
@@ -51,7 +51,7 @@ private:
 
 // Begins a transaction; rolls back on destruction unless commit() succeeded.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -59,7 +59,7 @@ public:
     bool active() const { return active_; }
     bool commit();
 
-private:
+  private:
     Database& db_;
     bool active_ = false;
 };

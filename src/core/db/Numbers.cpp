@@ -16,10 +16,14 @@ struct SeriesInfo {
 
 SeriesInfo info(NumberSeries s) {
     switch (s) {
-        case NumberSeries::Job: return {u"维修业务", u"业务编号", u"流水号"};
-        case NumberSeries::Part: return {u"配件管理", u"配件编号", u"编号"};
-        case NumberSeries::Customer: return {u"客户管理", u"客户编号", u"流水号"};
-        case NumberSeries::Staff: return {u"员工管理", u"员工编号", u"流水号"};
+        case NumberSeries::Job:
+            return {u"维修业务", u"业务编号", u"流水号"};
+        case NumberSeries::Part:
+            return {u"配件管理", u"配件编号", u"编号"};
+        case NumberSeries::Customer:
+            return {u"客户管理", u"客户编号", u"流水号"};
+        case NumberSeries::Staff:
+            return {u"员工管理", u"员工编号", u"流水号"};
     }
     return {u"", u"", u""};
 }
@@ -44,8 +48,8 @@ std::optional<qint64> nextNumber(Database& db, NumberSeries series) {
     return highest + 1;
 }
 
-bool deleteRows(Database& db, const QString& table, const QString& where,
-                const QVariantList& binds, int* rowsAffected) {
+bool deleteRows(Database& db, const QString& table, const QString& where, const QVariantList& binds,
+                int* rowsAffected) {
     QString sql = QStringLiteral("DELETE FROM ") + ident(table);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     return db.exec(sql, binds, rowsAffected);

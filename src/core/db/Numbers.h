@@ -19,7 +19,7 @@ std::optional<qint64> nextNumber(Database& db, NumberSeries series);
 
 // Deletes the rows of a table that meet a condition. The table and the
 // condition text are the program's own; values are bound.
-bool deleteRows(Database& db, const QString& table, const QString& where,
-                const QVariantList& binds, int* rowsAffected = nullptr);
+bool deleteRows(Database& db, const QString& table, const QString& where, const QVariantList& binds,
+                int* rowsAffected = nullptr);
 
 }  // namespace rs

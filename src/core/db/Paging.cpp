@@ -32,7 +32,8 @@ PageWindow pageWindow(qint64 recordCount, qint64 page) {
     w.pageCount = pageCountFor(recordCount);
     w.page = page < 1 ? 1 : page;
     // The first page × 200 rows, of which the last 200 are shown.
-    const qint64 end = std::min(recordCount, w.page > recordCount ? recordCount : w.page * kPageSize);
+    const qint64 end =
+        std::min(recordCount, w.page > recordCount ? recordCount : w.page * kPageSize);
     w.offset = std::max<qint64>(0, end - kPageSize);
     w.limit = end - w.offset;
     return w;

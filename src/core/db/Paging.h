@@ -31,9 +31,9 @@ PageWindow pageWindow(qint64 recordCount, qint64 page);
 // A list of one table or view: columns, condition (may be empty, with its
 // bound values) and ordering. Texts are the program's own SQL, never user input.
 struct ListQuery {
-    QString table;    // quoted identifier or a fixed FROM clause
+    QString table;  // quoted identifier or a fixed FROM clause
     QString columns = QStringLiteral("*");
-    QString where;    // without WHERE
+    QString where;  // without WHERE
     QVariantList binds;
     QString orderBy;  // without ORDER BY
 };

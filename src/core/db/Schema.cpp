@@ -99,21 +99,8 @@ const char* const kVersion1[] = {
     R"(CREATE TABLE "家电" ("名称" TEXT UNIQUE))",
     R"(CREATE TABLE "家电型号" ("名称" TEXT, "型号" TEXT, UNIQUE ("名称", "型号")))",
 
-    // High-water marks of the handed-out numbers, kept by triggers so that
-    // every way of inserting counts.
+    // High-water marks of the handed-out numbers (filled by triggers).
     R"(CREATE TABLE "编号水位" ("表名" TEXT PRIMARY KEY, "最大编号" INTEGER NOT NULL))",
-    R"(CREATE TRIGGER "维修业务_水位" AFTER INSERT ON "维修业务" BEGIN
-        INSERT INTO "编号水位" VALUES ('维修业务', NEW."业务编号")
-        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
-    R"(CREATE TRIGGER "配件管理_水位" AFTER INSERT ON "配件管理" BEGIN
-        INSERT INTO "编号水位" VALUES ('配件管理', NEW."配件编号")
-        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
-    R"(CREATE TRIGGER "客户管理_水位" AFTER INSERT ON "客户管理" BEGIN
-        INSERT INTO "编号水位" VALUES ('客户管理', NEW."客户编号")
-        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
-    R"(CREATE TRIGGER "员工管理_水位" AFTER INSERT ON "员工管理" BEGIN
-        INSERT INTO "编号水位" VALUES ('员工管理', NEW."员工编号")
-        ON CONFLICT("表名") DO UPDATE SET "最大编号" = max("最大编号", excluded."最大编号"); END)",
 };
 
 // Version 2: each part row of a job remembers how much of it has already been
@@ -121,6 +108,25 @@ const char* const kVersion1[] = {
 const char* const kVersion2[] = {
     R"(ALTER TABLE "检修配件" ADD COLUMN "已扣数量" REAL NOT NULL DEFAULT 0)",
 };
+
+// Each numbered table reports every number it stores to its high-water mark,
+// so that every way of inserting counts.
+bool createNumberMarkTriggers(Database& db) {
+    const std::pair<const char16_t*, const char16_t*> numbered[] = {{u"维修业务", u"业务编号"},
+                                                                    {u"配件管理", u"配件编号"},
+                                                                    {u"客户管理", u"客户编号"},
+                                                                    {u"员工管理", u"员工编号"}};
+    for (const auto& [table, key] : numbered) {
+        const QString t = QString::fromUtf16(table), k = QString::fromUtf16(key);
+        const QString sql = QStringLiteral(
+            "CREATE TRIGGER \"%1_水位\" AFTER INSERT ON \"%1\" BEGIN "
+            "INSERT INTO \"编号水位\" VALUES ('%1', NEW.\"%2\") "
+            "ON CONFLICT(\"表名\") DO UPDATE SET \"最大编号\" = max(\"最大编号\", "
+            "excluded.\"最大编号\"); END");
+        if (!db.exec(sql.arg(t, k))) return false;
+    }
+    return true;
+}
 
 template <size_t N>
 bool runAll(Database& db, const char* const (&stmts)[N]) {
@@ -142,7 +148,7 @@ bool ensureSchema(Database& db) {
     if (version == kSchemaVersion) return true;
     Transaction tx(db);
     if (!tx.active()) return false;
-    if (version < 1 && !runAll(db, kVersion1)) return false;
+    if (version < 1 && !(runAll(db, kVersion1) && createNumberMarkTriggers(db))) return false;
     if (version < 2 && !runAll(db, kVersion2)) return false;
     if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return false;
     return tx.commit();

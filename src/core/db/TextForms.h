@@ -26,7 +26,7 @@ QString dateTimeKey(const QDateTime& dt);
 
 // Stored form of date-times: ISO text that sorts and compares by range.
 QString toDbDateTime(const QDateTime& dt);
-QString toDbDate(const QDate& d);  // midnight of that day
+QString toDbDate(const QDate& d);             // midnight of that day
 QDateTime fromDbDateTime(const QVariant& v);  // invalid for a missing value
 
 // Full-width ASCII variants (ＡＢ１２－) and the ideographic space become

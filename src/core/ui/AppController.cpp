@@ -33,7 +33,8 @@ void AppController::showLogin() {
     if (!opened) {
         ws_.accounts.close();
         ws_.schemes.close();
-        ctx_.message(QStringLiteral("数据库文件丢失！"), QStringLiteral("错误信息"), MsgIcon::Error);
+        ctx_.message(QStringLiteral("数据库文件丢失！"), QStringLiteral("错误信息"),
+                     MsgIcon::Error);
         emit finished();
         return;
     }

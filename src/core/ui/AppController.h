@@ -18,7 +18,7 @@ class PreloadWindow;
 // returns to a new login window. Emits finished() when the program should end.
 class AppController : public QObject {
     Q_OBJECT
-public:
+  public:
     AppController(AppContext& ctx, Workspace& ws, QObject* parent = nullptr);
     ~AppController() override;
 
@@ -30,10 +30,10 @@ public:
     MainWindow* mainWindow() const;
     Session* session() const { return session_.get(); }
 
-signals:
+  signals:
     void finished();
 
-private:
+  private:
     void showLogin();
     void onLoggedIn(const LoginResult& result);
     void onLogOff();

@@ -8,13 +8,13 @@ namespace rs {
 // A disabled label receives no mouse events and so never reports one.
 class ClickableLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 
-signals:
+  signals:
     void pressed(const QPoint& globalPos);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 

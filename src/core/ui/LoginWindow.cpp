@@ -86,9 +86,8 @@ LoginWindow::LoginWindow(AppContext& ctx, AccountStore& accounts, QWidget* paren
 
     connect(login, &QPushButton::clicked, this, &LoginWindow::tryLogin);
     connect(quit, &QPushButton::clicked, this, &LoginWindow::exitRequested);
-    connect(help, &ClickableLabel::pressed, this, [this, help](const QPoint& at) {
-        QToolTip::showText(at, passwordHelpHtml(), help);
-    });
+    connect(help, &ClickableLabel::pressed, this,
+            [this, help](const QPoint& at) { QToolTip::showText(at, passwordHelpHtml(), help); });
     // Enter logs in from the password box only; in the name box it does nothing.
     password_->installEventFilter(this);
     user_->installEventFilter(this);

@@ -16,7 +16,7 @@ class AccountStore;
 // The start window: pick or type a user name, type the password, log in.
 class LoginWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     LoginWindow(AppContext& ctx, AccountStore& accounts, QWidget* parent = nullptr);
 
     QComboBox* userBox() const { return user_; }
@@ -25,17 +25,17 @@ public:
     // The balloon tip's text on 登陆密码？.
     static QString passwordHelpHtml();
 
-public slots:
+  public slots:
     void tryLogin();
 
-signals:
+  signals:
     void loggedIn(const rs::LoginResult& result);
     void exitRequested();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     AppContext& ctx_;
     AccountStore& accounts_;
     QComboBox* user_;

@@ -23,10 +23,10 @@ const QString kTitle = QStringLiteral("禾川维修工具箱");
 
 // The picture right of the dashboard, repainted to its size.
 class BackgroundPicture : public QLabel {
-public:
+  public:
     using QLabel::QLabel;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override {
         QLabel::resizeEvent(e);
         setPixmap(backgroundPicture(width(), height()));
@@ -165,9 +165,10 @@ QWidget* MainWindow::buildDashboard() {
         const char16_t* caption;
         const char16_t* value;
     };
-    const RowDef rows[] = {{u"低于警戒线的配件有", u"标_警戒线"}, {u"等待处理的维修业务有", u"标_未完成"},
-                           {u"超出预约时间的业务有", u"标_超出"},   {u"到达预约时间的业务有", u"标_到达"},
-                           {u"等待取机的业务有", u"标_等待"},       {u"本月纯利润", u"标_收入"}};
+    const RowDef rows[] = {
+        {u"低于警戒线的配件有", u"标_警戒线"}, {u"等待处理的维修业务有", u"标_未完成"},
+        {u"超出预约时间的业务有", u"标_超出"}, {u"到达预约时间的业务有", u"标_到达"},
+        {u"等待取机的业务有", u"标_等待"},     {u"本月纯利润", u"标_收入"}};
     for (int i = 0; i < 6; ++i) {
         auto* caption = new QLabel(QString::fromUtf16(rows[i].caption), backdrop);
         caption->setObjectName(QStringLiteral("标签%1").arg(i + 1));
@@ -177,7 +178,8 @@ QWidget* MainWindow::buildDashboard() {
         value->setObjectName(name);
         value->setFixedSize(63, 24);
         value->setCursor(Qt::PointingHandCursor);
-        value->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; } QLabel:disabled { color: gray; }"));
+        value->setStyleSheet(
+            QStringLiteral("QLabel { color: #c0392b; } QLabel:disabled { color: gray; }"));
         valueLabels_.insert(name, value);
         grid->addWidget(caption, i, 0);
         grid->addWidget(value, i, 1);
@@ -248,7 +250,8 @@ void MainWindow::buildStatusBar() {
     bar->setObjectName(QStringLiteral("状态条1"));
     bar->setSizeGripEnabled(false);
     const int widths[] = {45, 100, 35, 80, 45, 155, 35, 80, 35, 200};
-    const char16_t* texts[] = {u"操作员", u"", u"权限", u"", u"使用者", u"", u"电话", u"", u"地址", u""};
+    const char16_t* texts[] = {u"操作员", u"",     u"权限", u"",     u"使用者",
+                               u"",       u"电话", u"",     u"地址", u""};
     for (int i = 0; i < 10; ++i) {
         auto* part = new QLabel(QString::fromUtf16(texts[i]), bar);
         part->setObjectName(QStringLiteral("状态条1_%1").arg(i));
@@ -265,12 +268,15 @@ QPushButton* MainWindow::rollingItem(const QString& group, const QString& item) 
 
 void MainWindow::refreshDashboard() {
     counts_ = computeDashboard(session_.db(), ctx_.today());
-    valueLabels_[QStringLiteral("标_警戒线")]->setText(DashboardCounts::countText(counts_.lowStock));
+    valueLabels_[QStringLiteral("标_警戒线")]->setText(
+        DashboardCounts::countText(counts_.lowStock));
     valueLabels_[QStringLiteral("标_未完成")]->setText(DashboardCounts::countText(counts_.waiting));
     valueLabels_[QStringLiteral("标_超出")]->setText(DashboardCounts::countText(counts_.overdue));
     valueLabels_[QStringLiteral("标_到达")]->setText(DashboardCounts::countText(counts_.dueToday));
-    valueLabels_[QStringLiteral("标_等待")]->setText(DashboardCounts::countText(counts_.awaitingPickup));
-    valueLabels_[QStringLiteral("标_收入")]->setText(DashboardCounts::profitText(counts_.monthProfit));
+    valueLabels_[QStringLiteral("标_等待")]->setText(
+        DashboardCounts::countText(counts_.awaitingPickup));
+    valueLabels_[QStringLiteral("标_收入")]->setText(
+        DashboardCounts::profitText(counts_.monthProfit));
 }
 
 void MainWindow::setDateLine(const QString& text) { dateLine_->setText(text); }
@@ -288,7 +294,10 @@ void MainWindow::applyPermissions() {
         {Permission::Restore, u"数据恢复", nullptr, {}},
         {Permission::UserAdmin, u"用户管理", nullptr, {}},
         {Permission::Registration, u"业务登记", u"维修业务/业务登记", {}},
-        {Permission::Processing, u"维修检修", u"维修业务/维修检测", {u"标_未完成", u"标_超出", u"标_到达", u"标_等待"}},
+        {Permission::Processing,
+         u"维修检修",
+         u"维修业务/维修检测",
+         {u"标_未完成", u"标_超出", u"标_到达", u"标_等待"}},
         {Permission::FollowUp, u"客户回访", u"维修业务/客户回访", {}},
         {Permission::SchemeAdmin, u"权限管理", nullptr, {}},
         {Permission::Customers, u"客户管理", u"数据管理/客户管理", {}},
@@ -304,9 +313,11 @@ void MainWindow::applyPermissions() {
         const bool enabled = !session_.forbidden(t.flag);
         if (QAction* a = actions_.value(QString::fromUtf16(t.menu))) a->setEnabled(enabled);
         if (t.rolling)
-            if (QPushButton* b = rollingItems_.value(QString::fromUtf16(t.rolling))) b->setEnabled(enabled);
+            if (QPushButton* b = rollingItems_.value(QString::fromUtf16(t.rolling)))
+                b->setEnabled(enabled);
         for (const char16_t* l : t.labels)
-            if (ClickableLabel* v = valueLabels_.value(QString::fromUtf16(l))) v->setEnabled(enabled);
+            if (ClickableLabel* v = valueLabels_.value(QString::fromUtf16(l)))
+                v->setEnabled(enabled);
     }
     // The settings window edits the pay settings; it follows the user
     // administration right.
@@ -316,8 +327,9 @@ void MainWindow::applyPermissions() {
 
 void MainWindow::showSessionInStatusBar() {
     statusParts_[1]->setText(session_.user);
-    statusParts_[3]->setText(session_.schemeKnown ? session_.scheme
-                                                  : session_.scheme + QStringLiteral("（方案不存在）"));
+    statusParts_[3]->setText(session_.schemeKnown
+                                 ? session_.scheme
+                                 : session_.scheme + QStringLiteral("（方案不存在）"));
 }
 
 void MainWindow::closeData() {

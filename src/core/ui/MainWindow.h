@@ -23,7 +23,7 @@ class ClickableLabel;
 // It opens the business database when it is created.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -48,13 +48,13 @@ public:
     // Menu 退出 and a confirmed close end the program without asking again.
     void quitNow();
 
-signals:
+  signals:
     void logOffConfirmed();
     // The dashboard asks for a list; the processing or inventory window shows it.
     void jobListRequested(const JobListRequest& request);
     void partListRequested(const PartListRequest& request);
 
-public slots:
+  public slots:
     // The actions behind the menu, rolling-menu and dashboard items; each
     // opens its window modally through the context.
     void logOff();
@@ -83,10 +83,10 @@ public slots:
     void openSchemeAdmin();
     void openSoftwareSettings();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // Asked when the user closes the window; true lets it close.
     bool confirmClose();
     void buildMenus();

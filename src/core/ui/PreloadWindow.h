@@ -16,7 +16,7 @@ class MainWindow;
 // seconds the main window appears and this window goes.
 class PreloadWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     PreloadWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
     // Creates and fills the main window. False when the business database
@@ -26,11 +26,11 @@ public:
     QTimer* timer() const { return timer_; }
     QString progressText() const;
 
-signals:
+  signals:
     // The main window is on screen (or preparation failed: null).
     void done(rs::MainWindow* main);
 
-private:
+  private:
     void step(const QString& text);
     void showMain();
 

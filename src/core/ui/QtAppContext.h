@@ -7,7 +7,7 @@ namespace rs {
 // The real outside world: Qt message boxes and file dialogs, the system
 // clock, programs started without a shell.
 class QtAppContext : public AppContext {
-public:
+  public:
     MsgResult message(const QString& text, const QString& caption, MsgIcon icon,
                       MsgButtons buttons) override;
     QString saveFileName(const QString& startPath, const QString& filter,

@@ -55,7 +55,8 @@ void TextTableModel::removeRowAt(int row) {
 }
 
 QString TextTableModel::cellText(int row, int column) const {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= rows_[row].cells.size()) return {};
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= rows_[row].cells.size())
+        return {};
     return rows_[row].cells[column];
 }
 
@@ -127,7 +128,8 @@ Qt::ItemFlags TextTableModel::flags(const QModelIndex& index) const {
 }
 
 bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || !editable_.contains(index.column())) return false;
+    if (role != Qt::EditRole || !index.isValid() || !editable_.contains(index.column()))
+        return false;
     const QString oldText = cellText(index.row(), index.column());
     const QString newText = value.toString();
     rows_[index.row()].cells[index.column()] = newText;

@@ -14,7 +14,7 @@ namespace rs {
 // Rows are data rows only; the header row is the view's header.
 class TextTableModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit TextTableModel(QObject* parent = nullptr);
 
     void setHeaders(const QStringList& headers);
@@ -52,11 +52,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-signals:
+  signals:
     // A user finished editing a cell (the new text is already stored).
     void cellEdited(int row, int column, const QString& oldText, const QString& newText);
 
-private:
+  private:
     QStringList headers_;
     QSet<int> editable_;
     QHash<int, Qt::Alignment> alignment_;

@@ -1,0 +1,338 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "FakeContext.h"
+#include "TestWorkspace.h"
+#include "core/AccountAdmin.h"
+#include "core/IniFile.h"
+#include "core/Login.h"
+#include "core/PaySettings.h"
+#include "core/ui/MainWindow.h"
+#include "core/ui/SchemeAdminWindow.h"
+#include "core/ui/SettingsWindow.h"
+#include "core/ui/UserAdminWindow.h"
+
+using namespace rs;
+using rs::test::FakeContext;
+using rs::test::TestWorkspace;
+
+namespace {
+
+PermissionFlags forbidding(std::initializer_list<Permission> ps) {
+    PermissionFlags f{};
+    for (Permission p : ps) f[size_t(p) - 1] = true;
+    return f;
+}
+
+template <typename T>
+T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromUtf8(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+
+void click(QWidget& w, const char* button) { child<QPushButton>(w, button)->click(); }
+
+qint64 schemeId(TestWorkspace& tw, const QString& name) { return tw.ws->schemes.find(name)->id; }
+
+}  // namespace
+
+class AdminTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void whoCountsAsUserAdministrator_data() {
+        QTest::addColumn<QStringList>("accounts");  // "name:scheme"
+        QTest::addColumn<bool>("expected");
+        // Schemes: 管理员 allows everything, 前台 forbids 用户管理.
+        QTest::newRow("admin") << QStringList{"admin:管理员"} << true;
+        QTest::newRow("only clerks") << QStringList{"a:前台", "b:前台"} << false;
+        QTest::newRow("unknown scheme") << QStringList{"a:没有"} << false;
+        QTest::newRow("no accounts") << QStringList{} << false;
+        QTest::newRow("namesake hides the admin") << QStringList{"a:前台", "a:管理员"} << false;
+        QTest::newRow("second account") << QStringList{"a:前台", "b:管理员"} << true;
+    }
+
+    void whoCountsAsUserAdministrator() {
+        QFETCH(QStringList, accounts);
+        QFETCH(bool, expected);
+        const QVector<PermissionScheme> schemes{
+            {1, QStringLiteral("管理员"), {}},
+            {2, QStringLiteral("前台"), forbidding({Permission::UserAdmin})}};
+        QVector<Account> list;
+        for (const QString& a : accounts)
+            list.push_back({list.size() + 1, a.section(':', 0, 0), {}, a.section(':', 1)});
+        QCOMPARE(hasUserAdministrator(list, schemes), expected);
+    }
+
+    void theLastAdministratorStays() {
+        TestWorkspace tw;
+        AccountAdmin admin(tw.ws->accounts, tw.ws->schemes);
+        QCOMPARE(admin.addScheme(QStringLiteral("前台"), forbidding({Permission::UserAdmin})),
+                 AdminResult::Ok);
+        QCOMPARE(admin.addAccount(QStringLiteral("小王"), QStringLiteral("1"), QStringLiteral("1"),
+                                  QStringLiteral("前台")),
+                 AdminResult::Ok);
+        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin"))->id;
+        const qint64 clerkId = tw.ws->accounts.findFirst(QStringLiteral("小王"))->id;
+
+        QCOMPARE(admin.removeAccount(adminId), AdminResult::LastAdministrator);
+        QCOMPARE(admin.changeScheme(adminId, QStringLiteral("前台")),
+                 AdminResult::LastAdministrator);
+        QCOMPARE(admin.setSchemeFlags(schemeId(tw, QStringLiteral("管理员")),
+                                      forbidding({Permission::UserAdmin})),
+                 AdminResult::LastAdministrator);
+        // Other rights may go; the clerk may go.
+        QCOMPARE(admin.setSchemeFlags(schemeId(tw, QStringLiteral("管理员")),
+                                      forbidding({Permission::Restore, Permission::Sales})),
+                 AdminResult::Ok);
+        QCOMPARE(admin.removeAccount(clerkId), AdminResult::Ok);
+        QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+
+        // With a second administrator the first may be removed.
+        QCOMPARE(admin.addAccount(QStringLiteral("老板"), QStringLiteral("2"), QStringLiteral("2"),
+                                  QStringLiteral("管理员")),
+                 AdminResult::Ok);
+        QCOMPARE(admin.removeAccount(adminId), AdminResult::Ok);
+        QCOMPARE(tw.ws->accounts.accounts().front().name, QStringLiteral("老板"));
+    }
+
+    void theWindowRefusesToDeleteTheLastAdministrator() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        UserAdminWindow w(ctx, *tw.session);
+        QCOMPARE(w.windowTitle(), QStringLiteral("用户管理"));
+        w.selectRow(0);
+        click(w, "按钮_删除");
+        QCOMPARE(ctx.texts(), (QStringList{QStringLiteral("确定要删除用户[admin]吗？"),
+                                           QStringLiteral("至少要保留一个有用户管理权限的用户!")}));
+        QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+    }
+
+    void aChangedPasswordWorksAtTheNextLogin() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        UserAdminWindow w(ctx, *tw.session);
+        w.selectRow(0);
+        child<QLineEdit>(w, "编_密码")->setText(QStringLiteral("Shop 2011"));
+        child<QLineEdit>(w, "编_确认密码")->setText(QStringLiteral("Shop 2011"));
+        click(w, "按钮_修改密码");
+        QCOMPARE(ctx.lastText(), QStringLiteral("密码修改成功!"));
+
+        const QString stored = tw.ws->accounts.accounts().front().passwordHash;
+        QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(!stored.contains(QStringLiteral("Shop 2011")));
+        QCOMPARE(checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("Shop 2011"))
+                     .outcome,
+                 LoginOutcome::Ok);
+        QCOMPARE(
+            checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("731")).outcome,
+            LoginOutcome::WrongPassword);
+    }
+
+    void addingAnAccountChecksItsFields_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("repeated");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("empty name") << "　 "
+                                    << "1"
+                                    << "1"
+                                    << "请输入用户名!"
+                                    << "编_用户名";
+        QTest::newRow("taken name") << " admin "
+                                    << "1"
+                                    << "1"
+                                    << "用户名已存在!"
+                                    << "编_用户名";
+        QTest::newRow("empty password") << "小王"
+                                        << ""
+                                        << ""
+                                        << "请输入密码!"
+                                        << "编_密码";
+        QTest::newRow("mismatch") << "小王"
+                                  << "abc"
+                                  << "abC"
+                                  << "两次输入的密码不一致!"
+                                  << "编_确认密码";
+        QTest::newRow("ok") << " 小王 "
+                            << "abc"
+                            << "abc"
+                            << "添加成功!"
+                            << "";
+    }
+
+    void addingAnAccountChecksItsFields() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, repeated);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestWorkspace tw;
+        QVERIFY(tw.ws->schemes.add(QStringLiteral("前台"), forbidding({Permission::UserAdmin})));
+        FakeContext ctx;
+        UserAdminWindow w(ctx, *tw.session);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QLineEdit>(w, "编_用户名")->setText(name);
+        child<QLineEdit>(w, "编_密码")->setText(password);
+        child<QLineEdit>(w, "编_确认密码")->setText(repeated);
+        child<QComboBox>(w, "组_权限")->setCurrentText(QStringLiteral("前台"));
+        click(w, "按钮_添加");
+        QCOMPARE(ctx.texts(), QStringList{message});
+        if (!focus.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+            QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+            return;
+        }
+        // Stored trimmed, with its scheme, and listed in store order.
+        const auto added = tw.ws->accounts.findFirst(QStringLiteral("小王"));
+        QVERIFY(added);
+        QCOMPARE(added->scheme, QStringLiteral("前台"));
+        auto* model = child<QTableView>(w, "表格_用户")->model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("小王"));
+        QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("前台"));
+    }
+
+    void schemesAreEditedWithTheirFunctions() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        SchemeAdminWindow w(ctx, *tw.session);
+        QCOMPARE(w.windowTitle(), QStringLiteral("权限管理"));
+        // One check box per flag, named and labelled after the function.
+        for (int i = 1; i <= kPermissionCount; ++i) {
+            const QString label = permissionLabel(Permission(i));
+            auto* box = w.findChild<QCheckBox*>(QStringLiteral("选_") + label);
+            QVERIFY2(box, qPrintable(label));
+            QCOMPARE(box->text(), label);
+        }
+
+        child<QLineEdit>(w, "编_方案名称")->setText(QStringLiteral("前台"));
+        child<QCheckBox>(w, "选_用户管理")->setChecked(true);
+        child<QCheckBox>(w, "选_收支管理")->setChecked(true);
+        click(w, "按钮_添加");
+        QCOMPARE(ctx.lastText(), QStringLiteral("添加成功!"));
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台"))->flags,
+                 forbidding({Permission::UserAdmin, Permission::Ledger}));
+
+        // The new scheme is selected: change its flags.
+        child<QCheckBox>(w, "选_收支管理")->setChecked(false);
+        child<QCheckBox>(w, "选_销售管理")->setChecked(true);
+        click(w, "按钮_保存");
+        QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台"))->flags,
+                 forbidding({Permission::UserAdmin, Permission::Sales}));
+
+        // Selecting a row shows its flags.
+        w.selectRow(0);
+        QCOMPARE(child<QLineEdit>(w, "编_方案名称")->text(), QStringLiteral("管理员"));
+        QVERIFY(!child<QCheckBox>(w, "选_用户管理")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "选_销售管理")->isChecked());
+    }
+
+    void renamingCarriesTheAccountsAndDeletingNeedsAnUnusedScheme() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        SchemeAdminWindow w(ctx, *tw.session);
+        w.selectRow(0);
+        click(w, "按钮_删除");
+        QCOMPARE(ctx.lastText(), QStringLiteral("还有用户使用这个权限方案，不能删除!"));
+        QCOMPARE(tw.ws->schemes.schemes().size(), 1);
+
+        child<QLineEdit>(w, "编_方案名称")->setText(QStringLiteral("店长"));
+        click(w, "按钮_改名");
+        QCOMPARE(ctx.lastText(), QStringLiteral("修改成功!"));
+        QCOMPARE(tw.ws->schemes.schemes().front().name, QStringLiteral("店长"));
+        QCOMPARE(tw.ws->accounts.findFirst(QStringLiteral("admin"))->scheme,
+                 QStringLiteral("店长"));
+
+        // An unused scheme can go; a name cannot be taken twice.
+        QVERIFY(tw.ws->schemes.add(QStringLiteral("临时"), {}));
+        AccountAdmin admin(tw.ws->accounts, tw.ws->schemes);
+        QCOMPARE(admin.renameScheme(schemeId(tw, QStringLiteral("临时")), QStringLiteral("店长")),
+                 AdminResult::DuplicateName);
+        QCOMPARE(admin.removeScheme(schemeId(tw, QStringLiteral("临时"))), AdminResult::Ok);
+        QCOMPARE(tw.ws->schemes.schemes().size(), 1);
+    }
+
+    void settingsWriteTheSwitchesAndRates() {
+        TestWorkspace tw;
+        const QString ini = tw.ws->paths.settingsFile();
+        QVERIFY(writeLastSettlement(ini, QDateTime(QDate(2011, 1, 31), QTime(18, 0))));
+        FakeContext ctx;
+        SettingsWindow w(ctx, *tw.session);
+        QCOMPARE(w.windowTitle(), QStringLiteral("软件设置"));
+        // Defaults: everything on, both rates 0.1.
+        for (const char* box : {"选_启用工资结算", "选_基本工资", "选_维修提成", "选_销售提成"})
+            QVERIFY2(child<QCheckBox>(w, box)->isChecked(), box);
+        QCOMPARE(child<QLineEdit>(w, "编_维修提成比例")->text(), QStringLiteral("0.1"));
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QLineEdit>(w, "编_维修提成比例")->setText(QStringLiteral("1.5"));
+        click(w, "按钮_保存");
+        QCOMPARE(ctx.lastText(), QStringLiteral("提成比例应为0到1之间的小数!"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("编_维修提成比例"));
+        QCOMPARE(readPaySettings(ini).mcwx, QStringLiteral("0.1"));  // nothing saved
+
+        child<QLineEdit>(w, "编_维修提成比例")->setText(QStringLiteral("０.１５"));
+        child<QLineEdit>(w, "编_销售提成比例")->setText(QStringLiteral("0.05"));
+        child<QCheckBox>(w, "选_启用工资结算")->setChecked(false);
+        child<QCheckBox>(w, "选_销售提成")->setChecked(false);
+        click(w, "按钮_保存");
+        QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+
+        IniFile file(ini);
+        QVERIFY(file.load());
+        auto gzz = [&](const char* key) {
+            return file.value(QStringLiteral("gzz"), QString::fromUtf8(key), QStringLiteral("?"));
+        };
+        QCOMPARE(gzz("sfqy"), QStringLiteral("假"));
+        QCOMPARE(gzz("jbgz"), QStringLiteral("真"));
+        QCOMPARE(gzz("mcwxlr"), QStringLiteral("真"));
+        QCOMPARE(gzz("mcwx"), QStringLiteral("0.15"));
+        QCOMPARE(gzz("mcxslr"), QStringLiteral("假"));
+        QCOMPARE(gzz("mcxs"), QStringLiteral("0.05"));
+        // The last settlement date is not touched.
+        QCOMPARE(readPaySettings(ini).lastSettlement, QDateTime(QDate(2011, 1, 31), QTime(18, 0)));
+        // The running session keeps what it read at login.
+        QVERIFY(tw.session->pay.settlementEnabled());
+    }
+
+    void forbiddenWindowsDoNotOpen() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        w.menuAction(QStringLiteral("用户管理"))->trigger();
+        w.menuAction(QStringLiteral("权限管理"))->trigger();
+        w.menuAction(QStringLiteral("软件设置"))->trigger();
+        QCOMPARE(ctx.modalTitles,
+                 (QStringList{QStringLiteral("用户管理"), QStringLiteral("权限管理"),
+                              QStringLiteral("软件设置")}));
+
+        ctx.modalTitles.clear();
+        tw.session->flags = forbidding({Permission::UserAdmin, Permission::SchemeAdmin,
+                                        Permission::Backup, Permission::Restore});
+        // Called directly, as a stale shortcut might; the disabled menu is not the only guard.
+        w.openUserAdmin();
+        w.openSchemeAdmin();
+        w.openSoftwareSettings();
+        w.backupData();
+        w.restoreData();
+        QVERIFY(ctx.modalTitles.isEmpty());
+        QVERIFY(ctx.fileDialogs.isEmpty());
+        QVERIFY(ctx.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(AdminTest)
+#include "admin_test.moc"

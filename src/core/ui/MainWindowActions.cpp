@@ -14,6 +14,7 @@
 #include "core/ui/UserAdminWindow.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "stock/ui/PartsInventoryWindow.h"
 
 namespace rs {
 
@@ -43,9 +44,16 @@ void MainWindow::openCustomers() {}
 
 void MainWindow::openStaff() {}
 
-void MainWindow::openParts() {}
+void MainWindow::openParts() {
+    PartsInventoryWindow window(ctx_, session_, std::nullopt, PartsInventoryWindow::Use::Manage,
+                                this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openPartList(const PartListRequest& request) { Q_UNUSED(request); }
+void MainWindow::openPartList(const PartListRequest& request) {
+    PartsInventoryWindow window(ctx_, session_, request, PartsInventoryWindow::Use::Manage, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openLedger() {}
 

@@ -16,17 +16,20 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
     const QString dayStart = toDbDate(today);
     const QString dayEnd = toDbDate(today.addDays(1));
     const QDate first(today.year(), today.month(), 1);
-    // "Not finished" is written as the four other states (the column only
-    // holds 0 to 4), which lets the (状态, 预约时间) index answer at once.
+    // "Not finished" is spelled out as ranges of the status, which lets the
+    // (状态, 预约时间) index answer at once; "<> 4" would scan every job.
     DashboardCounts c;
     c.lowStock =
         count(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
     c.waiting = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 0"));
-    c.overdue = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" < ? "
-                                     "AND \"维修状态\" IN (0, 1, 2, 3)"),
-                      {dayStart});
+    c.overdue =
+        count(QStringLiteral(
+                  "SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" < ? "
+                  "AND (\"维修状态\" IN (0, 1, 2, 3) OR \"维修状态\" > 4 OR \"维修状态\" < 0)"),
+              {dayStart});
     c.dueToday = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" >= ? "
-                                      "AND \"预约时间\" < ? AND \"维修状态\" IN (0, 1, 2, 3)"),
+                                      "AND \"预约时间\" < ? AND (\"维修状态\" IN (0, 1, 2, 3) OR "
+                                      "\"维修状态\" > 4 OR \"维修状态\" < 0)"),
                        {dayStart, dayEnd});
     c.awaitingPickup =
         count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 3"));

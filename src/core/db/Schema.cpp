@@ -18,7 +18,7 @@ const char* const kVersion1[] = {
         "客户名称" TEXT, "联系电话" TEXT, "手机" TEXT, "电子邮件" TEXT, "地址" TEXT,
         "维修品牌" TEXT, "维修机器" TEXT, "维修型号" TEXT, "机器外观" TEXT, "随机附件" TEXT,
         "报修故障" TEXT, "保修类型" TEXT, "维修人员" TEXT, "序列号" TEXT,
-        "维修状态" INTEGER NOT NULL DEFAULT 0 CHECK ("维修状态" BETWEEN 0 AND 4),
+        "维修状态" INTEGER NOT NULL DEFAULT 0,
         "购机时间" TEXT, "厂家单号" TEXT, "完成时间" TEXT, "故障原因" TEXT))",
     R"(CREATE INDEX "维修业务_状态" ON "维修业务" ("维修状态", "流水号"))",
     R"(CREATE INDEX "维修业务_预约" ON "维修业务" ("预约时间"))",

@@ -62,7 +62,7 @@ QLabel* fieldLabel(const QString& text, QWidget* parent) {
 PartsInventoryWindow::PartsInventoryWindow(AppContext& ctx, Session& session,
                                            std::optional<PartListRequest> request, Use use,
                                            QWidget* parent)
-    : QDialog(parent), ctx_(ctx), session_(session), store_(session.db()), use_(use) {
+    : QDialog(parent), ctx_(ctx), store_(session.db()), use_(use) {
     setObjectName(QStringLiteral("配件管理"));
     setWindowTitle(QStringLiteral("配件管理"));
     resize(734, 563);

@@ -69,7 +69,6 @@ class PartsInventoryWindow : public QDialog {
     void goToPage(double page);
 
     AppContext& ctx_;
-    Session& session_;
     PartStore store_;
     Use use_;
     EditMode editMode_ = EditMode::None;

@@ -97,6 +97,7 @@ class ProcessingTest : public QObject {
     void panesFollowTheCursorAfterARefresh();
     void totalFollowsEveryKeystroke();
     void saveWithoutJob();
+    void repairMeasuresTakeAtMost250Characters();
     void saveMessages_data();
     void saveMessages();
     void saveStoresTheQuote();
@@ -335,6 +336,26 @@ void ProcessingTest::saveWithoutJob() {
     click(win, u"超级按钮5");
     click(win, u"超级按钮1");
     QCOMPARE(ctx.texts(), (QStringList{"没有选择记录！", "请选择一条记录"}));
+}
+
+void ProcessingTest::repairMeasuresTakeAtMost250Characters() {
+    test::TestWorkspace w;
+    QVERIFY(addJobs(w, {{1, 0}, {2, 0}}));
+    // A longer stored text is shown whole.
+    QVERIFY(w.exec("UPDATE \"维修业务\" SET \"故障原因\" = ? WHERE \"业务编号\" = 2",
+                   {QString(260, QChar(u'长'))}));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    auto* measures = child<QPlainTextEdit>(win, u"编_故障原因");
+    measures->setPlainText(QString(248, QChar('a')));
+    measures->moveCursor(QTextCursor::End);
+    typeText(measures, QStringLiteral("bcde"));
+    QCOMPARE(measures->toPlainText(), QString(248, QChar('a')) + QStringLiteral("bc"));
+    selectRow(win, 1);
+    QCOMPARE(measures->toPlainText().size(), 260);
+    measures->moveCursor(QTextCursor::End);
+    typeText(measures, QStringLiteral("x"));
+    QCOMPARE(measures->toPlainText().size(), 260);
 }
 
 void ProcessingTest::saveMessages_data() {

@@ -58,11 +58,7 @@ void clearCombo(QComboBox* c) {
 }  // namespace
 
 RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QDialog(parent),
-      ctx_(ctx),
-      session_(session),
-      store_(session.db()),
-      pickers_(defaultJobPickers(ctx, session)) {
+    : QDialog(parent), ctx_(ctx), store_(session.db()), pickers_(defaultJobPickers(ctx, session)) {
     buildUi();
     fillLists();
     submitButton_->setText(QStringLiteral("登记"));
@@ -76,7 +72,6 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJo
                                        QWidget* parent)
     : QDialog(parent),
       ctx_(ctx),
-      session_(session),
       store_(session.db()),
       edit_(edit),
       pickers_(defaultJobPickers(ctx, session)) {

@@ -55,7 +55,6 @@ class RegistrationWindow : public QDialog {
     void clearPerJobFields();
 
     AppContext& ctx_;
-    Session& session_;
     JobStore store_;
     std::optional<EditJob> edit_;
     JobPickers pickers_;

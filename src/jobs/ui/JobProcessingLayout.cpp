@@ -14,10 +14,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/Session.h"
 #include "core/ui/ClickableLabel.h"
 #include "jobs/ui/JobGridModel.h"
+#include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/JobSettlementActions.h"
 #include "jobs/ui/LimitedTextEdit.h"
 
 namespace rs {
@@ -39,7 +42,6 @@ const QStringList kPartHeaders{QStringLiteral("配件编号"),
                                QStringLiteral("价格"),
                                QStringLiteral("总汇"),
                                QString()};
-constexpr int kPartPurchaseColumn = 6;
 
 // The search drop-down, in the order of JobSearchField.
 const QStringList kSearchItems{QStringLiteral("业务编号"), QStringLiteral("序列号"),
@@ -262,9 +264,8 @@ QWidget* JobProcessingWindow::buildRepairTab() {
 }
 
 // ---- Parts used -------------------------------------------------------------
-// The tab 更换配件: the parts grid and its buttons. Adding, editing, removing
-// and deducting parts are the parts operations' business; this window only
-// shows the current job's parts and sums them into the part cost.
+// The tab 更换配件: the parts grid and its buttons. JobPartsTab handles them;
+// this window shows the current job's parts and sums them into the part cost.
 
 QWidget* JobProcessingWindow::buildPartsTab() {
     auto* tab = new QWidget;
@@ -280,15 +281,23 @@ QWidget* JobProcessingWindow::buildPartsTab() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    buttons->addWidget(button(QStringLiteral("超级按钮2"), QStringLiteral("导入配件"), tab));
-    buttons->addWidget(button(QStringLiteral("超级按钮3"), QStringLiteral("删除"), tab));
-    buttons->addWidget(button(QStringLiteral("超级按钮4"), QStringLiteral("确认从库存扣除"), tab));
+    JobPartsTab::Controls controls;
+    controls.model = partsModel_;
+    controls.grid = partsGrid_;
+    controls.importButton = button(QStringLiteral("超级按钮2"), QStringLiteral("导入配件"), tab);
+    controls.removeButton = button(QStringLiteral("超级按钮3"), QStringLiteral("删除"), tab);
+    controls.deductButton =
+        button(QStringLiteral("超级按钮4"), QStringLiteral("确认从库存扣除"), tab);
+    buttons->addWidget(controls.importButton);
+    buttons->addWidget(controls.removeButton);
+    buttons->addWidget(controls.deductButton);
     buttons->addStretch(1);
-    auto* help = new ClickableLabel(QStringLiteral("需要帮助？"), tab);
-    help->setObjectName(QStringLiteral("标签7"));
-    help->setCursor(Qt::PointingHandCursor);
-    buttons->addWidget(help);
+    controls.help = new ClickableLabel(QStringLiteral("需要帮助？"), tab);
+    controls.help->setObjectName(QStringLiteral("标签7"));
+    controls.help->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(controls.help);
     box->addLayout(buttons);
+    partsTab_ = new JobPartsTab(ctx_, session_, *this, controls);
     return tab;
 }
 
@@ -361,9 +370,14 @@ QWidget* JobProcessingWindow::buildInfoGroup() {
     completed_->setFixedWidth(120);
     form->addRow(QStringLiteral("完成时间"), completed_);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(button(QStringLiteral("按钮2"), QStringLiteral("取消维修"), group));
-    buttons->addWidget(button(QStringLiteral("按钮_取机"), QStringLiteral("取机结算"), group));
+    JobSettlementActions::Controls controls;
+    controls.statusBox = statusBox_;
+    controls.cancelButton = button(QStringLiteral("按钮2"), QStringLiteral("取消维修"), group);
+    controls.pickupButton = button(QStringLiteral("按钮_取机"), QStringLiteral("取机结算"), group);
+    buttons->addWidget(controls.cancelButton);
+    buttons->addWidget(controls.pickupButton);
     form->addRow(buttons);
+    settlement_ = new JobSettlementActions(ctx_, session_.db(), *this, controls);
     return group;
 }
 

@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "jobs/ui/JobGridModel.h"
+#include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/LimitedTextEdit.h"
 #include "jobs/ui/RegistrationWindow.h"
@@ -20,9 +21,6 @@
 namespace rs {
 
 namespace {
-
-// The parts grid's 总汇 column.
-constexpr int kPartTotalColumn = 5;
 
 void setComboText(QComboBox* c, const QString& text) {
     c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
@@ -159,13 +157,8 @@ void JobProcessingWindow::loadJob(qint64 number) {
         clearDetails();
         return;
     }
-    setComboText(warranty_, job->warranty);
-    statusBox_->setCurrentIndex(job->status >= kWaiting && job->status <= kFinished ? job->status
-                                                                                    : -1);
-    completed_->setText(job->status == kFinished ? dateTimeText(job->completed)
-                                                 : QStringLiteral("未完成"));
-    fault_->setText(job->fault);
-    serial_->setText(job->serial);
+    showIntake(*job);
+    showState(*job);
     repairMeasures_->setText(job->repairMeasures);
     const auto quote = store_.findQuote(number);
     serviceFee_->setText(quote ? numberText(quote->serviceFee) : QString());
@@ -173,6 +166,39 @@ void JobProcessingWindow::loadJob(qint64 number) {
     costNote_->setText(quote ? quote->note : QString());
     fillPartsGrid(store_.usedParts(number));
     recomputePartCost();
+}
+
+// The panes' fields that come from the intake data.
+void JobProcessingWindow::showIntake(const Job& job) {
+    setComboText(warranty_, job.warranty);
+    fault_->setText(job.fault);
+    serial_->setText(job.serial);
+}
+
+// The status box and the completion time.
+void JobProcessingWindow::showState(const Job& job) {
+    statusBox_->setCurrentIndex(job.status >= kWaiting && job.status <= kFinished ? job.status
+                                                                                  : -1);
+    completed_->setText(job.status == kFinished ? dateTimeText(job.completed)
+                                                : QStringLiteral("未完成"));
+}
+
+void JobProcessingWindow::reloadJobState() {
+    if (!shownJob_) return;
+    if (const auto job = store_.find(*shownJob_)) showState(*job);
+}
+
+void JobProcessingWindow::removeJobRow(qint64 number) {
+    const int row = jobModel_->findKey(number);
+    if (row < 0) return;
+    programMovesCursor_ = true;
+    jobModel_->removeRowAt(row);
+    if (jobModel_->rowCount() > 0)
+        setCursorRow(std::min(row, jobModel_->rowCount() - 1));
+    else
+        setCursorRow(-1);
+    programMovesCursor_ = false;
+    followCursor();
 }
 
 void JobProcessingWindow::clearDetails() {
@@ -232,8 +258,16 @@ void JobProcessingWindow::editIntake(const QModelIndex& index) {
     if (!key.isValid()) return;
     RegistrationWindow window(ctx_, session_, EditJob{key.toLongLong()});
     window.setPickers(pickers_);
-    connect(&window, &RegistrationWindow::jobModified, this, &JobProcessingWindow::refreshList);
+    connect(&window, &RegistrationWindow::jobModified, this, &JobProcessingWindow::intakeModified);
     ctx_.execModal(&window);
+}
+
+void JobProcessingWindow::intakeModified(qint64 number) {
+    refreshList();
+    // The list keeps the panes on a job still listed; its intake fields in
+    // them must show the modified data too.
+    if (shownJob_ != number) return;
+    if (const auto job = store_.find(number)) showIntake(*job);
 }
 
 // ---- Repair record ----------------------------------------------------------

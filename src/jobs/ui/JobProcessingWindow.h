@@ -20,6 +20,8 @@ namespace rs {
 class AppContext;
 struct Session;
 class JobGridModel;
+class JobPartsTab;
+class JobSettlementActions;
 class LimitedTextEdit;
 class TextTableModel;
 enum class JobForm;
@@ -46,6 +48,11 @@ class JobProcessingWindow : public QDialog {
     void reloadCurrentJob();
     // 编_配件费用 := the sum of the parts grid's 总汇 column.
     void recomputePartCost();
+    // Shows the stored status and completion time of the shown job again
+    // (after its pickup); unsaved figures in the other boxes stay.
+    void reloadJobState();
+    // Takes a cancelled job off the grid; the panes follow the cursor.
+    void removeJobRow(qint64 number);
 
     JobGridModel* jobModel() const { return jobModel_; }
     QTableView* jobGrid() const { return jobGrid_; }
@@ -75,6 +82,9 @@ class JobProcessingWindow : public QDialog {
     void setCursorRow(int row);
     void followCursor();
     void loadJob(qint64 number);
+    void showIntake(const Job& job);
+    void showState(const Job& job);
+    void intakeModified(qint64 number);
     void clearDetails();
     void fillPartsGrid(const QVector<UsedPart>& parts);
     void updateTotal();
@@ -94,6 +104,8 @@ class JobProcessingWindow : public QDialog {
     Session& session_;
     JobStore store_;
     JobPickers pickers_;
+    JobPartsTab* partsTab_ = nullptr;
+    JobSettlementActions* settlement_ = nullptr;
     std::optional<qint64> shownJob_;
     qint64 lastPageCount_ = 0;
     bool programMovesCursor_ = false;

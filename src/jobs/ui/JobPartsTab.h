@@ -5,6 +5,7 @@
 
 #include "jobs/JobParts.h"
 
+class QLabel;
 class QPoint;
 class QPushButton;
 class QTableView;
@@ -12,7 +13,6 @@ class QTableView;
 namespace rs {
 
 class AppContext;
-class ClickableLabel;
 class JobProcessingWindow;
 struct PartRecord;
 struct Session;
@@ -42,13 +42,16 @@ class JobPartsTab : public QObject {
         QPushButton* importButton = nullptr;  // 超级按钮2 导入配件
         QPushButton* removeButton = nullptr;  // 超级按钮3 删除
         QPushButton* deductButton = nullptr;  // 超级按钮4 确认从库存扣除
-        ClickableLabel* help = nullptr;       // 标签7 需要帮助？
+        QLabel* help = nullptr;               // 标签7 需要帮助？
     };
     JobPartsTab(AppContext& ctx, Session& session, JobProcessingWindow& window,
                 const Controls& controls);
 
     // The balloon shown by 需要帮助？.
     static QString helpHtml();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void importParts();

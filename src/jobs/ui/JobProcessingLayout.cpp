@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "core/Session.h"
-#include "core/ui/ClickableLabel.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -292,7 +291,7 @@ QWidget* JobProcessingWindow::buildPartsTab() {
     buttons->addWidget(controls.removeButton);
     buttons->addWidget(controls.deductButton);
     buttons->addStretch(1);
-    controls.help = new ClickableLabel(QStringLiteral("需要帮助？"), tab);
+    controls.help = new QLabel(QStringLiteral("需要帮助？"), tab);
     controls.help->setObjectName(QStringLiteral("标签7"));
     controls.help->setCursor(Qt::PointingHandCursor);
     buttons->addWidget(controls.help);

@@ -444,17 +444,24 @@ void ProcessingTest::doubleClickEditsTheIntake() {
         if (!reg) return int(QDialog::Rejected);
         seenNumber = reg->findChild<QLineEdit*>(QStringLiteral("编_业务编号"))->text();
         reg->findChild<QLineEdit*>(QStringLiteral("编_姓名"))->setText(QStringLiteral("改名"));
+        reg->findChild<QLineEdit*>(QStringLiteral("组_故障"))->setText(QStringLiteral("不制冷"));
+        reg->findChild<QLineEdit*>(QStringLiteral("编_备注"))->setText(QStringLiteral("SN-9"));
         reg->findChild<QPushButton*>(QStringLiteral("按钮_登记"))->click();
         return int(QDialog::Rejected);
     };
     const QRect cell = grid->visualRect(win.jobModel()->index(1, 3));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    edit(win, u"编_维修费")->setText(QStringLiteral("30"));  // not saved
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(ctx.modalTitles, QStringList{QStringLiteral("维修业务[接机登记]")});
     QCOMPARE(seenNumber, QStringLiteral("YW-2"));
     QCOMPARE(ctx.texts(), QStringList{QStringLiteral("修改成功！")});
-    // The list was refreshed.
+    // The list was refreshed, and the panes show the modified intake while
+    // keeping what was typed.
     QCOMPARE(win.jobModel()->cellText(1, 3), QStringLiteral("改名"));
+    QCOMPARE(text(win, u"编_故障"), QStringLiteral("不制冷"));
+    QCOMPARE(text(win, u"编_备注"), QStringLiteral("SN-9"));
+    QCOMPARE(text(win, u"编_维修费"), QStringLiteral("30"));
 
     // The header row opens nothing.
     QTest::mouseDClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},

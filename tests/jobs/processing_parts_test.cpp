@@ -1,0 +1,300 @@
+// The tab 更换配件 of the processing window driven as a user does: parts come
+// from the inventory picker, quantity and price are typed into the grid.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include "FakeContext.h"
+#include "ProcessingFixture.h"
+#include "TestWorkspace.h"
+#include "core/db/TextForms.h"
+#include "core/ui/TextTableModel.h"
+#include "jobs/JobParts.h"
+#include "jobs/ui/JobPartsTab.h"
+#include "jobs/ui/JobProcessingWindow.h"
+
+using namespace rs;
+using test::clickButton;
+using test::controlText;
+
+namespace {
+
+// The processing window on the tab 更换配件, shown so cells can be edited.
+struct Bench {
+    test::TestWorkspace w;
+    test::FakeContext ctx;
+    std::unique_ptr<JobProcessingWindow> win;
+
+    void open() {
+        win = std::make_unique<JobProcessingWindow>(ctx, *w.session);
+        win->findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+        win->show();
+        QApplication::setActiveWindow(win.get());
+    }
+    QStringList row(int r) const {
+        QStringList cells;
+        for (int c = 0; c < win->partsModel()->columnCount(); ++c)
+            cells << win->partsModel()->cellText(r, c);
+        return cells;
+    }
+    int gridRows() const { return win->partsModel()->rowCount(); }
+    QString partCost() { return controlText(*win, QStringLiteral("编_配件费用")); }
+    // 数量/价格/总汇 as stored for job 1, or empty when the part is not listed.
+    QString stored(qint64 part) {
+        return w
+            .scalar(QStringLiteral("SELECT \"数量\" || '/' || \"价格\" || '/' || \"总汇\" FROM "
+                                   "\"检修配件\" WHERE \"业务编号\" = 1 AND \"配件编号\" = ?"),
+                    {part})
+            .toString();
+    }
+    double stock(qint64 part) {
+        return w
+            .scalar(QStringLiteral("SELECT \"数量\" FROM \"配件管理\" WHERE \"配件编号\" = ?"),
+                    {part})
+            .toDouble();
+    }
+};
+
+}  // namespace
+
+class ProcessingPartsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void importNeedsAJob();
+    void importAddsPartsOnceEach();
+    void failedStoreLeavesNoRow();
+    void quantityTimesPrice();
+    void refusedEntries_data();
+    void refusedEntries();
+    void deductingTwiceTakesStockOnce();
+    void removingAPartRecomputesTheCost();
+    void helpBalloon();
+};
+
+void ProcessingPartsTest::importNeedsAJob() {
+    Bench b;
+    b.open();
+    clickButton(*b.win, QStringLiteral("超级按钮2"));
+    clickButton(*b.win, QStringLiteral("超级按钮4"));
+    clickButton(*b.win, QStringLiteral("超级按钮3"));
+    QCOMPARE(b.ctx.texts(), (QStringList{"请选择一条记录", "请选择一条记录", "请选择业务数据！"}));
+    QVERIFY(b.ctx.modalTitles.isEmpty());
+}
+
+void ProcessingPartsTest::importAddsPartsOnceEach() {
+    Bench b;
+    QVERIFY(test::addJob(b.w, 1, 0));
+    test::addStockPart(b.w, 7, 10, 20, 25);
+    test::addStockPart(b.w, 8, 5, 1.5, 2.25);
+    QCOMPARE(JobParts(b.w.db()).add(1, test::addStockPart(b.w, 9, 3, 1, 2)),
+             JobParts::AddResult::Added);
+    b.open();
+    QCOMPARE(b.gridRows(), 1);
+
+    // PJ-9 is in the grid already, and PJ-7 is picked twice.
+    test::pickParts(b.ctx, {7, 9, 8, 7});
+    clickButton(*b.win, QStringLiteral("超级按钮2"));
+    QCOMPARE(b.ctx.modalTitles, QStringList{QStringLiteral("配件管理")});
+    QCOMPARE(b.ctx.texts(),
+             (QStringList{"该配件已经增加过!请勿重复添加!", "该配件已经增加过!请勿重复添加!"}));
+    QCOMPARE(b.gridRows(), 3);
+    QCOMPARE(b.row(1), (QStringList{"PJ-7", "配件7", "M-7", "0", "25", "0", "20"}));
+    QCOMPARE(b.row(2), (QStringList{"PJ-8", "配件8", "M-8", "0", "2.25", "0", "1.5"}));
+    // Stored as the grid shows it: quantity 0, total 0.
+    QCOMPARE(b.stored(7), QStringLiteral("0.0/25.0/0.0"));
+    QCOMPARE(b.w.scalar("SELECT count(*) FROM \"检修配件\"").toInt(), 3);
+    QCOMPARE(b.partCost(), QStringLiteral("0"));
+}
+
+void ProcessingPartsTest::failedStoreLeavesNoRow() {
+    Bench b;
+    QVERIFY(test::addJob(b.w, 1, 0));
+    test::addStockPart(b.w, 7, 10, 20, 25);
+    QVERIFY(
+        b.w.exec("CREATE TRIGGER refuse BEFORE INSERT ON \"检修配件\" "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    b.open();
+    test::pickParts(b.ctx, {7});
+    clickButton(*b.win, QStringLiteral("超级按钮2"));
+    QCOMPARE(b.ctx.texts(), QStringList{QStringLiteral("插入失败")});
+    QCOMPARE(b.gridRows(), 0);
+    QCOMPARE(b.w.scalar("SELECT count(*) FROM \"检修配件\"").toInt(), 0);
+}
+
+void ProcessingPartsTest::quantityTimesPrice() {
+    Bench b;
+    QVERIFY(test::addJob(b.w, 1, 0));
+    test::addStockPart(b.w, 7, 10, 20, 30);
+    test::addStockPart(b.w, 8, 10, 1, 5);
+    b.open();
+    b.win->repairFeeEdit()->setText(QStringLiteral("50"));
+    test::pickParts(b.ctx, {7, 8});
+    clickButton(*b.win, QStringLiteral("超级按钮2"));
+
+    // Only 数量 and 价格 open an editor.
+    for (int column : {kPartNumberColumn, kPartNameColumn, kPartModelColumn, kPartTotalColumn})
+        QVERIFY(!test::typeIntoPartCell(*b.win, 0, column, QStringLiteral("9")));
+    QCOMPARE(b.row(0).mid(0, 6), (QStringList{"PJ-7", "配件7", "M-7", "0", "30", "0"}));
+
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("3")));
+    QCOMPARE(b.row(0)[kPartTotalColumn], QStringLiteral("90"));
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartPriceColumn, QStringLiteral("25")));
+    QVERIFY(test::typeIntoPartCell(*b.win, 1, kPartQuantityColumn, QStringLiteral("2")));
+    QCOMPARE(b.row(0).mid(3, 3), (QStringList{"3", "25", "75"}));
+    QCOMPARE(b.row(1)[kPartTotalColumn], QStringLiteral("10"));
+    QCOMPARE(b.partCost(), QStringLiteral("85"));
+    QCOMPARE(controlText(*b.win, QStringLiteral("编_合计")), QStringLiteral("135"));
+    QCOMPARE(b.stored(7), QStringLiteral("3.0/25.0/75.0"));
+    QVERIFY(b.ctx.messages.isEmpty());
+
+    // The same part in another job is a line of its own.
+    QVERIFY(test::addJob(b.w, 2, 0));
+    QVERIFY(
+        b.w.exec("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", \"数量\", \"价格\", "
+                 "\"总汇\") VALUES (2, 7, 1, 30, 30)"));
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("4")));
+    QCOMPARE(b.w.scalar("SELECT \"数量\" FROM \"检修配件\" WHERE \"业务编号\" = 2").toDouble(),
+             1.0);
+}
+
+void ProcessingPartsTest::refusedEntries_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("updateFails");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("cells");  // 数量, 价格, 总汇 afterwards
+    QTest::addColumn<QString>("stored");
+    // Part 7: stock 2, listed with 1 × 25 before each case.
+    const QString before = QStringLiteral("1.0/25.0/25.0");
+    QTest::newRow("over stock") << 3 << QStringLiteral("5") << false
+                                << QStringLiteral("你所填写的数量已经超过库存量！")
+                                << QStringList{"0", "25", "0"} << before;
+    QTest::newRow("negative quantity")
+        << 3 << QStringLiteral("-1") << false << QString() << QStringList{"0", "25", "0"} << before;
+    QTest::newRow("quantity not a number") << 3 << QStringLiteral("两个") << false << QString()
+                                           << QStringList{"0", "25", "0"} << before;
+    QTest::newRow("negative price")
+        << 4 << QStringLiteral("-25") << false << QString() << QStringList{"1", "0", "0"} << before;
+    QTest::newRow("empty quantity is 0")
+        << 3 << QString() << false << QString() << QStringList{"0", "25", "0"}
+        << QStringLiteral("0.0/25.0/0.0");
+    QTest::newRow("store fails") << 3 << QStringLiteral("2") << true
+                                 << QStringLiteral("数据库出错！") << QStringList{"2", "25", "50"}
+                                 << before;
+}
+
+void ProcessingPartsTest::refusedEntries() {
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(bool, updateFails);
+    QFETCH(QString, message);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, stored);
+    Bench b;
+    QVERIFY(test::addJob(b.w, 1, 0));
+    test::addStockPart(b.w, 7, 2, 20, 25);
+    test::addStockPart(b.w, 8, 10, 1, 10);
+    b.open();
+    test::pickParts(b.ctx, {7, 8});
+    clickButton(*b.win, QStringLiteral("超级按钮2"));
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("1")));
+    QVERIFY(test::typeIntoPartCell(*b.win, 1, kPartQuantityColumn, QStringLiteral("1")));
+    QCOMPARE(b.partCost(), QStringLiteral("35"));
+    if (updateFails)
+        QVERIFY(
+            b.w.exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"检修配件\" "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, column, typed));
+    QCOMPARE(b.ctx.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(b.row(0).mid(kPartQuantityColumn, 3), cells);
+    QCOMPARE(b.stored(7), stored);
+    // The part cost follows the cells as they read now.
+    QCOMPARE(b.partCost(), numberText(10 + cells[2].toDouble()));
+}
+
+void ProcessingPartsTest::deductingTwiceTakesStockOnce() {
+    Bench b;
+    QVERIFY(test::addJob(b.w, 1, 0));
+    test::addStockPart(b.w, 7, 10, 20, 25);
+    b.open();
+    test::pickParts(b.ctx, {7});
+    clickButton(*b.win, QStringLiteral("超级按钮2"));
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("3")));
+    clickButton(*b.win, QStringLiteral("超级按钮4"));
+    clickButton(*b.win, QStringLiteral("超级按钮4"));
+    QCOMPARE(b.ctx.texts(), (QStringList{"已扣除！", "已扣除！"}));
+    QCOMPARE(b.stock(7), 7.0);
+
+    // Raised to 4: the stock check counts the 3 taken, and one more goes.
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("4")));
+    QCOMPARE(b.ctx.messages.size(), 2);
+    QVERIFY(
+        b.w.exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"配件管理\" "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    clickButton(*b.win, QStringLiteral("超级按钮4"));
+    QCOMPARE(b.ctx.lastText(), QStringLiteral("数据库出错！"));
+    QCOMPARE(b.stock(7), 7.0);
+    QVERIFY(b.w.exec("DROP TRIGGER refuse"));
+    clickButton(*b.win, QStringLiteral("超级按钮4"));
+    QCOMPARE(b.ctx.lastText(), QStringLiteral("已扣除！"));
+    QCOMPARE(b.stock(7), 6.0);
+}
+
+void ProcessingPartsTest::removingAPartRecomputesTheCost() {
+    Bench b;
+    QVERIFY(test::addJob(b.w, 1, 0));
+    QVERIFY(
+        b.w.exec("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", \"名称\", \"数量\", "
+                 "\"价格\", \"总汇\", \"进货价\") VALUES (1, 7, '电机', 3, 25, 75, 20), "
+                 "(1, 8, '电容', 2, 5, 10, 1)"));
+    b.open();
+    QCOMPARE(b.partCost(), QStringLiteral("85"));
+    clickButton(*b.win, QStringLiteral("超级按钮3"));
+    QCOMPARE(b.ctx.texts(), QStringList{QStringLiteral("请选择一个要删除的数据！")});
+
+    b.win->partsGrid()->setCurrentIndex(b.win->partsModel()->index(0, 1));
+    clickButton(*b.win, QStringLiteral("超级按钮3"));
+    QCOMPARE(b.ctx.messages.size(), 1);
+    QCOMPARE(b.gridRows(), 1);
+    QCOMPARE(b.row(0)[0], QStringLiteral("PJ-8"));
+    QCOMPARE(b.stored(7), QString());
+    QCOMPARE(b.partCost(), QStringLiteral("10"));
+    QCOMPARE(controlText(*b.win, QStringLiteral("编_合计")), QStringLiteral("10"));
+
+    // Removed behind the window's back: nothing to remove.
+    QVERIFY(b.w.exec("DELETE FROM \"检修配件\""));
+    b.win->partsGrid()->setCurrentIndex(b.win->partsModel()->index(0, 1));
+    clickButton(*b.win, QStringLiteral("超级按钮3"));
+    QCOMPARE(b.ctx.lastText(), QStringLiteral("出错啦！"));
+    QCOMPARE(b.gridRows(), 1);
+}
+
+// The balloon widget Qt shows for QToolTip, while it exists.
+QLabel* balloon() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("qtooltip_label")) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+void ProcessingPartsTest::helpBalloon() {
+    Bench b;
+    b.open();
+    auto* help = b.win->findChild<QLabel*>(QStringLiteral("标签7"));
+    QCOMPARE(help->text(), QStringLiteral("需要帮助？"));
+    // It opens once the click is complete (a press alone would see it
+    // closed by the release). The offscreen platform closes balloons as
+    // soon as they open, so the test looks at the balloon Qt made.
+    QTest::mousePress(help, Qt::LeftButton);
+    QVERIFY(!balloon());
+    QTest::mouseRelease(help, Qt::LeftButton);
+    QVERIFY(balloon());
+    QCOMPARE(balloon()->text(), JobPartsTab::helpHtml());
+    QVERIFY(
+        balloon()->text().contains(QStringLiteral("双击数量或者单价可以修改，其他不允许修改。")));
+}
+
+QTEST_MAIN(ProcessingPartsTest)
+#include "processing_parts_test.moc"

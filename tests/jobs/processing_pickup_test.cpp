@@ -1,0 +1,294 @@
+// The group 信息 of the processing window: the status box, the pickup with
+// its settlement and the cancellation, driven through the window.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include "FakeContext.h"
+#include "ProcessingFixture.h"
+#include "TestWorkspace.h"
+#include "jobs/ui/JobGridModel.h"
+#include "jobs/ui/JobPartsTab.h"
+#include "jobs/ui/JobProcessingWindow.h"
+
+using namespace rs;
+using test::clickButton;
+using test::controlText;
+
+namespace {
+
+QList<qint64> listed(const JobProcessingWindow& win) {
+    QList<qint64> out;
+    for (int r = 0; r < win.jobModel()->rowCount(); ++r)
+        out << win.jobModel()->rowKey(r).toLongLong();
+    return out;
+}
+
+void selectJob(JobProcessingWindow& win, qint64 job) {
+    win.jobGrid()->setCurrentIndex(win.jobModel()->index(win.jobModel()->findKey(job), 0));
+}
+
+// The user picks an item of 组_维修状态.
+void chooseStatus(JobProcessingWindow& win, int index) {
+    win.statusBox()->setCurrentIndex(index);
+    emit win.statusBox()->activated(index);
+}
+
+int jobStatus(test::TestWorkspace& w, qint64 job) {
+    return w.scalar("SELECT \"维修状态\" FROM \"维修业务\" WHERE \"业务编号\" = ?", {job}).toInt();
+}
+
+qint64 count(test::TestWorkspace& w, const char* table) {
+    return w.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(table)))
+        .toLongLong();
+}
+
+// Job 15 (waiting for pickup) uses 3 pieces of part 7, bought for 20 and
+// charged at 25; repair fee 50 and service fee 10 are typed, not saved.
+void prepareExample(test::TestWorkspace& w, test::FakeContext& ctx, JobProcessingWindow& win) {
+    test::addStockPart(w, 7, 10, 20, 25);
+    selectJob(win, 15);
+    win.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+    test::pickParts(ctx, {7});
+    clickButton(win, QStringLiteral("超级按钮2"));
+    QVERIFY(test::typeIntoPartCell(win, 0, kPartQuantityColumn, QStringLiteral("3")));
+    win.repairFeeEdit()->setText(QStringLiteral("50"));
+    win.serviceFeeEdit()->setText(QStringLiteral("10"));
+    QCOMPARE(controlText(win, QStringLiteral("编_合计")), QStringLiteral("135"));
+    QVERIFY(ctx.messages.isEmpty());
+}
+
+}  // namespace
+
+class ProcessingPickupTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void nothingSelected();
+    void pickupOfTheExample();
+    void failedPickupLeavesNothing();
+    void statusBox();
+    void cancellation();
+};
+
+void ProcessingPickupTest::nothingSelected() {
+    test::TestWorkspace w;
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    clickButton(win, QStringLiteral("按钮_取机"));
+    clickButton(win, QStringLiteral("按钮2"));
+    chooseStatus(win, 1);
+    QCOMPARE(ctx.texts(), (QStringList{"请选择一条业务记录！", "请选择一条业务记录！"}));
+}
+
+void ProcessingPickupTest::pickupOfTheExample() {
+    test::TestWorkspace w;
+    QVERIFY(test::addJob(w, 14, 0));
+    QVERIFY(test::addJob(w, 15, 3));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    win.show();
+    clickButton(win, QStringLiteral("选待取"));
+    clickButton(win, QStringLiteral("选以完工"));
+    prepareExample(w, ctx, win);
+
+    // Cancel: nothing happens.
+    ctx.answers.enqueue(MsgResult::Cancel);
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(ctx.messages.size(), 1);
+    const auto& question = ctx.messages[0];
+    QCOMPARE(question.text, QStringLiteral("其配件费用为：75\r\n其维修费用为：50\r\n"
+                                           "其服务费用为：10\r\n        合计：135"));
+    QCOMPARE(question.caption, QStringLiteral("确认取机？"));
+    QCOMPARE(question.icon, MsgIcon::Question);
+    QCOMPARE(question.buttons, MsgButtons::OkCancel);
+    QCOMPARE(jobStatus(w, 15), 3);
+    QCOMPARE(count(w, "日常收支"), 0);
+
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(ctx.messages.size(), 2);  // only the question
+    QSqlQuery ledger = w.db().query(QStringLiteral(
+        "SELECT \"单据编号\", \"日期\", \"类型\", \"客户\", \"金额\", \"备注\", \"收入类型\", "
+        "\"收入编号\", \"员工\", \"是否结算\" FROM \"日常收支\""));
+    QVERIFY(ledger.next());
+    QCOMPARE(ledger.value(0).toString(), QStringLiteral("RC-2011-2-17YW-15"));
+    QCOMPARE(ledger.value(1).toString(), QStringLiteral("2011-02-17 00:00:00"));
+    QCOMPARE(ledger.value(2).toInt(), 0);
+    QCOMPARE(ledger.value(3).toString(), QStringLiteral("客户15"));
+    QCOMPARE(ledger.value(4).toDouble(), 75.0);  // 75 - 20 × 3 + 50 + 10
+    QCOMPARE(ledger.value(5).toString(), QStringLiteral("维修业务"));
+    QCOMPARE(ledger.value(6).toString(), QStringLiteral("维修业务"));
+    QCOMPARE(ledger.value(7).toString(), QStringLiteral("15"));
+    QCOMPARE(ledger.value(8).toString(), QStringLiteral("技师15"));
+    QCOMPARE(ledger.value(9).toInt(), 0);
+    QVERIFY(!ledger.next());
+    ledger.finish();
+    QCOMPARE(w.scalar("SELECT count(*) FROM \"回访\" WHERE \"业务编号\" = 15 AND \"回访形式\" IS "
+                      "NULL AND \"回访人\" IS NULL AND \"回访结果\" IS NULL")
+                 .toInt(),
+             1);
+    QCOMPARE(jobStatus(w, 15), 4);
+    QCOMPARE(w.scalar("SELECT \"完成时间\" FROM \"维修业务\" WHERE \"业务编号\" = 15").toString(),
+             QStringLiteral("2011-02-17 15:30:00"));
+
+    // The job shows settled, in silver, with its completion time; the
+    // unsaved fees stay on screen.
+    QCOMPARE(win.currentJob(), std::optional<qint64>(15));
+    const int row = win.jobModel()->findKey(15);
+    QCOMPARE(win.jobModel()->cellText(row, 1), QStringLiteral("已完成"));
+    QCOMPARE(win.jobModel()->index(row, 1).data(Qt::BackgroundRole).value<QColor>(),
+             QColor(192, 192, 192));
+    QCOMPARE(win.statusBox()->currentText(), QStringLiteral("已完成"));
+    QCOMPARE(controlText(win, QStringLiteral("编_完成时间")),
+             QStringLiteral("2011年2月17日15时30分"));
+    QCOMPARE(win.repairFeeEdit()->text(), QStringLiteral("50"));
+
+    // Settled is final.
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("请勿重复取机！！"));
+    chooseStatus(win, 1);
+    QCOMPARE(ctx.lastText(), QStringLiteral("该业务已经结算过，请勿重复结算！"));
+    QCOMPARE(ctx.messages.size(), 4);
+    QCOMPARE(jobStatus(w, 15), 4);
+    QCOMPARE(count(w, "日常收支"), 1);
+    QCOMPARE(count(w, "回访"), 1);
+
+    // A job of the same day differs only in its job part.
+    selectJob(win, 14);
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(w.scalar("SELECT \"单据编号\" || '/' || \"金额\" FROM \"日常收支\" WHERE \"收入编号\" "
+                      "= '14'")
+                 .toString(),
+             QStringLiteral("RC-2011-2-17YW-14/0.0"));
+}
+
+void ProcessingPickupTest::failedPickupLeavesNothing() {
+    test::TestWorkspace w;
+    QVERIFY(test::addJob(w, 15, 2));
+    QVERIFY(
+        w.exec("CREATE TRIGGER refuse BEFORE INSERT ON \"回访\" "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    win.show();
+    prepareExample(w, ctx, win);
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(ctx.texts().mid(1), QStringList{QStringLiteral("添加数据出错！")});
+    QCOMPARE(jobStatus(w, 15), 2);
+    QCOMPARE(count(w, "日常收支"), 0);
+    QCOMPARE(count(w, "回访"), 0);
+    QCOMPARE(win.jobModel()->cellText(0, 1), QStringLiteral("已派工"));
+    QCOMPARE(controlText(win, QStringLiteral("编_完成时间")), QStringLiteral("未完成"));
+}
+
+void ProcessingPickupTest::statusBox() {
+    test::TestWorkspace w;
+    QVERIFY(test::addJob(w, 1, 0));
+    QVERIFY(test::addJob(w, 2, 4));
+    QVERIFY(test::addJob(w, 3, 1));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    clickButton(win, QStringLiteral("选以完工"));
+    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
+
+    // Loading jobs into the box changes nothing and asks nothing.
+    for (qint64 job : {2, 3, 1}) selectJob(win, job);
+    QCOMPARE(win.statusBox()->currentText(), QStringLiteral("等待处理"));
+    QVERIFY(ctx.messages.isEmpty());
+    QCOMPARE(w.scalar("SELECT group_concat(s) FROM (SELECT \"维修状态\" AS s FROM \"维修业务\" "
+                      "ORDER BY \"业务编号\")")
+                 .toString(),
+             QStringLiteral("0,4,1"));
+
+    chooseStatus(win, 2);
+    QVERIFY(ctx.messages.isEmpty());
+    QCOMPARE(jobStatus(w, 1), 2);
+    QCOMPARE(win.jobModel()->cellText(0, 1), QStringLiteral("已派工"));
+    QCOMPARE(win.jobModel()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(),
+             QColor(128, 224, 0));
+    chooseStatus(win, 0);  // any direction
+    QCOMPARE(jobStatus(w, 1), 0);
+
+    // 已完成 is the pickup: the question comes, Cancel keeps the state.
+    ctx.answers.enqueue(MsgResult::Cancel);
+    chooseStatus(win, 4);
+    QCOMPARE(ctx.messages.size(), 1);
+    QCOMPARE(ctx.messages[0].caption, QStringLiteral("确认取机？"));
+    QCOMPARE(jobStatus(w, 1), 0);
+    QCOMPARE(count(w, "日常收支"), 0);
+
+    // A settled job keeps its state.
+    selectJob(win, 2);
+    chooseStatus(win, 1);
+    QCOMPARE(ctx.lastText(), QStringLiteral("该业务已经结算过，请勿重复结算！"));
+    QCOMPARE(jobStatus(w, 2), 4);
+
+    // Cancelled behind the window's back.
+    selectJob(win, 3);
+    QVERIFY(w.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 3"));
+    chooseStatus(win, 2);
+    QCOMPARE(ctx.lastText(), QStringLiteral("修改失败"));
+    QCOMPARE(ctx.messages.size(), 3);
+}
+
+void ProcessingPickupTest::cancellation() {
+    test::TestWorkspace w;
+    for (qint64 job : {1, 2, 3}) QVERIFY(test::addJob(w, job, job == 2 ? 4 : 0));
+    QVERIFY(w.exec("INSERT INTO \"费用\" (\"业务编号\", \"维修费\") VALUES (2, 50), (3, 30)"));
+    QVERIFY(
+        w.exec("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", \"数量\") VALUES "
+               "(2, 7, 1), (3, 7, 1)"));
+    QVERIFY(
+        w.exec("INSERT INTO \"日常收支\" (\"单据编号\", \"收入编号\") VALUES "
+               "('RC-2011-2-16YW-2', '2')"));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    clickButton(win, QStringLiteral("选以完工"));
+    selectJob(win, 2);
+
+    ctx.answers.enqueue(MsgResult::Cancel);
+    clickButton(win, QStringLiteral("按钮2"));
+    QCOMPARE(ctx.messages.size(), 1);
+    QCOMPARE(ctx.messages[0].text, QStringLiteral("你确定要取消【YW-2】维修"));
+    QCOMPARE(ctx.messages[0].caption, QStringLiteral("信息："));
+    QCOMPARE(ctx.messages[0].icon, MsgIcon::Question);
+    QCOMPARE(ctx.messages[0].buttons, MsgButtons::OkCancel);
+    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
+
+    // The deletion fails: nothing is deleted.
+    QVERIFY(
+        w.exec("CREATE TRIGGER refuse BEFORE DELETE ON \"检修配件\" "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    clickButton(win, QStringLiteral("按钮2"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("出错了"));
+    QCOMPARE(count(w, "维修业务"), 3);
+    QCOMPARE(count(w, "费用"), 2);
+    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
+    QVERIFY(w.exec("DROP TRIGGER refuse"));
+
+    // A settled job goes too; its ledger row stays. The panes follow the
+    // cursor to the next job.
+    clickButton(win, QStringLiteral("按钮2"));
+    QCOMPARE(ctx.messages.size(), 4);
+    QCOMPARE(listed(win), (QList<qint64>{1, 3}));
+    QCOMPARE(w.scalar("SELECT group_concat(\"业务编号\") FROM \"维修业务\"").toString(),
+             QStringLiteral("1,3"));
+    QCOMPARE(w.scalar("SELECT group_concat(\"业务编号\") FROM \"费用\"").toString(),
+             QStringLiteral("3"));
+    QCOMPARE(w.scalar("SELECT group_concat(\"业务编号\") FROM \"检修配件\"").toString(),
+             QStringLiteral("3"));
+    QCOMPARE(count(w, "日常收支"), 1);
+    QCOMPARE(win.currentJob(), std::optional<qint64>(3));
+    QCOMPARE(controlText(win, QStringLiteral("编_维修费")), QStringLiteral("30"));
+
+    // The last row: the cursor goes up.
+    clickButton(win, QStringLiteral("按钮2"));
+    QCOMPARE(listed(win), QList<qint64>{1});
+    QCOMPARE(win.currentJob(), std::optional<qint64>(1));
+    QCOMPARE(controlText(win, QStringLiteral("编_维修费")), QString());
+}
+
+QTEST_MAIN(ProcessingPickupTest)
+#include "processing_pickup_test.moc"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 #include "FakeContext.h"
@@ -272,28 +273,20 @@ void ProcessingPartsTest::removingAPartRecomputesTheCost() {
     QCOMPARE(b.gridRows(), 1);
 }
 
-// The balloon widget Qt shows for QToolTip, while it exists.
-QLabel* balloon() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("qtooltip_label")) return qobject_cast<QLabel*>(w);
-    return nullptr;
-}
-
 void ProcessingPartsTest::helpBalloon() {
     Bench b;
     b.open();
     auto* help = b.win->findChild<QLabel*>(QStringLiteral("标签7"));
     QCOMPARE(help->text(), QStringLiteral("需要帮助？"));
-    // It opens once the click is complete (a press alone would see it
-    // closed by the release). The offscreen platform closes balloons as
-    // soon as they open, so the test looks at the balloon Qt made.
+    // It opens once the click is complete and stays open: Qt closes a
+    // balloon on any press or release it sees after opening it.
     QTest::mousePress(help, Qt::LeftButton);
-    QVERIFY(!balloon());
+    QVERIFY(!QToolTip::isVisible());
     QTest::mouseRelease(help, Qt::LeftButton);
-    QVERIFY(balloon());
-    QCOMPARE(balloon()->text(), JobPartsTab::helpHtml());
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), JobPartsTab::helpHtml());
     QVERIFY(
-        balloon()->text().contains(QStringLiteral("双击数量或者单价可以修改，其他不允许修改。")));
+        QToolTip::text().contains(QStringLiteral("双击数量或者单价可以修改，其他不允许修改。")));
 }
 
 QTEST_MAIN(ProcessingPartsTest)

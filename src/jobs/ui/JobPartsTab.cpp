@@ -46,13 +46,16 @@ QString JobPartsTab::helpHtml() {
 }
 
 bool JobPartsTab::eventFilter(QObject* watched, QEvent* event) {
-    // The balloon opens when the click on 需要帮助？ is complete: a balloon
-    // opened on the press would be closed at once by the release.
+    // The balloon opens when the click on 需要帮助？ is complete, and that
+    // release goes no further: Qt closes a balloon on any mouse press or
+    // release it sees, including one passed on to the label's parents.
     if (watched == c_.help && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
-            c_.help->rect().contains(mouse->position().toPoint()))
+            c_.help->rect().contains(mouse->position().toPoint())) {
             showHelp(mouse->globalPosition().toPoint());
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

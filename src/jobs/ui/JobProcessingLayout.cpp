@@ -2,6 +2,7 @@
 // record, quote, parts and status below.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/Session.h"
 #include "jobs/ui/JobGridModel.h"
@@ -276,6 +278,15 @@ QWidget* JobProcessingWindow::buildPartsTab() {
     partsModel_->setHeaders(kPartHeaders);
     partsGrid_ = gridView(QStringLiteral("配件表格"), partsModel_, tab);
     partsGrid_->setColumnHidden(kPartPurchaseColumn, true);
+    // The six shown columns fit the tab; name and model take what is left.
+    QHeaderView* header = partsGrid_->horizontalHeader();
+    header->setMinimumSectionSize(36);
+    header->setSectionResizeMode(kPartNameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kPartModelColumn, QHeaderView::Stretch);
+    const QFontMetrics metrics = header->fontMetrics();
+    for (int column : {kPartNumberColumn, kPartQuantityColumn, kPartPriceColumn, kPartTotalColumn})
+        partsGrid_->setColumnWidth(
+            column, metrics.horizontalAdvance(kPartHeaders[column] + QStringLiteral("000")));
     box->addWidget(partsGrid_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -342,11 +353,14 @@ QWidget* JobProcessingWindow::buildInfoGroup() {
     auto* form = new QFormLayout(group);
     form->setContentsMargins(6, 4, 6, 4);
     form->setVerticalSpacing(6);
+    // Wide enough for a completion time such as 2011年12月31日23时59分.
+    const int fieldWidth = std::max(
+        120, group->fontMetrics().horizontalAdvance(QStringLiteral("2000年12月31日23时59分")) + 16);
     statusBox_ = new QComboBox(group);
     statusBox_->setObjectName(QStringLiteral("组_维修状态"));
     for (int s = kWaiting; s <= kFinished; ++s) statusBox_->addItem(jobStatusText(s));
     statusBox_->setCurrentIndex(-1);
-    statusBox_->setFixedWidth(120);
+    statusBox_->setFixedWidth(fieldWidth);
     form->addRow(QStringLiteral("维修状态"), statusBox_);
     warranty_ = new QComboBox(group);
     warranty_->setObjectName(QStringLiteral("组_保修类型"));
@@ -354,19 +368,19 @@ QWidget* JobProcessingWindow::buildInfoGroup() {
     warranty_->setInsertPolicy(QComboBox::NoInsert);
     warranty_->addItems(warrantyTypes());
     warranty_->setCurrentIndex(-1);
-    warranty_->setFixedWidth(120);
+    warranty_->setFixedWidth(fieldWidth);
     form->addRow(QStringLiteral("保修类型"), warranty_);
     // Only a user's choice is stored, never a value the window loads.
     connect(warranty_, &QComboBox::activated, this, &JobProcessingWindow::warrantyChosen);
     serial_ = new QLabel(group);
     serial_->setObjectName(QStringLiteral("编_备注"));
     serial_->setTextFormat(Qt::PlainText);
-    serial_->setFixedWidth(120);
+    serial_->setFixedWidth(fieldWidth);
     form->addRow(QStringLiteral("序 列 号"), serial_);
     completed_ = new QLineEdit(group);
     completed_->setObjectName(QStringLiteral("编_完成时间"));
     completed_->setReadOnly(true);
-    completed_->setFixedWidth(120);
+    completed_->setFixedWidth(fieldWidth);
     form->addRow(QStringLiteral("完成时间"), completed_);
     auto* buttons = new QHBoxLayout;
     JobSettlementActions::Controls controls;

@@ -1,10 +1,12 @@
 #include "core/Login.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
@@ -123,6 +125,22 @@ class LoginTest : public QObject {
         login->click();
         QCOMPARE(ctx.lastText(), QStringLiteral("用户名错误!"));
         QCOMPARE(spy.count(), 0);
+    }
+
+    void passwordHelpBalloonStaysOpenAfterTheClick() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        LoginWindow w(ctx, tw.ws->accounts);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* help = w.findChild<QLabel*>(QStringLiteral("标签3"));
+        QCOMPARE(help->text(), QStringLiteral("登陆密码？"));
+        QTest::mousePress(help, Qt::LeftButton);
+        QTest::mouseRelease(help, Qt::LeftButton);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("<font color=blue>初始账号：admin 初始密码：731</font><br><hr><br>"
+                                "进去系统可到用户管理中修改或添加用户。"));
     }
 
     void enterLogsInFromThePasswordBoxOnly() {

@@ -7,12 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "core/AccountStore.h"
 #include "core/ui/Artwork.h"
-#include "core/ui/ClickableLabel.h"
+#include "core/ui/BalloonLabel.h"
 
 namespace rs {
 
@@ -52,9 +51,9 @@ LoginWindow::LoginWindow(AppContext& ctx, AccountStore& accounts, QWidget* paren
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("编辑框_密码"));
     password_->setEchoMode(QLineEdit::Password);
-    auto* help = new ClickableLabel(QStringLiteral("登陆密码？"), this);
+    auto* help = new BalloonLabel(QStringLiteral("登陆密码？"), this);
     help->setObjectName(QStringLiteral("标签3"));
-    help->setCursor(Qt::WhatsThisCursor);
+    help->setBalloonHtml(passwordHelpHtml());
     help->setStyleSheet(QStringLiteral("color: #1f5f8b;"));
     grid->addWidget(l1, 0, 0);
     grid->addWidget(user_, 0, 1);
@@ -86,8 +85,6 @@ LoginWindow::LoginWindow(AppContext& ctx, AccountStore& accounts, QWidget* paren
 
     connect(login, &QPushButton::clicked, this, &LoginWindow::tryLogin);
     connect(quit, &QPushButton::clicked, this, &LoginWindow::exitRequested);
-    connect(help, &ClickableLabel::pressed, this,
-            [this, help](const QPoint& at) { QToolTip::showText(at, passwordHelpHtml(), help); });
     // Enter logs in from the password box only; in the name box it does nothing.
     password_->installEventFilter(this);
     user_->installEventFilter(this);

@@ -1,14 +1,13 @@
 #include "jobs/ui/JobPartsTab.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolTip>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/ui/BalloonLabel.h"
 #include "core/ui/TextTableModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
@@ -31,7 +30,7 @@ JobPartsTab::JobPartsTab(AppContext& ctx, Session& session, JobProcessingWindow&
     connect(c_.importButton, &QPushButton::clicked, this, &JobPartsTab::importParts);
     connect(c_.removeButton, &QPushButton::clicked, this, &JobPartsTab::removePart);
     connect(c_.deductButton, &QPushButton::clicked, this, &JobPartsTab::deductStock);
-    c_.help->installEventFilter(this);
+    c_.help->setBalloonHtml(helpHtml());
     // cellEdited comes from a user's committed edit only, never from the
     // program filling the grid.
     connect(c_.model, &TextTableModel::cellEdited, this,
@@ -43,21 +42,6 @@ QString JobPartsTab::helpHtml() {
         "帮助：<br><hr color=red><br>1.点击导入配件按钮可以打开配件管理，从中选择配件双击添加！"
         "<br><br>2.如果你要删除一行不需要的,那么点击那一行然后点击删除就可以了!<br><br>"
         "<font color=red>双击数量或者单价可以修改，其他不允许修改。</font>");
-}
-
-bool JobPartsTab::eventFilter(QObject* watched, QEvent* event) {
-    // The balloon opens when the click on 需要帮助？ is complete, and that
-    // release goes no further: Qt closes a balloon on any mouse press or
-    // release it sees, including one passed on to the label's parents.
-    if (watched == c_.help && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            c_.help->rect().contains(mouse->position().toPoint())) {
-            showHelp(mouse->globalPosition().toPoint());
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void JobPartsTab::importParts() {
@@ -154,7 +138,5 @@ void JobPartsTab::deductStock() {
     }
     ctx_.message(parts_.deduct(*job) ? QStringLiteral("已扣除！") : QStringLiteral("数据库出错！"));
 }
-
-void JobPartsTab::showHelp(const QPoint& at) { QToolTip::showText(at, helpHtml(), c_.help); }
 
 }  // namespace rs

@@ -12,6 +12,8 @@ class QTableView;
 
 namespace rs {
 
+class BalloonLabel;
+
 class AppContext;
 class JobProcessingWindow;
 struct PartRecord;
@@ -42,7 +44,7 @@ class JobPartsTab : public QObject {
         QPushButton* importButton = nullptr;  // 超级按钮2 导入配件
         QPushButton* removeButton = nullptr;  // 超级按钮3 删除
         QPushButton* deductButton = nullptr;  // 超级按钮4 确认从库存扣除
-        QLabel* help = nullptr;               // 标签7 需要帮助？
+        BalloonLabel* help = nullptr;         // 标签7 需要帮助？
     };
     JobPartsTab(AppContext& ctx, Session& session, JobProcessingWindow& window,
                 const Controls& controls);
@@ -50,16 +52,12 @@ class JobPartsTab : public QObject {
     // The balloon shown by 需要帮助？.
     static QString helpHtml();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void importParts();
     void addPickedPart(qint64 job, const PartRecord& part);
     void cellEdited(int row, int column);
     void removePart();
     void deductStock();
-    void showHelp(const QPoint& at);
 
     AppContext& ctx_;
     Session& session_;

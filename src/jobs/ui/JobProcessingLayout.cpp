@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "core/Session.h"
+#include "core/ui/BalloonLabel.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -302,9 +303,8 @@ QWidget* JobProcessingWindow::buildPartsTab() {
     buttons->addWidget(controls.removeButton);
     buttons->addWidget(controls.deductButton);
     buttons->addStretch(1);
-    controls.help = new QLabel(QStringLiteral("需要帮助？"), tab);
+    controls.help = new BalloonLabel(QStringLiteral("需要帮助？"), tab);
     controls.help->setObjectName(QStringLiteral("标签7"));
-    controls.help->setCursor(Qt::PointingHandCursor);
     buttons->addWidget(controls.help);
     box->addLayout(buttons);
     partsTab_ = new JobPartsTab(ctx_, session_, *this, controls);

@@ -45,12 +45,14 @@ void MainWindow::openCustomers() {}
 void MainWindow::openStaff() {}
 
 void MainWindow::openParts() {
+    if (session_.forbidden(Permission::Parts)) return;
     PartsInventoryWindow window(ctx_, session_, std::nullopt, PartsInventoryWindow::Use::Manage,
                                 this);
     ctx_.execModal(&window);
 }
 
 void MainWindow::openPartList(const PartListRequest& request) {
+    if (session_.forbidden(Permission::Parts)) return;
     PartsInventoryWindow window(ctx_, session_, request, PartsInventoryWindow::Use::Manage, this);
     ctx_.execModal(&window);
 }

@@ -182,6 +182,28 @@ class StartupTest : public QObject {
         QCOMPARE(finished.count(), 1);
         QVERIFY(!ws.accounts.isOpen());
     }
+
+    // The close box of the login window, before or after a log-off, ends the
+    // program as no window is left; a successful login does not.
+    void closingTheLoginWindowEndsTheProgram() {
+        QTemporaryDir dir;
+        Workspace ws{AppPaths(dir.path())};
+        FakeContext ctx;
+        AppController app(ctx, ws);
+        QSignalSpy finished(&app, &AppController::finished);
+        app.start();
+        logIn(app, QStringLiteral("admin"), QStringLiteral("731"));
+        QTRY_VERIFY(!app.loginWindow());
+        QCOMPARE(finished.count(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(app.mainWindow() && app.mainWindow()->isVisible(), 5000);
+        app.mainWindow()->menuAction(QStringLiteral("注销"))->trigger();
+        QTRY_VERIFY(!app.mainWindow());
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(app.loginWindow()->close());
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(!ws.accounts.isOpen());
+        QVERIFY(!ws.schemes.isOpen());
+    }
 };
 
 QTEST_MAIN(StartupTest)

@@ -11,6 +11,7 @@ AppController::AppController(AppContext& ctx, Workspace& ws, QObject* parent)
     : QObject(parent), ctx_(ctx), ws_(ws) {}
 
 AppController::~AppController() {
+    if (login_) disconnect(login_, nullptr, this, nullptr);
     delete login_.data();
     delete preload_.data();
     delete main_.data();
@@ -38,9 +39,19 @@ void AppController::showLogin() {
         emit finished();
         return;
     }
+    loginSucceeded_ = false;
     login_ = new LoginWindow(ctx_, ws_.accounts);
     connect(login_, &LoginWindow::loggedIn, this, &AppController::onLoggedIn);
+    // A login window closed by its close box, without a login, leaves no
+    // window: the program ends instead of running on unseen.
+    connect(login_, &QObject::destroyed, this, [this] {
+        if (loginSucceeded_ || exitRequested_) return;
+        ws_.accounts.close();
+        ws_.schemes.close();
+        emit finished();
+    });
     connect(login_, &LoginWindow::exitRequested, this, [this] {
+        exitRequested_ = true;
         ws_.accounts.close();
         ws_.schemes.close();
         login_->close();
@@ -55,6 +66,7 @@ void AppController::onLoggedIn(const LoginResult& result) {
     session_->user = result.user;
     session_->scheme = result.scheme;
 
+    loginSucceeded_ = true;
     preload_ = new PreloadWindow(ctx_, *session_);
     preload_->show();
     login_->close();

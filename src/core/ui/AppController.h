@@ -47,6 +47,8 @@ class AppController : public QObject {
     QPointer<PreloadWindow> preload_;
     QPointer<MainWindow> main_;
     bool loggingOff_ = false;
+    bool loginSucceeded_ = false;  // the current login window ended in a login
+    bool exitRequested_ = false;   // ... or in its 退 出 button
 };
 
 }  // namespace rs

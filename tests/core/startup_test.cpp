@@ -183,6 +183,24 @@ class StartupTest : public QObject {
         QVERIFY(!ws.accounts.isOpen());
     }
 
+    // Closing the preload window early shows the main window at once instead
+    // of leaving it hidden with no window on screen.
+    void closingThePreloadWindowShowsTheMainWindow() {
+        QTemporaryDir dir;
+        Workspace ws{AppPaths(dir.path())};
+        FakeContext ctx;
+        AppController app(ctx, ws);
+        QSignalSpy finished(&app, &AppController::finished);
+        app.start();
+        logIn(app, QStringLiteral("admin"), QStringLiteral("731"));
+        QVERIFY(app.preloadWindow());
+        QVERIFY(app.preloadWindow()->close());
+        QVERIFY(app.mainWindow());
+        QVERIFY(app.mainWindow()->isVisible());
+        QTRY_VERIFY(!app.preloadWindow());
+        QCOMPARE(finished.count(), 0);
+    }
+
     // The close box of the login window, before or after a log-off, ends the
     // program as no window is left; a successful login does not.
     void closingTheLoginWindowEndsTheProgram() {

@@ -1,5 +1,6 @@
 #include "core/ui/PreloadWindow.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
@@ -75,6 +76,17 @@ bool PreloadWindow::prepare() {
     main_->showSessionInStatusBar();
     timer_->start(2000);
     return true;
+}
+
+void PreloadWindow::closeEvent(QCloseEvent* event) {
+    // Closed by the user before the two seconds are up: the main window is
+    // ready, so it appears now rather than staying hidden for good.
+    if (timer_->isActive()) {
+        timer_->stop();
+        if (main_) main_->show();
+        emit done(main_);
+    }
+    QWidget::closeEvent(event);
 }
 
 void PreloadWindow::showMain() {

@@ -30,6 +30,9 @@ class PreloadWindow : public QWidget {
     // The main window is on screen (or preparation failed: null).
     void done(rs::MainWindow* main);
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void step(const QString& text);
     void showMain();

@@ -129,6 +129,15 @@ class DataTest : public QObject {
         tw.db().close();
         QVERIFY(!nextNumber(tw.db(), NumberSeries::Job).has_value());
         QVERIFY(!fetchPage(tw.db(), allParts(), 1).ok);
+
+        // A mark of handed-out numbers that cannot be read must not let the
+        // cancelled job's number 7 come back as 1.
+        TestWorkspace damaged;
+        QVERIFY(damaged.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\") VALUES (7)")));
+        QVERIFY(damaged.exec(QStringLiteral("DELETE FROM \"维修业务\"")));
+        QVERIFY(damaged.exec(QStringLiteral("DROP TRIGGER \"维修业务_水位\"")));
+        QVERIFY(damaged.exec(QStringLiteral("DROP TABLE \"编号水位\"")));
+        QVERIFY(!nextNumber(damaged.db(), NumberSeries::Job).has_value());
     }
 
     void uniqueKeys_data() {

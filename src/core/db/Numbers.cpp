@@ -40,11 +40,14 @@ std::optional<qint64> nextNumber(Database& db, NumberSeries series) {
     if (newest.next()) last = newest.value(0).toLongLong();
     newest.finish();
     // The high-water mark remembers numbers of rows deleted since.
-    const auto mark = db.scalar(
+    // Without the mark a number already handed out could come back, so a
+    // mark that cannot be read proposes nothing either.
+    QSqlQuery mark = db.query(
         QStringLiteral("SELECT \"最大编号\" FROM \"%1\" WHERE \"表名\" = ?").arg(kNumberMarkTable),
         {table});
+    if (!mark.isActive()) return std::nullopt;
     qint64 highest = last;
-    if (mark) highest = std::max(highest, mark->toLongLong());
+    if (mark.next()) highest = std::max(highest, mark.value(0).toLongLong());
     return highest + 1;
 }
 

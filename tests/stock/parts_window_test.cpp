@@ -272,6 +272,29 @@ class PartsWindowTest : public QObject {
         QCOMPARE(w.ctx.messages.size(), shown);
     }
 
+    void aNumberBoxWithoutANumberFailsTheSave() {
+        test::TestWorkspace tw;
+        addParts(tw, 1);
+        Window w(tw);
+        w.press(u"按钮_新建");
+        w.fill(QStringLiteral("电容"), QStringLiteral("10uF"));
+        w.set(u"编_数量", QStringLiteral("-"));  // the box lets a lone sign through
+        w.press(u"按钮_保存");
+        QCOMPARE(w.ctx.texts(), QStringList{"配件资料添加失败！"});
+        QCOMPARE(w.ctx.messages.last().caption, QStringLiteral("错误"));
+        QCOMPARE(w.ctx.messages.last().icon, MsgIcon::Error);
+        QCOMPARE(partCount(tw), 1);
+        QCOMPARE(w.text(u"标签_操作"), QString());
+
+        w.selectRow(0);
+        w.press(u"按钮_修改");
+        w.set(u"编_销售价", QStringLiteral("."));
+        w.press(u"按钮_保存");
+        QCOMPARE(w.ctx.lastText(), QStringLiteral("配件资料修改失败！"));
+        QCOMPARE(w.ctx.messages.last().icon, MsgIcon::Error);
+        QCOMPARE(PartStore(tw.db()).find(1)->salePrice, 3.0);
+    }
+
     void cursorMoveEndsTheEditModeButKeepsTheCancelCaption() {
         test::TestWorkspace tw;
         addParts(tw, 2);

@@ -422,16 +422,23 @@ bool PartsInventoryWindow::validateEntries() {
     return true;
 }
 
-PartRecord PartsInventoryWindow::partFromEntries(qint64 number) const {
+std::optional<PartRecord> PartsInventoryWindow::partFromEntries(qint64 number) const {
+    // A box left at "-" or "." is no number: the save fails rather than
+    // storing 0 in its place.
+    const auto warningLine = strictNumber(warningEdit_->text());
+    const auto quantity = strictNumber(quantityEdit_->text());
+    const auto purchasePrice = strictNumber(purchaseEdit_->text());
+    const auto salePrice = strictNumber(saleEdit_->text());
+    if (!warningLine || !quantity || !purchasePrice || !salePrice) return std::nullopt;
     PartRecord p;
     p.number = number;
     p.name = nameBox_->currentText();
     p.model = modelBox_->currentText();
     p.supplier = supplierBox_->currentText();
-    p.warningLine = textToNumber(warningEdit_->text());
-    p.quantity = textToNumber(quantityEdit_->text());
-    p.purchasePrice = textToNumber(purchaseEdit_->text());
-    p.salePrice = textToNumber(saleEdit_->text());
+    p.warningLine = *warningLine;
+    p.quantity = *quantity;
+    p.purchasePrice = *purchasePrice;
+    p.salePrice = *salePrice;
     return p;
 }
 
@@ -446,8 +453,10 @@ void PartsInventoryWindow::onSave() {
 
 void PartsInventoryWindow::saveChangedPart() {
     const std::optional<qint64> number = PartStore::numberFromShown(numberEdit_->text());
+    const std::optional<PartRecord> part =
+        number ? partFromEntries(*number) : std::optional<PartRecord>();
     const PartStore::SaveResult result =
-        number ? store_.change(partFromEntries(*number)) : PartStore::SaveResult::Failed;
+        part ? store_.change(*part) : PartStore::SaveResult::Failed;
     switch (result) {
         case PartStore::SaveResult::Saved:
             setEditMode(EditMode::None);
@@ -467,8 +476,9 @@ void PartsInventoryWindow::saveChangedPart() {
 
 void PartsInventoryWindow::saveNewPart() {
     const std::optional<qint64> number = PartStore::numberFromShown(numberEdit_->text());
-    const PartStore::SaveResult result =
-        number ? store_.add(partFromEntries(*number)) : PartStore::SaveResult::Failed;
+    const std::optional<PartRecord> part =
+        number ? partFromEntries(*number) : std::optional<PartRecord>();
+    const PartStore::SaveResult result = part ? store_.add(*part) : PartStore::SaveResult::Failed;
     switch (result) {
         case PartStore::SaveResult::Saved: {
             // Stay in adding mode so the next part can be typed at once.

@@ -53,7 +53,8 @@ class PartsInventoryWindow : public QDialog {
     void clearEntryFields();
     void showPart(int row);
     bool validateEntries();
-    PartRecord partFromEntries(qint64 number) const;
+    // The part as the boxes give it; nothing when a number box holds no number.
+    std::optional<PartRecord> partFromEntries(qint64 number) const;
     int cursorRow() const;
 
     void onCursorMoved(int row);

@@ -103,6 +103,13 @@ void ProcessingPartsTest::importAddsPartsOnceEach() {
     QCOMPARE(b.gridRows(), 3);
     QCOMPARE(b.row(1), (QStringList{"PJ-7", "配件7", "M-7", "0", "25", "0", "20"}));
     QCOMPARE(b.row(2), (QStringList{"PJ-8", "配件8", "M-8", "0", "2.25", "0", "1.5"}));
+    // Price and total are shown with two decimals; the cells keep their numbers.
+    const QAbstractItemModel* grid = b.win->partsGrid()->model();
+    QCOMPARE(grid->index(1, kPartPriceColumn).data().toString(), QStringLiteral("25.00"));
+    QCOMPARE(grid->index(2, kPartPriceColumn).data().toString(), QStringLiteral("2.25"));
+    QCOMPARE(grid->index(1, kPartTotalColumn).data().toString(), QStringLiteral("0.00"));
+    QCOMPARE(grid->index(1, kPartPriceColumn).data(Qt::EditRole).toString(), QStringLiteral("25"));
+    QCOMPARE(grid->index(1, kPartQuantityColumn).data().toString(), QStringLiteral("0"));
     // Stored as the grid shows it: quantity 0, total 0.
     QCOMPARE(b.stored(7), QStringLiteral("0.0/25.0/0.0"));
     QCOMPARE(b.w.scalar("SELECT count(*) FROM \"检修配件\"").toInt(), 3);

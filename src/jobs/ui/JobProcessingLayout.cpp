@@ -24,6 +24,7 @@
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/JobSettlementActions.h"
 #include "jobs/ui/LimitedTextEdit.h"
+#include "jobs/ui/PartsGridModel.h"
 
 namespace rs {
 
@@ -275,7 +276,7 @@ QWidget* JobProcessingWindow::buildPartsTab() {
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(4);
 
-    partsModel_ = new TextTableModel(this);
+    partsModel_ = new PartsGridModel(this);
     partsModel_->setHeaders(kPartHeaders);
     partsGrid_ = gridView(QStringLiteral("配件表格"), partsModel_, tab);
     partsGrid_->setColumnHidden(kPartPurchaseColumn, true);
@@ -288,6 +289,11 @@ QWidget* JobProcessingWindow::buildPartsTab() {
     for (int column : {kPartNumberColumn, kPartQuantityColumn, kPartPriceColumn, kPartTotalColumn})
         partsGrid_->setColumnWidth(
             column, metrics.horizontalAdvance(kPartHeaders[column] + QStringLiteral("000")));
+    // Prices and totals show two decimals.
+    for (int column : {kPartPriceColumn, kPartTotalColumn})
+        partsGrid_->setColumnWidth(
+            column, std::max(partsGrid_->columnWidth(column),
+                             metrics.horizontalAdvance(QStringLiteral("0000.00")) + 10));
     box->addWidget(partsGrid_, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -8,20 +8,17 @@
 #include <QTest>
 
 #include "FakeContext.h"
+#include "TestFiles.h"
 #include "TestWorkspace.h"
 #include "core/Backup.h"
 #include "core/ui/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;
+using rs::test::readAll;
 using rs::test::TestWorkspace;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Answers the exit dialog by clicking one of its buttons, or by its own
 // close box when button is empty.

@@ -9,26 +9,18 @@
 #include <QTest>
 
 #include "FakeContext.h"
+#include "TestFiles.h"
 #include "TestWorkspace.h"
 #include "core/Backup.h"
 #include "core/ui/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;
+using rs::test::readAll;
 using rs::test::TestWorkspace;
+using rs::test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 // Every file under a folder with its bytes, by relative path.
 QMap<QString, QByteArray> snapshot(const QString& dir) {

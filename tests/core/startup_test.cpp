@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "FakeContext.h"
+#include "TestFiles.h"
 #include "core/DataFolder.h"
 #include "core/Session.h"
 #include "core/ui/AppController.h"
@@ -18,12 +19,9 @@
 
 using namespace rs;
 using rs::test::FakeContext;
+using rs::test::readAll;
 
 namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 void logIn(AppController& app, const QString& user, const QString& password) {
     LoginWindow* login = app.loginWindow();
     QVERIFY(login);

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,35 +17,10 @@
 
 namespace rs {
 
-namespace {
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-}  // namespace
-
 SchemeAdminWindow::SchemeAdminWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), session_(session) {
-    setWindowTitle(QStringLiteral("权限管理"));
-    setObjectName(QStringLiteral("权限管理"));
+    : AdminListWindow(ctx, session, parent, QStringLiteral("权限管理"),
+                      {QStringLiteral("权限方案")}, QStringLiteral("表格_权限方案")) {
     resize(560, 400);
-
-    model_ = new TextTableModel(this);
-    model_->setHeaders({QStringLiteral("权限方案")});
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("表格_权限方案"));
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->verticalHeader()->hide();
-    connect(table_, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { rowChosen(i.row()); });
-    connect(table_, &QTableView::activated, this,
-            [this](const QModelIndex& i) { rowChosen(i.row()); });
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("编_方案名称"));
@@ -112,17 +86,7 @@ void SchemeAdminWindow::reload(std::optional<qint64> keepId) {
     QVector<TextTableModel::Row> rows;
     for (const PermissionScheme& s : session_.ws.schemes.schemes())
         rows.push_back({{s.name}, s.id, {}, {}});
-    model_->setRows(std::move(rows));
-    const int row = keepId ? model_->findKey(*keepId) : -1;
-    if (row >= 0)
-        table_->selectRow(row);
-    else
-        table_->clearSelection();
-}
-
-void SchemeAdminWindow::selectRow(int row) {
-    table_->selectRow(row);
-    rowChosen(row);
+    setRows(std::move(rows), keepId);
 }
 
 void SchemeAdminWindow::rowChosen(int row) {
@@ -136,12 +100,6 @@ void SchemeAdminWindow::rowChosen(int row) {
     }
 }
 
-std::optional<qint64> SchemeAdminWindow::selectedId() const {
-    const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return std::nullopt;
-    return model_->rowKey(rows.first().row()).toLongLong();
-}
-
 PermissionFlags SchemeAdminWindow::checkedFlags() const {
     PermissionFlags f{};
     for (int i = 0; i < kPermissionCount; ++i) f[size_t(i)] = flags_[i]->isChecked();
@@ -149,11 +107,6 @@ PermissionFlags SchemeAdminWindow::checkedFlags() const {
 }
 
 bool SchemeAdminWindow::report(AdminResult r) {
-    auto refuse = [this](const QString& text, QWidget* focus) {
-        ctx_.message(text);
-        if (focus) focus->setFocus();
-        return false;
-    };
     switch (r) {
         case AdminResult::Ok:
             return true;
@@ -183,11 +136,8 @@ void SchemeAdminWindow::addScheme() {
 }
 
 void SchemeAdminWindow::renameScheme() {
-    const auto id = selectedId();
-    if (!id) {
-        ctx_.message(QStringLiteral("请先选择权限方案!"));
-        return;
-    }
+    const auto id = requireSelection(QStringLiteral("请先选择权限方案!"));
+    if (!id) return;
     AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
     if (!report(admin.renameScheme(*id, name_->text()))) return;
     reload(id);
@@ -195,22 +145,16 @@ void SchemeAdminWindow::renameScheme() {
 }
 
 void SchemeAdminWindow::saveFlags() {
-    const auto id = selectedId();
-    if (!id) {
-        ctx_.message(QStringLiteral("请先选择权限方案!"));
-        return;
-    }
+    const auto id = requireSelection(QStringLiteral("请先选择权限方案!"));
+    if (!id) return;
     AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
     if (!report(admin.setSchemeFlags(*id, checkedFlags()))) return;
     ctx_.message(QStringLiteral("保存成功!"));
 }
 
 void SchemeAdminWindow::removeScheme() {
-    const auto id = selectedId();
-    if (!id) {
-        ctx_.message(QStringLiteral("请先选择权限方案!"));
-        return;
-    }
+    const auto id = requireSelection(QStringLiteral("请先选择权限方案!"));
+    if (!id) return;
     const int row = model_->findKey(*id);
     if (ctx_.message(QStringLiteral("确定要删除权限方案[%1]吗？").arg(model_->cellText(row, 0)),
                      kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)

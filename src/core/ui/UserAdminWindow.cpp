@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,13 +17,6 @@
 namespace rs {
 
 namespace {
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* passwordBox(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -34,25 +26,10 @@ QLineEdit* passwordBox(const QString& name, QWidget* parent) {
 }  // namespace
 
 UserAdminWindow::UserAdminWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), session_(session) {
-    setWindowTitle(QStringLiteral("用户管理"));
-    setObjectName(QStringLiteral("用户管理"));
+    : AdminListWindow(ctx, session, parent, QStringLiteral("用户管理"),
+                      {QStringLiteral("用户名"), QStringLiteral("权限方案")},
+                      QStringLiteral("表格_用户")) {
     resize(520, 360);
-
-    model_ = new TextTableModel(this);
-    model_->setHeaders({QStringLiteral("用户名"), QStringLiteral("权限方案")});
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("表格_用户"));
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->verticalHeader()->hide();
-    connect(table_, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { rowChosen(i.row()); });
-    connect(table_, &QTableView::activated, this,
-            [this](const QModelIndex& i) { rowChosen(i.row()); });
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("编_用户名"));
@@ -109,17 +86,7 @@ void UserAdminWindow::reload(std::optional<qint64> keepId) {
     QVector<TextTableModel::Row> rows;
     for (const Account& a : session_.ws.accounts.accounts())
         rows.push_back({{a.name, a.scheme}, a.id, {}, {}});
-    model_->setRows(std::move(rows));
-    const int row = keepId ? model_->findKey(*keepId) : -1;
-    if (row >= 0)
-        table_->selectRow(row);
-    else
-        table_->clearSelection();
-}
-
-void UserAdminWindow::selectRow(int row) {
-    table_->selectRow(row);
-    rowChosen(row);
+    setRows(std::move(rows), keepId);
 }
 
 void UserAdminWindow::rowChosen(int row) {
@@ -131,18 +98,7 @@ void UserAdminWindow::rowChosen(int row) {
     repeated_->clear();
 }
 
-std::optional<qint64> UserAdminWindow::selectedId() const {
-    const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return std::nullopt;
-    return model_->rowKey(rows.first().row()).toLongLong();
-}
-
 bool UserAdminWindow::report(AdminResult r) {
-    auto refuse = [this](const QString& text, QWidget* focus) {
-        ctx_.message(text);
-        if (focus) focus->setFocus();
-        return false;
-    };
     switch (r) {
         case AdminResult::Ok:
             return true;
@@ -178,11 +134,8 @@ void UserAdminWindow::addAccount() {
 }
 
 void UserAdminWindow::changePassword() {
-    const auto id = selectedId();
-    if (!id) {
-        ctx_.message(QStringLiteral("请先选择用户!"));
-        return;
-    }
+    const auto id = requireSelection(QStringLiteral("请先选择用户!"));
+    if (!id) return;
     AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
     if (!report(admin.changePassword(*id, password_->text(), repeated_->text()))) return;
     password_->clear();
@@ -191,11 +144,8 @@ void UserAdminWindow::changePassword() {
 }
 
 void UserAdminWindow::changeScheme() {
-    const auto id = selectedId();
-    if (!id) {
-        ctx_.message(QStringLiteral("请先选择用户!"));
-        return;
-    }
+    const auto id = requireSelection(QStringLiteral("请先选择用户!"));
+    if (!id) return;
     AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
     if (!report(admin.changeScheme(*id, scheme_->currentText()))) return;
     reload(id);
@@ -203,11 +153,8 @@ void UserAdminWindow::changeScheme() {
 }
 
 void UserAdminWindow::removeAccount() {
-    const auto id = selectedId();
-    if (!id) {
-        ctx_.message(QStringLiteral("请先选择用户!"));
-        return;
-    }
+    const auto id = requireSelection(QStringLiteral("请先选择用户!"));
+    if (!id) return;
     const int row = model_->findKey(*id);
     if (ctx_.message(QStringLiteral("确定要删除用户[%1]吗？").arg(model_->cellText(row, 0)),
                      kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)

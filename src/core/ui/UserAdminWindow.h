@@ -1,34 +1,27 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
+
+#include "core/ui/AdminListWindow.h"
 
 class QComboBox;
 class QLineEdit;
-class QTableView;
 
 namespace rs {
 
-class AppContext;
-class TextTableModel;
-struct Session;
 enum class AdminResult;
 
 // 用户管理: lists the accounts in store order; adds an account, changes an
 // account's password or permission scheme, deletes an account. Changes take
 // effect at the next login.
-class UserAdminWindow : public QDialog {
+class UserAdminWindow : public AdminListWindow {
     Q_OBJECT
   public:
     UserAdminWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
-    // Selects the row of an account (as a click on it does).
-    void selectRow(int row);
-
   private:
     void reload(std::optional<qint64> keepId = std::nullopt);
-    void rowChosen(int row);
-    std::optional<qint64> selectedId() const;
+    void rowChosen(int row) override;
     void addAccount();
     void changePassword();
     void changeScheme();
@@ -37,10 +30,6 @@ class UserAdminWindow : public QDialog {
     // fault is; true for Ok.
     bool report(AdminResult r);
 
-    AppContext& ctx_;
-    Session& session_;
-    TextTableModel* model_;
-    QTableView* table_;
     QLineEdit* name_;
     QLineEdit* password_;
     QLineEdit* repeated_;

@@ -422,7 +422,9 @@ bool PartsInventoryWindow::validateEntries() {
     return true;
 }
 
-std::optional<PartRecord> PartsInventoryWindow::partFromEntries(qint64 number) const {
+std::optional<PartRecord> PartsInventoryWindow::partFromEntries() const {
+    const std::optional<qint64> number = PartStore::numberFromShown(numberEdit_->text());
+    if (!number) return std::nullopt;
     // A box left at "-" or "." is no number: the save fails rather than
     // storing 0 in its place.
     const auto warningLine = strictNumber(warningEdit_->text());
@@ -431,7 +433,7 @@ std::optional<PartRecord> PartsInventoryWindow::partFromEntries(qint64 number) c
     const auto salePrice = strictNumber(saleEdit_->text());
     if (!warningLine || !quantity || !purchasePrice || !salePrice) return std::nullopt;
     PartRecord p;
-    p.number = number;
+    p.number = *number;
     p.name = nameBox_->currentText();
     p.model = modelBox_->currentText();
     p.supplier = supplierBox_->currentText();
@@ -452,9 +454,7 @@ void PartsInventoryWindow::onSave() {
 }
 
 void PartsInventoryWindow::saveChangedPart() {
-    const std::optional<qint64> number = PartStore::numberFromShown(numberEdit_->text());
-    const std::optional<PartRecord> part =
-        number ? partFromEntries(*number) : std::optional<PartRecord>();
+    const std::optional<PartRecord> part = partFromEntries();
     const PartStore::SaveResult result =
         part ? store_.change(*part) : PartStore::SaveResult::Failed;
     switch (result) {
@@ -475,9 +475,7 @@ void PartsInventoryWindow::saveChangedPart() {
 }
 
 void PartsInventoryWindow::saveNewPart() {
-    const std::optional<qint64> number = PartStore::numberFromShown(numberEdit_->text());
-    const std::optional<PartRecord> part =
-        number ? partFromEntries(*number) : std::optional<PartRecord>();
+    const std::optional<PartRecord> part = partFromEntries();
     const PartStore::SaveResult result = part ? store_.add(*part) : PartStore::SaveResult::Failed;
     switch (result) {
         case PartStore::SaveResult::Saved: {

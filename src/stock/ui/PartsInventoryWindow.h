@@ -53,8 +53,9 @@ class PartsInventoryWindow : public QDialog {
     void clearEntryFields();
     void showPart(int row);
     bool validateEntries();
-    // The part as the boxes give it; nothing when a number box holds no number.
-    std::optional<PartRecord> partFromEntries(qint64 number) const;
+    // The part as the boxes give it; nothing when the shown part number or a
+    // number box holds no number.
+    std::optional<PartRecord> partFromEntries() const;
     int cursorRow() const;
 
     void onCursorMoved(int row);

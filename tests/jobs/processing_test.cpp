@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "Controls.h"
 #include "FakeContext.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
@@ -18,17 +19,11 @@
 #include "jobs/ui/RegistrationWindow.h"
 
 using namespace rs;
+using rs::test::child;
+using rs::test::edit;
 
 namespace {
 
-template <typename T>
-T* child(QWidget& w, const char16_t* name) {
-    T* c = w.findChild<T*>(QString::fromUtf16(name));
-    if (!c) qFatal("missing control");
-    return c;
-}
-
-QLineEdit* edit(QWidget& w, const char16_t* name) { return child<QLineEdit>(w, name); }
 QString text(QWidget& w, const char16_t* name) {
     if (auto* e = w.findChild<QLineEdit*>(QString::fromUtf16(name))) return e->text();
     if (auto* l = w.findChild<QLabel*>(QString::fromUtf16(name))) return l->text();

@@ -4,23 +4,18 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "Controls.h"
 #include "FakeContext.h"
 #include "TestWorkspace.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/RegistrationWindow.h"
 
 using namespace rs;
+using rs::test::child;
+using rs::test::edit;
 
 namespace {
 
-template <typename T>
-T* child(QWidget& w, const char16_t* name) {
-    T* c = w.findChild<T*>(QString::fromUtf16(name));
-    if (!c) qFatal("missing control");
-    return c;
-}
-
-QLineEdit* edit(QWidget& w, const char16_t* name) { return child<QLineEdit>(w, name); }
 QComboBox* combo(QWidget& w, const char16_t* name) { return child<QComboBox>(w, name); }
 
 void fillRequired(QWidget& w) {

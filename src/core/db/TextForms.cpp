@@ -169,4 +169,6 @@ QString escapeLike(const QString& text) {
 QString likeContains(const QString& text) { return '%' + escapeLike(text) + '%'; }
 QString likeStartsWith(const QString& text) { return escapeLike(text) + '%'; }
 
+bool isUsableAmount(double value) { return std::isfinite(value) && std::abs(value) < kAmountBound; }
+
 }  // namespace rs

@@ -43,6 +43,11 @@ double textToNumber(const QString& text);
 // digits count); otherwise nothing.
 std::optional<double> strictNumber(const QString& text);
 
+// Amounts, prices and quantities a shop can use: finite and |x| < 10^12.
+// Anything else is refused where it is typed and never stored or booked.
+constexpr double kAmountBound = 1e12;
+bool isUsableAmount(double value);
+
 // LIKE pattern "contains text", with %, _ and \ typed by the user taken
 // literally. Use with ESCAPE '\'.
 QString likeContains(const QString& text);

@@ -4,19 +4,12 @@
 #include <functional>
 #include <optional>
 
+#include "people/CustomerContact.h"
+
 namespace rs {
 
 class AppContext;
 struct Session;
-
-// The contact data the customer picker hands to a job.
-struct CustomerContact {
-    QString name;
-    QString phone;
-    QString mobile;
-    QString email;
-    QString address;
-};
 
 // The picker windows the job windows open. Each hook opens its window
 // modally and hands back what the user chose, or nothing. A hook that is

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "HistoryGenerator.h"
 #include "core/AppPaths.h"
 #include "core/Dashboard.h"
 #include "core/DataFolder.h"
@@ -42,6 +43,13 @@ void drain(QSqlQuery& q) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 3 && QByteArray(argv[1]) == "generate") {
+        const auto r = bench::generateHistory(QString::fromLocal8Bit(argv[2]),
+                                              bench::HistoryScale::forJobs(std::atoll(argv[3])));
+        std::printf("%s %lld jobs in %.1f s %s\n", r.ok ? "ok" : "failed", (long long)r.jobs,
+                    r.seconds, qPrintable(r.error));
+        return r.ok ? 0 : 1;
+    }
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     AppPaths paths(dir.path());

@@ -109,6 +109,44 @@ const char* const kVersion2[] = {
     R"(ALTER TABLE "检修配件" ADD COLUMN "已扣数量" REAL NOT NULL DEFAULT 0)",
 };
 
+// Version 3: a shop's whole history stays quick to list and search.
+// - (状态, 业务编号) lists a few states in job-number order by sorting only
+//   their jobs; (业务编号, 状态) walks the jobs in number order when most
+//   states are ticked, without touching the wide rows.
+// - One narrow index per search column, so that a contains-search reads the
+//   column's index instead of every whole row.
+// - A trigram index (FTS5) over the columns whose searches are usually three
+//   characters or more; it keeps itself current through triggers.
+const char* const kVersion3[] = {
+    R"(CREATE INDEX "维修业务_状态编号" ON "维修业务" ("维修状态", "业务编号"))",
+    R"(CREATE INDEX "维修业务_编号状态" ON "维修业务" ("业务编号", "维修状态"))",
+    R"(CREATE INDEX "维修业务_电话" ON "维修业务" ("联系电话"))",
+    R"(CREATE INDEX "维修业务_序列号" ON "维修业务" ("序列号"))",
+    R"(CREATE INDEX "维修业务_品牌" ON "维修业务" ("维修品牌"))",
+    R"(CREATE INDEX "维修业务_机器" ON "维修业务" ("维修机器"))",
+    R"(CREATE INDEX "维修业务_型号" ON "维修业务" ("维修型号"))",
+    R"(CREATE INDEX "维修业务_地址" ON "维修业务" ("地址"))",
+    R"(CREATE VIRTUAL TABLE "维修业务检索" USING fts5(
+        "业务编号", "客户名称", "联系电话", "地址",
+        content='维修业务', content_rowid='流水号', tokenize='trigram'))",
+    R"(CREATE TRIGGER "维修业务检索_增" AFTER INSERT ON "维修业务" BEGIN
+        INSERT INTO "维修业务检索" (rowid, "业务编号", "客户名称", "联系电话", "地址")
+        VALUES (new."流水号", new."业务编号", new."客户名称", new."联系电话", new."地址"); END)",
+    R"(CREATE TRIGGER "维修业务检索_删" AFTER DELETE ON "维修业务" BEGIN
+        INSERT INTO "维修业务检索" ("维修业务检索", rowid, "业务编号", "客户名称", "联系电话",
+            "地址")
+        VALUES ('delete', old."流水号", old."业务编号", old."客户名称", old."联系电话",
+            old."地址"); END)",
+    R"(CREATE TRIGGER "维修业务检索_改" AFTER UPDATE OF "流水号", "业务编号", "客户名称",
+        "联系电话", "地址" ON "维修业务" BEGIN
+        INSERT INTO "维修业务检索" ("维修业务检索", rowid, "业务编号", "客户名称", "联系电话",
+            "地址")
+        VALUES ('delete', old."流水号", old."业务编号", old."客户名称", old."联系电话",
+            old."地址");
+        INSERT INTO "维修业务检索" (rowid, "业务编号", "客户名称", "联系电话", "地址")
+        VALUES (new."流水号", new."业务编号", new."客户名称", new."联系电话", new."地址"); END)",
+};
+
 // Each numbered table reports every number it stores to its high-water mark,
 // so that every way of inserting counts.
 bool createNumberMarkTriggers(Database& db) {
@@ -150,8 +188,31 @@ bool ensureSchema(Database& db) {
     if (!tx.active()) return false;
     if (version < 1 && !(runAll(db, kVersion1) && createNumberMarkTriggers(db))) return false;
     if (version < 2 && !runAll(db, kVersion2)) return false;
+    if (version < 3 && !(runAll(db, kVersion3) && rebuildSearchIndex(db))) return false;
     if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return false;
-    return tx.commit();
+    if (!tx.commit()) return false;
+    // An upgraded file holds rows: the planner needs to know their shape.
+    if (version > 0) updatePlannerStatistics(db);
+    return true;
+}
+
+bool rebuildSearchIndex(Database& db) {
+    return db.exec(
+        QStringLiteral("INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('rebuild')"));
+}
+
+bool rebuildDerivedData(Database& db) {
+    if (!rebuildSearchIndex(db)) return false;
+    updatePlannerStatistics(db);
+    return true;
+}
+
+void updatePlannerStatistics(Database& db) {
+    // A sample per index is enough to rank the indexes, and keeps this quick
+    // on a history of millions of rows.
+    db.exec(QStringLiteral("PRAGMA analysis_limit = 2000"));
+    db.exec(QStringLiteral("ANALYZE"));
+    db.exec(QStringLiteral("PRAGMA analysis_limit = 0"));
 }
 
 }  // namespace rs

@@ -10,12 +10,20 @@ class Database;
 inline constexpr const char16_t* kNumberMarkTable = u"编号水位";
 
 // Current version of the business schema (PRAGMA user_version).
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // Creates the schema in an empty database, or upgrades an older one, in one
 // transaction. Returns false (and changes nothing) on failure or when the
 // file was written by a newer program.
 bool ensureSchema(Database& db);
 int schemaVersion(Database& db);
+
+// Refills the trigram search index of the jobs from the jobs table.
+bool rebuildSearchIndex(Database& db);
+// Rebuilds what the schema derives from the business rows (after a bulk load
+// made with the triggers off) and refreshes the planner's statistics.
+bool rebuildDerivedData(Database& db);
+// Refreshes the statistics by which SQLite chooses among the indexes.
+void updatePlannerStatistics(Database& db);
 
 }  // namespace rs

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+#include <optional>
+
+namespace rs {
+
+class Database;
+
+// Reads the first column of every row of a query as whole numbers, straight
+// from SQLite. Long lists are shown from their keys (a million of them for a
+// search that matches every job): read through QSqlQuery, each key would cost
+// a QVariant and several calls; read here, they cost a few nanoseconds each.
+// Nothing when the query fails.
+std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql,
+                                        const QVariantList& binds = {});
+
+// Sorts keys ascending. Row ids are dense, so a bitmap over their range sorts
+// a million of them in linear time; scattered keys fall back to std::sort.
+void sortKeys(QVector<qint64>& keys);
+
+}  // namespace rs

@@ -2,8 +2,10 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cctype>
 
 #include "core/db/Database.h"
+#include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 
@@ -151,22 +153,86 @@ ListQuery JobStore::statusList(const JobStatusFilter& filter) {
     return q;
 }
 
-std::optional<QVector<JobListRow>> JobStore::listRows(const ListQuery& list) {
-    QSqlQuery q = fetchAll(db_, list);
-    if (!q.isActive()) return std::nullopt;
-    QVector<JobListRow> rows;
-    while (q.next()) rows.push_back(listRow(q));
-    return rows;
+namespace {
+
+QStringList tickedStates(const JobStatusFilter& f) {
+    QStringList states;
+    if (f.waiting) states << QString::number(kWaiting);
+    if (f.inProgress) states << QString::number(kInProgress);
+    if (f.dispatched) states << QString::number(kDispatched);
+    if (f.finished) states << QString::number(kFinished);
+    if (f.awaitingPickup) states << QString::number(kAwaitingPickup);
+    return states;
+}
+
+}  // namespace
+
+std::optional<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
+    const auto total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
+    if (!total) return std::nullopt;
+    QStringList states = tickedStates(filter);
+    if (states.isEmpty()) return total->toLongLong();
+    if (!filter.finished) {
+        const auto n = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
+                                  QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE "
+                                                 "\"维修状态\" IN (") +
+                                  states.join(QStringLiteral(", ")) + ')');
+        return n ? std::optional<qint64>(n->toLongLong()) : std::nullopt;
+    }
+    // Finished jobs are nearly all of a long history: count the few others
+    // (the open states not ticked and any value outside 0 to 4) and subtract.
+    states.removeAll(QString::number(kFinished));
+    QString others = QStringLiteral("\"维修状态\" < 4");
+    if (!states.isEmpty())
+        others += QStringLiteral(" AND \"维修状态\" NOT IN (") + states.join(QStringLiteral(", ")) + ')';
+    const auto below = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
+                                  QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE ") + others);
+    const auto above = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
+                                  QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE "
+                                                 "\"维修状态\" > 4"));
+    if (!below || !above) return std::nullopt;
+    return total->toLongLong() - below->toLongLong() - above->toLongLong();
 }
 
 JobPage JobStore::page(const JobStatusFilter& filter, const QString& pageText) {
     JobPage p;
-    PagedRows paged = fetchPage(db_, statusList(filter), pageText);
-    p.window = paged.window;
-    p.ok = paged.ok;
-    if (!paged.ok) return p;
-    p.rows.reserve(int(paged.window.limit));
-    while (paged.rows.next()) p.rows.push_back(listRow(paged.rows));
+    const auto count = countInStates(filter);
+    p.window = pageWindow(count.value_or(0), parsePageText(pageText));
+    if (!count) return p;
+    p.ok = true;
+    const PageWindow& w = p.window;
+    if (w.limit <= 0) return p;
+
+    // The page's numbers come from the nearer end of the list.
+    const qint64 fromEnd = w.recordCount - w.offset - w.limit;
+    const bool backwards = fromEnd < w.offset;
+    const qint64 skip = backwards ? fromEnd : w.offset;
+    const QStringList states = tickedStates(filter);
+    // Either walk (业务编号, 维修状态) in number order, skipping the jobs of
+    // other states, or sort the jobs of the ticked states taken from
+    // (维修状态, 业务编号). Walking costs the entries passed, sorting the
+    // jobs that match: a few open states sort, most of the history walks.
+    const auto total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
+    const double passed =
+        double(skip + w.limit) * double(total ? total->toLongLong() : 0) / double(*count);
+    const bool walk = states.isEmpty() || passed <= 4.0 * double(*count);
+    QString keys = QStringLiteral("SELECT \"业务编号\" FROM ") + kJobs +
+                   (walk ? QStringLiteral(" INDEXED BY \"维修业务_编号状态\"")
+                         : QStringLiteral(" INDEXED BY \"维修业务_状态编号\""));
+    if (!states.isEmpty())
+        keys += QStringLiteral(" WHERE \"维修状态\" IN (") + states.join(QStringLiteral(", ")) + ')';
+    keys += backwards ? QStringLiteral(" ORDER BY \"业务编号\" DESC") : QStringLiteral(" ORDER BY \"业务编号\"");
+    keys += QStringLiteral(" LIMIT ? OFFSET ?");
+    QSqlQuery q = db_.query(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ") +
+                                kJobs + QStringLiteral(" WHERE \"业务编号\" IN (") + keys +
+                                QStringLiteral(") ORDER BY \"业务编号\""),
+                            {w.limit, skip});
+    if (!q.isActive()) {
+        p.ok = false;
+        return p;
+    }
+    p.rows.reserve(int(w.limit));
+    while (q.next()) p.rows.push_back(listRow(q));
     return p;
 }
 
@@ -198,25 +264,94 @@ QString JobStore::jobNumberSearchText(const QString& typed) {
     return typed;
 }
 
-std::optional<QVector<JobListRow>> JobStore::search(JobSearchField field, const QString& text) {
-    ListQuery q;
-    q.table = kJobs;
-    q.columns = kListColumns;
-    q.orderBy = QStringLiteral("\"流水号\"");
-    if (field == JobSearchField::JobNumber) {
-        q.where = QStringLiteral("CAST(\"业务编号\" AS TEXT) LIKE ? ESCAPE '\\'");
-        q.binds = {likeContains(jobNumberSearchText(text))};
-    } else {
-        q.where = ident(searchColumn(field)) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        q.binds = {likeContains(text)};
+bool JobStore::trigramAnswers(const QString& text) {
+    const QList<uint> chars = text.toUcs4();
+    if (chars.size() < 3) return false;
+    for (uint c : chars) {
+        if (c < 128 ? std::isalpha(int(c)) != 0
+                    : QChar::isLower(c) || QChar::isUpper(c) || QChar::isTitleCase(c) ||
+                          QChar::toLower(c) != c || QChar::toUpper(c) != c)
+            return false;
     }
-    return listRows(q);
+    return true;
 }
 
-std::optional<QVector<JobListRow>> JobStore::requested(const JobListRequest& request) {
-    ListQuery q = request.query();
-    q.columns = kListColumns;
-    return listRows(q);
+namespace {
+
+// The narrow index each search reads instead of the whole rows, and the
+// column of the trigram index that answers it (empty: none).
+struct SearchPlan {
+    const char16_t* index;
+    const char16_t* trigramColumn;
+};
+
+SearchPlan searchPlan(JobSearchField field) {
+    switch (field) {
+        case JobSearchField::JobNumber:
+            return {u"维修业务_编号状态", u"业务编号"};
+        case JobSearchField::Serial:
+            return {u"维修业务_序列号", nullptr};
+        case JobSearchField::Customer:
+            return {u"维修业务_客户", u"客户名称"};
+        case JobSearchField::Phone:
+            return {u"维修业务_电话", u"联系电话"};
+        case JobSearchField::Brand:
+            return {u"维修业务_品牌", nullptr};
+        case JobSearchField::Machine:
+            return {u"维修业务_机器", nullptr};
+        case JobSearchField::Model:
+            return {u"维修业务_型号", nullptr};
+        case JobSearchField::Address:
+            return {u"维修业务_地址", u"地址"};
+    }
+    return {u"", nullptr};
+}
+
+// A trigram phrase: the text as one quoted string.
+QString phraseOf(const QString& text) {
+    QString quoted = text;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + quoted + '"';
+}
+
+}  // namespace
+
+std::shared_ptr<JobRowSource> JobStore::search(JobSearchField field, const QString& text) {
+    const bool byNumber = field == JobSearchField::JobNumber;
+    const QString wanted = byNumber ? jobNumberSearchText(text) : text;
+    const SearchPlan plan = searchPlan(field);
+    std::optional<QVector<qint64>> ids;
+    if (plan.trigramColumn && trigramAnswers(wanted)) {
+        // Comes back in row-id order.
+        ids = readKeys(db_,
+                       QStringLiteral("SELECT rowid FROM \"维修业务检索\" WHERE ") +
+                           ident(QString::fromUtf16(plan.trigramColumn)) +
+                           QStringLiteral(" MATCH ? ORDER BY rowid"),
+                       {phraseOf(wanted)});
+    } else {
+        const QString tested = byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)")
+                                        : ident(searchColumn(field));
+        ids = readKeys(db_,
+                       QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
+                           QStringLiteral(" INDEXED BY ") +
+                           ident(QString::fromUtf16(plan.index)) + QStringLiteral(" WHERE ") +
+                           tested + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                       {likeContains(wanted)});
+        if (ids) sortKeys(*ids);
+    }
+    if (!ids) return nullptr;
+    return std::make_shared<JobRowSource>(db_, std::move(*ids));
+}
+
+std::shared_ptr<JobRowSource> JobStore::requested(const JobListRequest& request) {
+    const ListQuery q = request.query();
+    auto ids = readKeys(db_,
+                        QStringLiteral("SELECT \"流水号\" FROM ") + q.table +
+                            QStringLiteral(" WHERE ") + q.where,
+                        q.binds);
+    if (!ids) return nullptr;
+    sortKeys(*ids);
+    return std::make_shared<JobRowSource>(db_, std::move(*ids));
 }
 
 std::optional<JobQuote> JobStore::findQuote(qint64 number) {

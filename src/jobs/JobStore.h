@@ -3,11 +3,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 #include "core/db/Paging.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
+#include "jobs/JobRows.h"
 
 namespace rs {
 
@@ -99,13 +101,17 @@ class JobStore {
     // completion time or repair measures); false when no row was changed.
     bool updateIntake(const Job& job);
 
-    // A page of the jobs in the ticked states, ascending by job number.
+    // A page of the jobs in the ticked states, ascending by job number. The
+    // page's 200 job numbers are read from an index first (from the nearer
+    // end of the list), then their rows.
     JobPage page(const JobStatusFilter& filter, const QString& pageText);
+    // The number of jobs in the ticked states (every job when none is).
+    std::optional<qint64> countInStates(const JobStatusFilter& filter);
     // Every job whose field contains the text (% and _ taken literally), in
-    // registration order; nothing when the query fails.
-    std::optional<QVector<JobListRow>> search(JobSearchField field, const QString& text);
-    // Every job of a list request, in registration order.
-    std::optional<QVector<JobListRow>> requested(const JobListRequest& request);
+    // registration order, read in blocks as shown; null when the query fails.
+    std::shared_ptr<JobRowSource> search(JobSearchField field, const QString& text);
+    // Every job of a list request, in registration order, read in blocks.
+    std::shared_ptr<JobRowSource> requested(const JobListRequest& request);
 
     std::optional<JobQuote> findQuote(qint64 number);
     QVector<UsedPart> usedParts(qint64 number);
@@ -128,9 +134,12 @@ class JobStore {
     // without its first three characters, else the text as typed.
     static QString jobNumberSearchText(const QString& typed);
     static ListQuery statusList(const JobStatusFilter& filter);
+    // Whether the trigram index answers a contains-search for this text
+    // exactly: three characters or more, none of which has a case (the
+    // index folds case, LIKE only for ASCII letters).
+    static bool trigramAnswers(const QString& text);
 
   private:
-    std::optional<QVector<JobListRow>> listRows(const ListQuery& list);
     QStringList column(const QString& sql);
 
     Database& db_;

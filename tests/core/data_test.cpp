@@ -233,6 +233,16 @@ class DataTest : public QObject {
                 "\"型号\" TEXT, \"数量\" REAL, \"价格\" REAL, \"总汇\" REAL, \"进货价\" REAL)")));
             QVERIFY(old.exec(
                 QStringLiteral("INSERT INTO \"检修配件\" VALUES (1, 2, 'a', 'b', 3, 4, 12, 1)")));
+            // Every version-1 file has the jobs table, which later versions index.
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE \"维修业务\" (\"流水号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "\"业务编号\" INTEGER NOT NULL UNIQUE, \"接修类型\" TEXT, \"接修日期\" TEXT, "
+                "\"预约时间\" TEXT, \"客户名称\" TEXT, \"联系电话\" TEXT, \"手机\" TEXT, "
+                "\"电子邮件\" TEXT, \"地址\" TEXT, \"维修品牌\" TEXT, \"维修机器\" TEXT, "
+                "\"维修型号\" TEXT, \"机器外观\" TEXT, \"随机附件\" TEXT, \"报修故障\" TEXT, "
+                "\"保修类型\" TEXT, \"维修人员\" TEXT, \"序列号\" TEXT, "
+                "\"维修状态\" INTEGER NOT NULL DEFAULT 0, \"购机时间\" TEXT, \"厂家单号\" TEXT, "
+                "\"完成时间\" TEXT, \"故障原因\" TEXT)")));
             QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
         }
         Database db;

@@ -25,6 +25,13 @@ QList<qint64> numbersOf(const QVector<JobListRow>& rows) {
     return out;
 }
 
+// The job numbers of a list read in blocks, every row read.
+QList<qint64> numbersOf(JobRowSource& rows) {
+    QList<qint64> out;
+    for (const GridRow& r : rows.read(0, rows.size())) out << r.key.toLongLong();
+    return out;
+}
+
 QList<qint64> range(qint64 from, qint64 to) {
     QList<qint64> out;
     for (qint64 n = from; n <= to; ++n) out << n;

@@ -2,6 +2,8 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <QSqlError>
 
 namespace rs {
@@ -49,7 +51,19 @@ bool Database::open(const QString& path, bool create) {
     // Rollback journal, so that a closed database is a single file that a
     // backup can copy whole.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    sizeCachesFor(QFileInfo(path).size());
     return true;
+}
+
+void Database::sizeCachesFor(qint64 fileBytes) {
+    // Reads go straight to the mapped file (no copy into the page cache);
+    // the mapping covers the file with room to grow, within SQLite's limit.
+    const qint64 mmapBytes = std::min<qint64>(fileBytes + fileBytes / 4 + (64 << 20), 0x7fff0000);
+    exec(QStringLiteral("PRAGMA mmap_size=%1").arg(mmapBytes));
+    // The page cache holds what the mapping does not serve (written pages,
+    // temporary sorts): a sixteenth of the file, 2 to 32 MB.
+    const qint64 cacheKib = std::clamp<qint64>(fileBytes / 16 / 1024, 2048, 32768);
+    exec(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKib));
 }
 
 void Database::close() {

@@ -44,6 +44,8 @@ class Database {
     bool rollback();
 
   private:
+    void sizeCachesFor(qint64 fileBytes);
+
     QString name_;
     QString path_;
     QString lastError_;

@@ -2,16 +2,25 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
+
+#include "core/db/RowBlocks.h"
 
 namespace rs {
 
 // The one table model behind every grid: text cells, optional text and
 // background colours per row, editable columns and a hidden key per row.
 // Rows are data rows only; the header row is the view's header.
+//
+// A long list is set as a source instead of rows: the model then knows only
+// its length and reads the rows in blocks as the view asks for them, keeping
+// a few blocks. Such a list takes no inserted rows; edits to its cells last
+// while their block is kept.
 class TextTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -31,6 +40,11 @@ class TextTableModel : public QAbstractTableModel {
     };
     void setRows(QVector<Row> rows);
     void clearRows();
+    // Shows the source's rows, read in blocks; the rows set before are dropped.
+    void setSource(std::shared_ptr<RowBlockSource> source);
+    bool isBlockRead() const { return source_ != nullptr; }
+    static constexpr int kBlockRows = 128;
+    static constexpr int kKeptBlocks = 24;
     int appendRow(const QStringList& cells, const QVariant& key = {});
     void insertRowAt(int row, const QStringList& cells, const QVariant& key = {});
     void removeRowAt(int row);
@@ -41,7 +55,7 @@ class TextTableModel : public QAbstractTableModel {
     QVariant rowKey(int row) const;
     void setRowKey(int row, const QVariant& key);
     void setRowColors(int row, const QColor& foreground, const QColor& background);
-    const Row& row(int r) const { return rows_[r]; }
+    const Row& row(int r) const { return *rowAt(r); }
     // Row index of the first row with this key, or -1.
     int findKey(const QVariant& key) const;
 
@@ -57,10 +71,23 @@ class TextTableModel : public QAbstractTableModel {
     void cellEdited(int row, int column, const QString& oldText, const QString& newText);
 
   private:
+    // The row, read with its block when the list comes from a source; null
+    // outside the list.
+    const Row* rowAt(int r) const;
+    Row* mutableRowAt(int r);
+    void padCells(Row& r) const;
+
     QStringList headers_;
     QSet<int> editable_;
     QHash<int, Qt::Alignment> alignment_;
     QVector<Row> rows_;
+    std::shared_ptr<RowBlockSource> source_;
+    struct Block {
+        QVector<Row> rows;
+        quint64 used = 0;
+    };
+    mutable QHash<qsizetype, Block> blocks_;
+    mutable quint64 useClock_ = 0;
 };
 
 }  // namespace rs

@@ -39,7 +39,7 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
     buildUi();
     if (request) {
         // A handed-over list is shown whole; the pager keeps its texts.
-        showRows(store_.requested(*request).value_or(QVector<JobListRow>{}));
+        showSource(store_.requested(*request));
     } else {
         refreshList();
     }
@@ -100,16 +100,29 @@ void JobProcessingWindow::refreshList() {
 }
 
 void JobProcessingWindow::showRows(const QVector<JobListRow>& rows) {
-    const int oldRow = jobGrid_->currentIndex().row();
     QVector<TextTableModel::Row> gridRows;
     gridRows.reserve(rows.size());
     for (const JobListRow& r : rows) gridRows.push_back({r.cells, r.number, {}, {}});
+    showList([&] { jobModel_->setRows(std::move(gridRows)); });
+}
+
+void JobProcessingWindow::showSource(std::shared_ptr<RowBlockSource> source) {
+    if (!source) {
+        showRows({});
+        return;
+    }
+    showList([&] { jobModel_->setSource(std::move(source)); });
+}
+
+void JobProcessingWindow::showList(const std::function<void()>& fill) {
+    const int oldRow = jobGrid_->currentIndex().row();
     programMovesCursor_ = true;
-    jobModel_->setRows(std::move(gridRows));
+    fill();
     // The cursor stays on the shown job while it is listed, else on the same
     // line; the panes then follow it.
+    const int count = jobModel_->rowCount();
     int row = shownJob_ ? jobModel_->findKey(*shownJob_) : -1;
-    if (row < 0 && !rows.isEmpty()) row = std::clamp(oldRow, 0, int(rows.size()) - 1);
+    if (row < 0 && count > 0) row = std::clamp(oldRow, 0, count - 1);
     setCursorRow(row);
     programMovesCursor_ = false;
     followCursor();
@@ -246,10 +259,11 @@ void JobProcessingWindow::search() {
         return;
     }
     const auto field = JobSearchField(std::max(0, searchField_->currentIndex()));
-    const QVector<JobListRow> rows = store_.search(field, text).value_or(QVector<JobListRow>{});
-    showRows(rows);
-    pagesLabel_->setText(rows.isEmpty() ? QStringLiteral("没有搜索到相关记录")
-                                        : QStringLiteral("共搜索到%1条记录").arg(rows.size()));
+    const std::shared_ptr<JobRowSource> rows = store_.search(field, text);
+    const qsizetype found = rows ? rows->size() : 0;
+    showSource(rows);
+    pagesLabel_->setText(found == 0 ? QStringLiteral("没有搜索到相关记录")
+                                    : QStringLiteral("共搜索到%1条记录").arg(found));
 }
 
 void JobProcessingWindow::editIntake(const QModelIndex& index) {

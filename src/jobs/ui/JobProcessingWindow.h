@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "jobs/JobList.h"
@@ -79,6 +81,9 @@ class JobProcessingWindow : public QDialog {
     JobStatusFilter statusFilter() const;
     // Shows a list in the job grid and puts the panes on the cursor's job.
     void showRows(const QVector<JobListRow>& rows);
+    // Shows a long list read in blocks as the grid scrolls.
+    void showSource(std::shared_ptr<RowBlockSource> source);
+    void showList(const std::function<void()>& fill);
     void setCursorRow(int row);
     void followCursor();
     void loadJob(qint64 number);

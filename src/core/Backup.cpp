@@ -66,7 +66,7 @@ bool isBusinessDatabase(const QString& path) {
     if (version < 1 || version > kSchemaVersion) return false;
     const QStringList present = tableNames(db);
     for (const QString& t : expected)
-        if (!present.contains(t)) return false;
+        if (!present.contains(t) && version >= tableSinceVersion(t)) return false;
     return true;
 }
 
@@ -268,8 +268,15 @@ RestoreStatus restoreIntoFolder(const QString& archive, const QString& dataDir,
 
 RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive,
                                 const ArchiveProgress& progress) {
-    DataFilesClosed closed(ws);
-    return restoreIntoFolder(archive, ws.paths.dataDir(), progress);
+    RestoreStatus status;
+    {
+        DataFilesClosed closed(ws);
+        status = restoreIntoFolder(archive, ws.paths.dataDir(), progress);
+    }
+    // The restored rows may be shaped quite unlike the ones the statistics
+    // in the file describe.
+    if (status == RestoreStatus::Ok && ws.db.isOpen()) updatePlannerStatistics(ws.db);
+    return status;
 }
 
 }  // namespace rs

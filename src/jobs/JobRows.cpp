@@ -36,10 +36,10 @@ QVector<GridRow> JobRowSource::read(qsizetype first, qsizetype count) {
     binds.reserve(count);
     for (qsizetype i = first; i < first + count; ++i) binds << ids_[i];
     const QString marks = QStringLiteral("?, ").repeated(count - 1) + QStringLiteral("?");
-    QSqlQuery q = db_.query(QStringLiteral("SELECT \"流水号\", ") + jobGridColumns() +
-                                QStringLiteral(" FROM \"维修业务\" WHERE \"流水号\" IN (") +
-                                marks + ')',
-                            binds);
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"流水号\", ") + jobGridColumns() +
+                      QStringLiteral(" FROM \"维修业务\" WHERE \"流水号\" IN (") + marks + ')',
+                  binds);
     QHash<qint64, GridRow> found;
     while (q.next()) found.insert(q.value(0).toLongLong(), jobGridRow(q, 1));
     rows.reserve(count);

@@ -184,9 +184,11 @@ std::optional<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
     states.removeAll(QString::number(kFinished));
     QString others = QStringLiteral("\"维修状态\" < 4");
     if (!states.isEmpty())
-        others += QStringLiteral(" AND \"维修状态\" NOT IN (") + states.join(QStringLiteral(", ")) + ')';
-    const auto below = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                                  QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE ") + others);
+        others +=
+            QStringLiteral(" AND \"维修状态\" NOT IN (") + states.join(QStringLiteral(", ")) + ')';
+    const auto below =
+        db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
+                   QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE ") + others);
     const auto above = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
                                   QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE "
                                                  "\"维修状态\" > 4"));
@@ -220,8 +222,10 @@ JobPage JobStore::page(const JobStatusFilter& filter, const QString& pageText) {
                    (walk ? QStringLiteral(" INDEXED BY \"维修业务_编号状态\"")
                          : QStringLiteral(" INDEXED BY \"维修业务_状态编号\""));
     if (!states.isEmpty())
-        keys += QStringLiteral(" WHERE \"维修状态\" IN (") + states.join(QStringLiteral(", ")) + ')';
-    keys += backwards ? QStringLiteral(" ORDER BY \"业务编号\" DESC") : QStringLiteral(" ORDER BY \"业务编号\"");
+        keys +=
+            QStringLiteral(" WHERE \"维修状态\" IN (") + states.join(QStringLiteral(", ")) + ')';
+    keys += backwards ? QStringLiteral(" ORDER BY \"业务编号\" DESC")
+                      : QStringLiteral(" ORDER BY \"业务编号\"");
     keys += QStringLiteral(" LIMIT ? OFFSET ?");
     QSqlQuery q = db_.query(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ") +
                                 kJobs + QStringLiteral(" WHERE \"业务编号\" IN (") + keys +
@@ -329,14 +333,14 @@ std::shared_ptr<JobRowSource> JobStore::search(JobSearchField field, const QStri
                            QStringLiteral(" MATCH ? ORDER BY rowid"),
                        {phraseOf(wanted)});
     } else {
-        const QString tested = byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)")
-                                        : ident(searchColumn(field));
-        ids = readKeys(db_,
-                       QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
-                           QStringLiteral(" INDEXED BY ") +
-                           ident(QString::fromUtf16(plan.index)) + QStringLiteral(" WHERE ") +
-                           tested + QStringLiteral(" LIKE ? ESCAPE '\\'"),
-                       {likeContains(wanted)});
+        const QString tested =
+            byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
+        ids =
+            readKeys(db_,
+                     QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
+                         QStringLiteral(" INDEXED BY ") + ident(QString::fromUtf16(plan.index)) +
+                         QStringLiteral(" WHERE ") + tested + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                     {likeContains(wanted)});
         if (ids) sortKeys(*ids);
     }
     if (!ids) return nullptr;
@@ -345,10 +349,10 @@ std::shared_ptr<JobRowSource> JobStore::search(JobSearchField field, const QStri
 
 std::shared_ptr<JobRowSource> JobStore::requested(const JobListRequest& request) {
     const ListQuery q = request.query();
-    auto ids = readKeys(db_,
-                        QStringLiteral("SELECT \"流水号\" FROM ") + q.table +
-                            QStringLiteral(" WHERE ") + q.where,
-                        q.binds);
+    auto ids = readKeys(
+        db_,
+        QStringLiteral("SELECT \"流水号\" FROM ") + q.table + QStringLiteral(" WHERE ") + q.where,
+        q.binds);
     if (!ids) return nullptr;
     sortKeys(*ids);
     return std::make_shared<JobRowSource>(db_, std::move(*ids));

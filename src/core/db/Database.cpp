@@ -3,8 +3,8 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <QSqlError>
+#include <algorithm>
 
 namespace rs {
 

@@ -196,6 +196,10 @@ bool ensureSchema(Database& db) {
     return true;
 }
 
+int tableSinceVersion(const QString& table) {
+    return table.startsWith(QStringLiteral("维修业务检索")) ? 3 : 1;
+}
+
 bool rebuildSearchIndex(Database& db) {
     return db.exec(
         QStringLiteral("INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('rebuild')"));

@@ -18,6 +18,11 @@ constexpr int kSchemaVersion = 3;
 bool ensureSchema(Database& db);
 int schemaVersion(Database& db);
 
+// The schema version that brought this table (the search index and its
+// shadow tables came with version 3; every other table is older). A file of
+// an older version lacks it until it is upgraded.
+int tableSinceVersion(const QString& table);
+
 // Refills the trigram search index of the jobs from the jobs table.
 bool rebuildSearchIndex(Database& db);
 // Rebuilds what the schema derives from the business rows (after a bulk load

@@ -56,9 +56,9 @@ const TextTableModel::Row* TextTableModel::rowAt(int r) const {
     auto it = blocks_.find(b);
     if (it == blocks_.end()) {
         if (blocks_.size() >= kKeptBlocks) {
-            auto oldest = std::min_element(
-                blocks_.begin(), blocks_.end(),
-                [](const Block& x, const Block& y) { return x.used < y.used; });
+            auto oldest =
+                std::min_element(blocks_.begin(), blocks_.end(),
+                                 [](const Block& x, const Block& y) { return x.used < y.used; });
             blocks_.erase(oldest);
         }
         Block block;

@@ -1,0 +1,288 @@
+// The job lists read by keys (pages from either end, searches through the
+// narrow and trigram indexes, lists read in blocks) show exactly the rows
+// and counts that the plain queries give, on a seeded history.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QtTest>
+
+#include "Controls.h"
+#include "FakeContext.h"
+#include "TestWorkspace.h"
+#include "core/db/Database.h"
+#include "core/db/Schema.h"
+#include "core/db/TextForms.h"
+#include "jobs/JobStore.h"
+#include "jobs/ui/JobGridModel.h"
+#include "jobs/ui/JobProcessingWindow.h"
+
+using namespace rs;
+
+namespace {
+
+const char16_t* const kNames[] = {u"王芳", u"王建国",     u"李王芳",  u"张伟",   u"欧阳建国",
+                                  u"陈静", u"ＡＢＣ公司", u"abc商行", u"王芳芳", u"刘_强"};
+const char16_t* const kAddresses[] = {u"杭州市西湖区文三路12号",  u"杭州市上城区解放路3号",
+                                      u"宁波市文三路88号",        u"西湖边",
+                                      u"南京市鼓楼区中山路120号", u"100%老街"};
+
+// 1,500 jobs, inserted out of number order with gaps in the numbers; most
+// finished, the rest spread over the other states, two of an unknown state.
+void seedHistory(test::TestWorkspace& w) {
+    Transaction tx(w.db());
+    quint32 r = 12345;
+    auto next = [&r] { return r = r * 1103515245u + 12345u, (r >> 8) & 0xffff; };
+    QList<qint64> numbers;
+    for (qint64 n = 1; numbers.size() < 1500; ++n)
+        if (n % 17 != 0) numbers << n;  // cancelled jobs leave gaps
+    for (int i = int(numbers.size()) - 1; i > 0; --i) numbers.swapItemsAt(i, int(next() % (i + 1)));
+    for (qint64 n : numbers) {
+        const int roll = int(next() % 100);
+        const int status = n == 77 ? 7 : n == 78 ? -1 : roll < 65 ? 4 : roll % 4;
+        QVERIFY(w.exec(
+            "INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\", \"客户名称\", \"联系电话\", "
+            "\"地址\", \"序列号\", \"维修品牌\", \"维修机器\", \"维修型号\", \"接修类型\") "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '用户送修')",
+            {n, status, QString::fromUtf16(kNames[next() % 10]),
+             QStringLiteral("13%1").arg(next() * 7919 % 1000000000, 9, 10, QChar('0')),
+             QString::fromUtf16(kAddresses[next() % 6]), QStringLiteral("SN%1x").arg(n * 37),
+             next() % 2 ? QStringLiteral("海尔") : QStringLiteral("TCL"), QStringLiteral("空调"),
+             QStringLiteral("KFR-%1GW").arg(next() % 90)}));
+    }
+    QVERIFY(tx.commit());
+}
+
+QList<qint64> column(Database& db, const QString& sql, const QVariantList& binds = {}) {
+    QList<qint64> out;
+    QSqlQuery q = db.query(sql, binds);
+    while (q.next()) out << q.value(0).toLongLong();
+    return out;
+}
+
+QList<qint64> numbersOf(const QVector<JobListRow>& rows) {
+    QList<qint64> out;
+    for (const auto& r : rows) out << r.number;
+    return out;
+}
+
+QList<qint64> numbersOf(JobRowSource* rows) {
+    QList<qint64> out;
+    if (!rows) return out;
+    for (const GridRow& r : rows->read(0, rows->size())) out << r.key.toLongLong();
+    return out;
+}
+
+}  // namespace
+
+class JobListsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void pagesMatchTheOrderedList();
+    void searchesMatchLike_data();
+    void searchesMatchLike();
+    void searchIndexFollowsChanges();
+    void versionTwoFileGetsItsSearchIndex();
+    void gridReadsLongResultsInBlocks();
+};
+
+void JobListsTest::pagesMatchTheOrderedList() {
+    test::TestWorkspace w;
+    seedHistory(w);
+    JobStore store(w.db());
+    const int states[] = {0, 1, 2, 3, 4};  // 选待修 选在修 选已派工 选待取 选以完工
+    for (int mask = 0; mask < 32; ++mask) {
+        const JobStatusFilter filter{bool(mask & 1), bool(mask & 2), bool(mask & 4), bool(mask & 8),
+                                     bool(mask & 16)};
+        QStringList ticked;
+        for (int b = 0; b < 5; ++b)
+            if (mask & (1 << b)) ticked << QString::number(states[b]);
+        const QList<qint64> all = column(
+            w.db(),
+            QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\"%1 ORDER BY \"业务编号\"")
+                .arg(ticked.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" WHERE \"维修状态\" IN (%1)").arg(ticked.join(','))));
+        const qint64 pages = (all.size() + 199) / 200;
+        for (qint64 page : {qint64(1), qint64(2), pages / 2, pages - 1, pages, pages + 1}) {
+            if (page < 1) continue;
+            const JobPage p = store.page(filter, QString::number(page));
+            QVERIFY(p.ok);
+            QCOMPARE(p.window.summary(), QStringLiteral("共有%1页 共有%2条数据 每页显示200条数据")
+                                             .arg(pages)
+                                             .arg(all.size()));
+            // The last 200 of the first page × 200.
+            const qsizetype end = std::min<qsizetype>(all.size(), page * 200);
+            const qsizetype begin = std::max<qsizetype>(0, end - 200);
+            QCOMPARE(numbersOf(p.rows), all.mid(begin, end - begin));
+        }
+    }
+    // The cells of a page line.
+    const JobPage last = store.page({false, false, false, false, true}, QStringLiteral("9"));
+    QVERIFY(!last.rows.isEmpty());
+    const JobListRow& row = last.rows.last();
+    QCOMPARE(row.cells.size(), 14);
+    QCOMPARE(row.cells[0], QStringLiteral("YW-%1").arg(row.number));
+    QCOMPARE(row.cells[1], QStringLiteral("已完成"));
+    QCOMPARE(row.cells[2], QStringLiteral("用户送修"));
+    QCOMPARE(row.cells[13],
+             w.scalar(QStringLiteral("SELECT \"地址\" FROM \"维修业务\" WHERE \"业务编号\" = ?"),
+                      {row.number})
+                 .toString());
+}
+
+void JobListsTest::searchesMatchLike_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    const int number = int(JobSearchField::JobNumber), customer = int(JobSearchField::Customer),
+              phone = int(JobSearchField::Phone), address = int(JobSearchField::Address);
+    QTest::newRow("name, 2 characters") << customer << QStringLiteral("王芳");
+    QTest::newRow("name, 3 characters") << customer << QStringLiteral("王建国");
+    QTest::newRow("name, 4 characters") << customer << QStringLiteral("欧阳建国");
+    QTest::newRow("name, ASCII letters in another case") << customer << QStringLiteral("ABC");
+    QTest::newRow("name, full-width letters are not folded")
+        << customer << QStringLiteral("ａｂｃ");
+    QTest::newRow("name, an underscore is literal") << customer << QStringLiteral("刘_强");
+    QTest::newRow("phone, 1 digit") << phone << QStringLiteral("1");
+    QTest::newRow("phone, 3 digits") << phone << QStringLiteral("138");
+    QTest::newRow("phone, 5 digits") << phone << QStringLiteral("13512");
+    QTest::newRow("number, 2 digits") << number << QStringLiteral("12");
+    QTest::newRow("number, 3 digits") << number << QStringLiteral("112");
+    QTest::newRow("number, with its prefix") << number << QStringLiteral("yw-120");
+    QTest::newRow("number, full width") << number << QStringLiteral("ＹＷ－１２０");
+    QTest::newRow("address, 2 characters") << address << QStringLiteral("西湖");
+    QTest::newRow("address, 3 characters") << address << QStringLiteral("文三路");
+    QTest::newRow("address, a percent sign is literal") << address << QStringLiteral("100%老");
+    QTest::newRow("address, with a quote") << address << QStringLiteral("文三\"路");
+    QTest::newRow("serial") << int(JobSearchField::Serial) << QStringLiteral("sn37");
+    QTest::newRow("brand") << int(JobSearchField::Brand) << QStringLiteral("tc");
+    QTest::newRow("model") << int(JobSearchField::Model) << QStringLiteral("r-1");
+}
+
+void JobListsTest::searchesMatchLike() {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    test::TestWorkspace w;
+    seedHistory(w);
+    JobStore store(w.db());
+    const auto f = JobSearchField(field);
+    const bool byNumber = f == JobSearchField::JobNumber;
+    const QString tested =
+        byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(JobStore::searchColumn(f));
+    const QList<qint64> expected =
+        column(w.db(),
+               QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" NOT INDEXED WHERE %1 LIKE ? "
+                              "ESCAPE '\\' ORDER BY \"流水号\"")
+                   .arg(tested),
+               {likeContains(byNumber ? JobStore::jobNumberSearchText(text) : text)});
+    const auto found = store.search(f, text);
+    QVERIFY(found);
+    QCOMPARE(numbersOf(found.get()), expected);
+}
+
+void JobListsTest::searchIndexFollowsChanges() {
+    test::TestWorkspace w;
+    JobStore store(w.db());
+    Job job;
+    job.number = 5;
+    job.customer = QStringLiteral("王建国");
+    job.phone = QStringLiteral("13812345678");
+    job.address = QStringLiteral("文三路5号");
+    QVERIFY(store.insert(job));
+    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国")).get()),
+             QList<qint64>{5});
+    job.customer = QStringLiteral("李建军");
+    QVERIFY(store.updateIntake(job));
+    QVERIFY(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国")).get())
+                .isEmpty());
+    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("李建军")).get()),
+             QList<qint64>{5});
+    // A status change leaves the search index alone; a deleted job leaves it.
+    QVERIFY(w.exec("UPDATE \"维修业务\" SET \"维修状态\" = 3"));
+    QCOMPARE(numbersOf(store.search(JobSearchField::Phone, QStringLiteral("12345")).get()),
+             QList<qint64>{5});
+    QVERIFY(w.exec("DELETE FROM \"维修业务\""));
+    QVERIFY(
+        numbersOf(store.search(JobSearchField::Phone, QStringLiteral("12345")).get()).isEmpty());
+    QVERIFY(w.exec("INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('integrity-check')"));
+}
+
+void JobListsTest::versionTwoFileGetsItsSearchIndex() {
+    test::TestWorkspace w;
+    seedHistory(w);
+    // Back to what a version-2 program left: no version-3 objects.
+    QStringList drops;
+    QSqlQuery q = w.db().query(QStringLiteral(
+        "SELECT type, name FROM sqlite_master WHERE name LIKE '维修业务检索%' AND type IN "
+        "('trigger', 'table') OR name IN ('维修业务_状态编号', '维修业务_编号状态', "
+        "'维修业务_电话', '维修业务_序列号', '维修业务_品牌', '维修业务_机器', '维修业务_型号', "
+        "'维修业务_地址')"));
+    while (q.next())
+        if (!q.value(1).toString().contains(QStringLiteral("_data")) &&
+            !q.value(1).toString().endsWith(QStringLiteral("_idx")) &&
+            !q.value(1).toString().endsWith(QStringLiteral("_docsize")) &&
+            !q.value(1).toString().endsWith(QStringLiteral("_config")))
+            drops << QStringLiteral("DROP %1 %2")
+                         .arg(q.value(0).toString(), ident(q.value(1).toString()));
+    q.finish();
+    for (const QString& d : drops) QVERIFY(w.exec(d));
+    QVERIFY(w.exec("PRAGMA user_version = 2"));
+    QVERIFY(ensureSchema(w.db()));
+    QCOMPARE(schemaVersion(w.db()), kSchemaVersion);
+    JobStore store(w.db());
+    const QList<qint64> expected =
+        column(w.db(), QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" WHERE \"客户名称\" "
+                                      "LIKE '%王建国%' ORDER BY \"流水号\""));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国")).get()),
+             expected);
+    // The planner got its statistics.
+    QVERIFY(w.scalar("SELECT count(*) FROM sqlite_stat1").toInt() > 0);
+}
+
+void JobListsTest::gridReadsLongResultsInBlocks() {
+    test::TestWorkspace w;
+    seedHistory(w);
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    win.show();
+    const QList<qint64> expected = column(
+        w.db(), QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" WHERE \"联系电话\" LIKE "
+                               "'%1%' ORDER BY \"流水号\""));
+    QVERIFY(expected.size() > 3 * TextTableModel::kBlockRows);
+    const std::optional<qint64> before = win.currentJob();
+    QVERIFY(before && expected.contains(*before));
+    test::edit(win, u"编_业务查找")->setText(QStringLiteral("1"));
+    test::child<QComboBox>(win, u"组_业务查找")->setCurrentIndex(3);  // 联系电话
+    test::child<QPushButton>(win, u"按_业务查找")->click();
+    QCOMPARE(test::child<QLabel>(win, u"业务_页数")->text(),
+             QStringLiteral("共搜索到%1条记录").arg(expected.size()));
+    JobGridModel* model = win.jobModel();
+    QVERIFY(model->isBlockRead());
+    QCOMPARE(model->rowCount(), int(expected.size()));
+    // Read from the far end first, then across a block boundary.
+    for (int r : {int(expected.size()) - 1, 0, TextTableModel::kBlockRows - 1,
+                  TextTableModel::kBlockRows, 2 * TextTableModel::kBlockRows + 5}) {
+        QCOMPARE(model->rowKey(r).toLongLong(), expected[r]);
+        QCOMPARE(model->cellText(r, 0), QStringLiteral("YW-%1").arg(expected[r]));
+        QCOMPARE(model->data(model->index(r, JobGridModel::kStatusColumn), Qt::DisplayRole)
+                     .toString()
+                     .isEmpty(),
+                 expected[r] == 77 || expected[r] == 78);
+    }
+    QCOMPARE(model->findKey(expected[300]), 300);
+    // The cursor stays on the job the panes show; a removed row closes the gap.
+    QCOMPARE(win.currentJob(), before);
+    QCOMPARE(win.jobGrid()->currentIndex().row(), int(expected.indexOf(*before)));
+    win.removeJobRow(expected[TextTableModel::kBlockRows]);
+    QCOMPARE(model->rowCount(), int(expected.size()) - 1);
+    QCOMPARE(model->rowKey(TextTableModel::kBlockRows).toLongLong(),
+             expected[TextTableModel::kBlockRows + 1]);
+    QCOMPARE(model->findKey(expected.last()), int(expected.size()) - 2);
+    QCOMPARE(model->findKey(expected[TextTableModel::kBlockRows]), -1);
+}
+
+QTEST_MAIN(JobListsTest)
+#include "job_lists_test.moc"

@@ -268,15 +268,8 @@ RestoreStatus restoreIntoFolder(const QString& archive, const QString& dataDir,
 
 RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive,
                                 const ArchiveProgress& progress) {
-    RestoreStatus status;
-    {
-        DataFilesClosed closed(ws);
-        status = restoreIntoFolder(archive, ws.paths.dataDir(), progress);
-    }
-    // The restored rows may be shaped quite unlike the ones the statistics
-    // in the file describe.
-    if (status == RestoreStatus::Ok && ws.db.isOpen()) updatePlannerStatistics(ws.db);
-    return status;
+    DataFilesClosed closed(ws);
+    return restoreIntoFolder(archive, ws.paths.dataDir(), progress);
 }
 
 }  // namespace rs

@@ -30,6 +30,7 @@ bool openBusinessDatabase(Database& db, const AppPaths& paths) {
         db.close();
         return false;
     }
+    refreshStaleStatistics(db);
     return true;
 }
 

@@ -211,6 +211,17 @@ bool rebuildDerivedData(Database& db) {
     return true;
 }
 
+void refreshStaleStatistics(Database& db) {
+    // The highest row id stands in for the row count: no scan needed.
+    const auto rows = db.scalar(QStringLiteral("SELECT max(rowid) FROM \"维修业务\""));
+    const qint64 n = rows ? rows->toLongLong() : 0;
+    if (n < 1000) return;
+    const auto known = db.scalar(QStringLiteral(
+        "SELECT CAST(stat AS INTEGER) FROM sqlite_stat1 WHERE tbl = '维修业务' LIMIT 1"));
+    const qint64 described = known ? known->toLongLong() : 0;
+    if (described * 2 < n || described > n * 2) updatePlannerStatistics(db);
+}
+
 void updatePlannerStatistics(Database& db) {
     // A sample per index is enough to rank the indexes, and keeps this quick
     // on a history of millions of rows.

@@ -30,5 +30,9 @@ bool rebuildSearchIndex(Database& db);
 bool rebuildDerivedData(Database& db);
 // Refreshes the statistics by which SQLite chooses among the indexes.
 void updatePlannerStatistics(Database& db);
+// Refreshes them when they no longer describe the jobs table (none yet, or
+// it has grown or shrunk more than twofold since), as after a restore of an
+// older file or years of new jobs. Cheap when they are current.
+void refreshStaleStatistics(Database& db);
 
 }  // namespace rs

@@ -16,21 +16,24 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
     const QString dayStart = toDbDate(today);
     const QString dayEnd = toDbDate(today.addDays(1));
     const QDate first(today.year(), today.month(), 1);
-    // "Not finished" is spelled out as ranges of the status, which lets the
-    // (状态, 预约时间) index answer at once; "<> 4" would scan every job.
+    // "Not finished" is spelled out as ranges of the status read from the
+    // (状态, 预约时间) index, one count per range: the open states are a few
+    // hundred jobs while the finished ones are the whole history, which an
+    // OR of the ranges or "<> 4" would walk through.
+    auto appointments = [&](const QString& range, const QVariantList& binds) -> qint64 {
+        const QString from = QStringLiteral(
+            "SELECT count(*) FROM \"维修业务\" INDEXED BY \"维修业务_状态预约\" WHERE ");
+        return count(from + QStringLiteral("\"维修状态\" IN (0, 1, 2, 3) AND ") + range, binds) +
+               count(from + QStringLiteral("\"维修状态\" > 4 AND ") + range, binds) +
+               count(from + QStringLiteral("\"维修状态\" < 0 AND ") + range, binds);
+    };
     DashboardCounts c;
     c.lowStock =
         count(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
     c.waiting = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 0"));
-    c.overdue =
-        count(QStringLiteral(
-                  "SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" < ? "
-                  "AND (\"维修状态\" IN (0, 1, 2, 3) OR \"维修状态\" > 4 OR \"维修状态\" < 0)"),
-              {dayStart});
-    c.dueToday = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"预约时间\" >= ? "
-                                      "AND \"预约时间\" < ? AND (\"维修状态\" IN (0, 1, 2, 3) OR "
-                                      "\"维修状态\" > 4 OR \"维修状态\" < 0)"),
-                       {dayStart, dayEnd});
+    c.overdue = appointments(QStringLiteral("\"预约时间\" < ?"), {dayStart});
+    c.dueToday =
+        appointments(QStringLiteral("\"预约时间\" >= ? AND \"预约时间\" < ?"), {dayStart, dayEnd});
     c.awaitingPickup =
         count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 3"));
     const auto profit = db.scalar(

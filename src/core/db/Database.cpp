@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace rs {
 
@@ -64,6 +67,21 @@ void Database::sizeCachesFor(qint64 fileBytes) {
     // temporary sorts): a sixteenth of the file, 2 to 32 MB.
     const qint64 cacheKib = std::clamp<qint64>(fileBytes / 16 / 1024, 2048, 32768);
     exec(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKib));
+}
+
+void Database::releaseMemory() {
+    if (!isOpen()) return;
+    exec(QStringLiteral("PRAGMA shrink_memory"));
+    // A new mapping drops the pages a long list touched from this process;
+    // they stay in the system's file cache for the next read.
+    const auto size = scalar(QStringLiteral("PRAGMA mmap_size"));
+    if (size && size->toLongLong() > 4096) {
+        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(size->toLongLong() - 4096));
+        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(size->toLongLong()));
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void Database::close() {

@@ -28,6 +28,9 @@ class Database {
     QString lastError() const { return lastError_; }
 
     QSqlDatabase connection() const;
+    // Gives back the memory a long list took: the page cache, the mapped
+    // pages of the file and the heap's free pages.
+    void releaseMemory();
 
     // Runs a statement that returns no rows. rowsAffected receives the
     // number of rows changed when given.

@@ -223,11 +223,10 @@ void refreshStaleStatistics(Database& db) {
 }
 
 void updatePlannerStatistics(Database& db) {
-    // A sample per index is enough to rank the indexes, and keeps this quick
-    // on a history of millions of rows.
-    db.exec(QStringLiteral("PRAGMA analysis_limit = 2000"));
-    db.exec(QStringLiteral("ANALYZE"));
+    // Whole-table statistics: a sample of the first rows of each index
+    // misjudges the status index, whose first rows are all one state.
     db.exec(QStringLiteral("PRAGMA analysis_limit = 0"));
+    db.exec(QStringLiteral("ANALYZE"));
 }
 
 }  // namespace rs

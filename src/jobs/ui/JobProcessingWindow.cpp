@@ -45,7 +45,12 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
     }
 }
 
-JobProcessingWindow::~JobProcessingWindow() = default;
+JobProcessingWindow::~JobProcessingWindow() {
+    // A search may have listed the whole history: back to the main window's
+    // footprint.
+    jobModel_->clearRows();
+    session_.db().releaseMemory();
+}
 
 // ---- Parts used -------------------------------------------------------------
 

@@ -295,6 +295,20 @@ class PartsWindowTest : public QObject {
         QCOMPARE(PartStore(tw.db()).find(1)->salePrice, 3.0);
     }
 
+    void numbersBeyondAnyAmountAreRefused() {
+        test::TestWorkspace tw;
+        Window w(tw);
+        w.w.show();
+        QApplication::setActiveWindow(&w.w);
+        w.press(u"按钮_新建");
+        w.fill(QStringLiteral("电容"), QStringLiteral("10uF"));
+        w.set(u"编_销售价", QStringLiteral("99999999999999"));
+        w.press(u"按钮_保存");
+        QCOMPARE(w.ctx.texts(), QStringList{QStringLiteral("金额超出范围！")});
+        QCOMPARE(QApplication::focusWidget(), child(w.w, u"编_销售价"));
+        QCOMPARE(partCount(tw), 0);
+    }
+
     void cursorMoveEndsTheEditModeButKeepsTheCancelCaption() {
         test::TestWorkspace tw;
         addParts(tw, 2);

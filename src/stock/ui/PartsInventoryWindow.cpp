@@ -421,6 +421,15 @@ bool PartsInventoryWindow::validateEntries() {
         r.control->setFocus();
         return false;
     }
+    // A number no shop can stock or charge is refused where it was typed.
+    for (QLineEdit* box : {quantityEdit_, saleEdit_, purchaseEdit_, warningEdit_}) {
+        const auto value = strictNumber(box->text());
+        if (value && !isUsableAmount(*value)) {
+            ctx_.message(QStringLiteral("金额超出范围！"));
+            box->setFocus();
+            return false;
+        }
+    }
     return true;
 }
 

@@ -113,17 +113,20 @@ void MainWindow::openSoftwareSettings() {
     if (session_.forbidden(Permission::UserAdmin)) return;
     SettingsWindow window(ctx_, session_, this);
     ctx_.execModal(&window);
+    showShopInStatusBar();
 }
 
 bool MainWindow::confirmClose() {
     ExitDialog dialog(session_.paths(), this);
     ctx_.execModal(&dialog);
     switch (dialog.choice()) {
-        case ExitDialog::Choice::Stay: return false;
+        case ExitDialog::Choice::Stay:
+            return false;
         case ExitDialog::Choice::ExitWithBackup:
             runExitBackup(ctx_, session_, dialog.archivePath(), this);
             break;
-        case ExitDialog::Choice::ExitWithoutBackup: break;
+        case ExitDialog::Choice::ExitWithoutBackup:
+            break;
     }
     return true;
 }

@@ -133,9 +133,11 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
         const std::optional<PayBreakdown> p = pay(payee, titles);
         if (!p) return r;
         grand += p->total();
-        if (!db_.exec(
-                QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = -1 WHERE \"员工\" = ?"),
-                {payee.name}))
+        // Every row credited to the name ends up settled; rows settled
+        // before are left alone, so a long history costs nothing.
+        if (!db_.exec(QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = -1 "
+                                     "WHERE \"员工\" = ? AND \"是否结算\" = 0"),
+                      {payee.name}))
             return r;
     }
     r.total = grand;

@@ -141,6 +141,12 @@ class CustomersTest : public QObject {
         QCOMPARE(w.text(u"客户_页数"), QStringLiteral("共搜索到450条记录"));
         w.search(4, QStringLiteral("%_"));  // wildcards typed are plain characters
         QCOMPARE(w.numbers(), QStringList{"KH-451"});
+        // Enter in the search text searches too.
+        child<QComboBox>(w.w, u"组_客户查找")->setCurrentIndex(1);
+        w.set(u"编_客户查找", QStringLiteral("百"));
+        QTest::keyClick(child<QLineEdit>(w.w, u"编_客户查找"), Qt::Key_Return);
+        QCOMPARE(w.numbers(), QStringList{"KH-451"});
+        QVERIFY(w.w.isVisible());
 
         w.set(u"编_客户查找", QString());
         w.press(u"按_客户查找");

@@ -179,6 +179,8 @@ void CustomerWindow::buildControls() {
 
     connect(displayBox_, &QComboBox::activated, this, [this] { fillPage(); });
     connect(searchButton, &QPushButton::clicked, this, &CustomerWindow::onSearch);
+    // Enter in the search text starts the search as 开始 does.
+    connect(searchText_, &QLineEdit::returnPressed, this, &CustomerWindow::onSearch);
     connect(first, &QPushButton::clicked, this, [this] {
         if (pageBox_->text() != QStringLiteral("1")) goToPage(1);
     });

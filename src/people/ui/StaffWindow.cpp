@@ -153,6 +153,8 @@ void StaffWindow::buildControls() {
 
     connect(displayBox_, &QComboBox::activated, this, [this] { listEmployees(); });
     connect(searchButton, &QPushButton::clicked, this, &StaffWindow::onSearch);
+    // Enter in the search text starts the search as 开始 does.
+    connect(searchText_, &QLineEdit::returnPressed, this, &StaffWindow::onSearch);
     connect(settleButton_, &QPushButton::clicked, this, &StaffWindow::onSettle);
     connect(grid_, &UserCursorTableView::cursorMoved, this, &StaffWindow::onCursorMoved);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -301,16 +301,23 @@ class CustomersTest : public QObject {
         QCOMPARE(w.text(u"编_姓名"), QStringLiteral("正在输入"));
         QCOMPARE(w.text(u"编_客户编号"), QStringLiteral("KH-4"));
 
+        // Deleting acts on the row the panel shows, not on one the focus marked.
+        w.press(u"按钮_删除");
+        QCOMPARE(w.ctx.lastText(), QStringLiteral("请选择一条要删除的记录"));
+
         // The arrow keys move the cursor and load the panel.
         QTest::keyClick(w.grid(), Qt::Key_Down);
-        QCOMPARE(w.grid()->currentIndex().row(), 0);
-        QCOMPARE(w.text(u"编_姓名"), QStringLiteral("客户1"));
-        QTest::keyClick(w.grid(), Qt::Key_Down);
         QCOMPARE(w.text(u"编_客户编号"), QStringLiteral("KH-2"));
-        QTest::keyClick(w.grid(), Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(w.text(u"编_客户编号"), QStringLiteral("KH-3"));
-        QTest::keyClick(w.grid(), Qt::Key_Up);
         QCOMPARE(w.text(u"编_姓名"), QStringLiteral("客户2"));
+        QTest::keyClick(w.grid(), Qt::Key_End);
+        QCOMPARE(w.text(u"编_客户编号"), QStringLiteral("KH-3"));
+        QTest::keyClick(w.grid(), Qt::Key_Home);
+        QCOMPARE(w.text(u"编_客户编号"), QStringLiteral("KH-1"));
+        QTest::keyClick(w.grid(), Qt::Key_Down);
+        QCOMPARE(w.text(u"编_姓名"), QStringLiteral("客户2"));
+        // Still adding: saving over the loaded number is refused.
+        w.press(u"按钮_保存");
+        QCOMPARE(w.ctx.lastText(), QStringLiteral("客户资料添加失败！"));
     }
 
     void manageWindowIgnoresDoubleClicks() {

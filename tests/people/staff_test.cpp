@@ -274,8 +274,11 @@ class StaffTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid()));
         QCOMPARE(w.text(u"编_姓名"), QStringLiteral("新人"));
         QCOMPARE(w.text(u"编_员工编号"), QStringLiteral("YG-3"));
-        QTest::keyClick(w.grid(), Qt::Key_Down);
+        // A click on the row the focus marked loads it.
+        clickRow(w.grid(), 0);
         QCOMPARE(w.text(u"编_姓名"), QStringLiteral("张三"));
+        QTest::keyClick(w.grid(), Qt::Key_Down);
+        QCOMPARE(w.text(u"编_姓名"), QStringLiteral("李四"));
     }
 };
 

@@ -14,8 +14,8 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
-#include "core/ui/UserCursorTableView.h"
 #include "people/ui/FormControls.h"
 
 namespace rs {
@@ -77,9 +77,10 @@ void CustomerWindow::buildControls() {
                         QStringLiteral("电子邮件"), QStringLiteral("地址"),
                         QStringLiteral("备注")});
     model_->setColumnAlignment(ColSex, Qt::AlignCenter);
-    grid_ = new UserCursorTableView(this);
+    grid_ = new CursorTableView(this);
     grid_->setObjectName(QStringLiteral("客户表格"));
     grid_->setModel(model_);
+    grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -197,7 +198,7 @@ void CustomerWindow::buildControls() {
     connect(last, &QPushButton::clicked, this, [this] {
         if (pageCount_ > 0 && parsePageText(pageBox_->text()) != pageCount_) goToPage(pageCount_);
     });
-    connect(grid_, &UserCursorTableView::cursorMoved, this, &CustomerWindow::onCursorMoved);
+    connect(grid_, &CursorTableView::cursorMoved, this, &CustomerWindow::onCursorMoved);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         onDoubleClicked(index.isValid() ? index.row() : -1);
     });
@@ -224,7 +225,8 @@ void CustomerWindow::showCustomers(const QVector<CustomerRecord>& customers) {
         r.key = c.number;
         rows.push_back(std::move(r));
     }
-    grid_->quietly([&] { model_->setRows(std::move(rows)); });
+    model_->setRows(std::move(rows));
+    cursorRow_ = -1;
 }
 
 void CustomerWindow::fillPage() {
@@ -276,7 +278,10 @@ CustomerRecord CustomerWindow::customerFromFields(const QString& name, qint64 nu
     return c;
 }
 
+int CustomerWindow::cursorRow() const { return cursorRow_ < model_->rowCount() ? cursorRow_ : -1; }
+
 void CustomerWindow::onCursorMoved(int row) {
+    cursorRow_ = row;
     modeLabel_->clear();
     const std::optional<qint64> number =
         row >= 0 ? CustomerStore::numberFromShown(model_->cellText(row, ColNumber)) : std::nullopt;
@@ -314,7 +319,7 @@ void CustomerWindow::onNewOrCancel() {
 }
 
 void CustomerWindow::onModify() {
-    if (grid_->cursorRow() < 0) return;
+    if (cursorRow() < 0) return;
     setEditMode(EditMode::Modifying);
 }
 
@@ -354,7 +359,7 @@ void CustomerWindow::onSave() {
 }
 
 void CustomerWindow::onDelete() {
-    const int row = grid_->cursorRow();
+    const int row = cursorRow();
     if (row < 0) {
         ctx_.message(QStringLiteral("请选择一条要删除的记录"), kErrorCaption, MsgIcon::Error);
         return;
@@ -368,10 +373,11 @@ void CustomerWindow::onDelete() {
         ctx_.message(QStringLiteral("客户资料删除失败！"), kErrorCaption, MsgIcon::Error);
         return;
     }
-    grid_->quietly([&] { model_->removeRowAt(row); });
+    // The cursor moves to a neighbouring row, and the panel follows it.
+    model_->removeRowAt(row);
+    const QModelIndex current = grid_->currentIndex();
+    cursorRow_ = current.isValid() ? current.row() : -1;
     ctx_.message(QStringLiteral("客户资料删除成功！"), kSuccessCaption);
-    // The cursor has landed on a neighbouring row; the panel shows it.
-    onCursorMoved(grid_->cursorRow());
 }
 
 void CustomerWindow::onSearch() {

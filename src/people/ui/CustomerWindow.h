@@ -18,7 +18,7 @@ namespace rs {
 class AppContext;
 struct Session;
 class TextTableModel;
-class UserCursorTableView;
+class CursorTableView;
 
 // 客户管理: the customer register, paged 200 to a page with a sex filter, its
 // search and the editor of a customer. Opened by a 选择 button it is also the
@@ -50,6 +50,8 @@ class CustomerWindow : public QDialog {
     int sexIndex() const;
     CustomerRecord customerFromFields(const QString& name, qint64 number) const;
 
+    // The row the panel was last loaded from, or -1.
+    int cursorRow() const;
     void onCursorMoved(int row);
     void onNewOrCancel();
     void onModify();
@@ -62,11 +64,12 @@ class CustomerWindow : public QDialog {
     CustomerStore store_;
     Use use_;
     EditMode editMode_ = EditMode::None;
+    int cursorRow_ = -1;
     qint64 pageCount_ = 0;
     std::optional<CustomerContact> picked_;
 
     TextTableModel* model_ = nullptr;
-    UserCursorTableView* grid_ = nullptr;
+    CursorTableView* grid_ = nullptr;
     QComboBox* displayBox_ = nullptr;
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchText_ = nullptr;

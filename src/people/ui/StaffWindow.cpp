@@ -14,8 +14,8 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
-#include "core/ui/UserCursorTableView.h"
 #include "people/ui/FormControls.h"
 
 namespace rs {
@@ -137,9 +137,10 @@ void StaffWindow::buildControls() {
                         QStringLiteral("手机"), QStringLiteral("电子邮件"), QStringLiteral("学历"),
                         QStringLiteral("身份证"), QStringLiteral("地址"), QStringLiteral("备注")});
     for (int c : {ColAge, ColSex, ColEducation}) model_->setColumnAlignment(c, Qt::AlignCenter);
-    grid_ = new UserCursorTableView(this);
+    grid_ = new CursorTableView(this);
     grid_->setObjectName(QStringLiteral("员工表格"));
     grid_->setModel(model_);
+    grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -156,7 +157,7 @@ void StaffWindow::buildControls() {
     // Enter in the search text starts the search as 开始 does.
     connect(searchText_, &QLineEdit::returnPressed, this, &StaffWindow::onSearch);
     connect(settleButton_, &QPushButton::clicked, this, &StaffWindow::onSettle);
-    connect(grid_, &UserCursorTableView::cursorMoved, this, &StaffWindow::onCursorMoved);
+    connect(grid_, &CursorTableView::cursorMoved, this, &StaffWindow::onCursorMoved);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         onDoubleClicked(index.isValid() ? index.row() : -1);
     });
@@ -253,7 +254,8 @@ void StaffWindow::showEmployees(const QVector<EmployeeRecord>& employees) {
         r.key = e.number;
         rows.push_back(std::move(r));
     }
-    grid_->quietly([&] { model_->setRows(std::move(rows)); });
+    model_->setRows(std::move(rows));
+    cursorRow_ = -1;
 }
 
 void StaffWindow::listEmployees() {
@@ -306,7 +308,10 @@ EmployeeRecord StaffWindow::employeeFromFields(qint64 number) const {
     return e;
 }
 
+int StaffWindow::cursorRow() const { return cursorRow_ < model_->rowCount() ? cursorRow_ : -1; }
+
 void StaffWindow::onCursorMoved(int row) {
+    cursorRow_ = row;
     modeLabel_->clear();
     const std::optional<qint64> number =
         row >= 0 ? StaffStore::numberFromShown(model_->cellText(row, ColNumber)) : std::nullopt;
@@ -347,7 +352,7 @@ void StaffWindow::onNewOrCancel() {
 }
 
 void StaffWindow::onModify() {
-    if (grid_->cursorRow() < 0) return;
+    if (cursorRow() < 0) return;
     setEditMode(EditMode::Modifying);
 }
 
@@ -388,7 +393,7 @@ void StaffWindow::onSave() {
 }
 
 void StaffWindow::onDelete() {
-    const int row = grid_->cursorRow();
+    const int row = cursorRow();
     if (row < 0) {
         ctx_.message(QStringLiteral("请选择一条要删除的记录"), kErrorCaption, MsgIcon::Error);
         return;
@@ -402,10 +407,11 @@ void StaffWindow::onDelete() {
         ctx_.message(QStringLiteral("员工资料删除失败！"), kErrorCaption, MsgIcon::Error);
         return;
     }
-    grid_->quietly([&] { model_->removeRowAt(row); });
+    // The cursor moves to a neighbouring row, and the panel follows it.
+    model_->removeRowAt(row);
+    const QModelIndex current = grid_->currentIndex();
+    cursorRow_ = current.isValid() ? current.row() : -1;
     ctx_.message(QStringLiteral("员工资料删除成功！"), kSuccessCaption);
-    // The cursor has landed on a neighbouring row; the panel shows it.
-    onCursorMoved(grid_->cursorRow());
 }
 
 void StaffWindow::onSearch() {

@@ -20,7 +20,7 @@ namespace rs {
 class AppContext;
 struct Session;
 class TextTableModel;
-class UserCursorTableView;
+class CursorTableView;
 
 // 员工管理: the staff register with its filter, search and editor, the pay due
 // to the employee under the cursor, the settlement of everyone listed
@@ -48,6 +48,8 @@ class StaffWindow : public QDialog {
     void showPay(int row);
     EmployeeRecord employeeFromFields(qint64 number) const;
 
+    // The row the panel was last loaded from, or -1.
+    int cursorRow() const;
     void onCursorMoved(int row);
     void onNewOrCancel();
     void onModify();
@@ -64,9 +66,10 @@ class StaffWindow : public QDialog {
     std::function<void(const QString&)> openLedgerForEmployee_;
     QVector<JobTitle> titles_;  // read once, when the window opens
     EditMode editMode_ = EditMode::None;
+    int cursorRow_ = -1;
 
     TextTableModel* model_ = nullptr;
-    UserCursorTableView* grid_ = nullptr;
+    CursorTableView* grid_ = nullptr;
     QComboBox* displayBox_ = nullptr;
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchText_ = nullptr;

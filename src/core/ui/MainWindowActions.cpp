@@ -14,6 +14,8 @@
 #include "core/ui/UserAdminWindow.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "people/ui/CustomerWindow.h"
+#include "people/ui/StaffWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
 
 namespace rs {
@@ -40,9 +42,18 @@ void MainWindow::openFollowUp() {}
 
 void MainWindow::openSales() {}
 
-void MainWindow::openCustomers() {}
+void MainWindow::openCustomers() {
+    if (session_.forbidden(Permission::Customers)) return;
+    CustomerWindow window(ctx_, session_, CustomerWindow::Use::Manage, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openStaff() {}
+void MainWindow::openStaff() {
+    if (session_.forbidden(Permission::Staff)) return;
+    // The ledger listing an employee's rows is wired in with the ledger window.
+    StaffWindow window(ctx_, session_, {}, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openParts() {
     if (session_.forbidden(Permission::Parts)) return;
@@ -113,17 +124,20 @@ void MainWindow::openSoftwareSettings() {
     if (session_.forbidden(Permission::UserAdmin)) return;
     SettingsWindow window(ctx_, session_, this);
     ctx_.execModal(&window);
+    showShopInStatusBar();
 }
 
 bool MainWindow::confirmClose() {
     ExitDialog dialog(session_.paths(), this);
     ctx_.execModal(&dialog);
     switch (dialog.choice()) {
-        case ExitDialog::Choice::Stay: return false;
+        case ExitDialog::Choice::Stay:
+            return false;
         case ExitDialog::Choice::ExitWithBackup:
             runExitBackup(ctx_, session_, dialog.archivePath(), this);
             break;
-        case ExitDialog::Choice::ExitWithoutBackup: break;
+        case ExitDialog::Choice::ExitWithoutBackup:
+            break;
     }
     return true;
 }

@@ -225,14 +225,7 @@ int run(const QString& dir, bool withBackup) {
             auto* go = win->findChild<QPushButton*>(QStringLiteral("按_业务查找"));
             QElapsedTimer t;
             t.start();
-            if (qEnvironmentVariableIsSet("BENCH_DEBUG")) std::printf("before click %s\n", qPrintable(rssText()));
-            {
-                JobStore st(db);
-                auto r = st.search(JobSearchField::Phone, QStringLiteral("1"));
-                if (qEnvironmentVariableIsSet("BENCH_DEBUG")) std::printf("store search %s\n", qPrintable(rssText()));
-            }
             go->click();
-            if (qEnvironmentVariableIsSet("BENCH_DEBUG")) std::printf("after click %s\n", qPrintable(rssText()));
             win->jobGrid()->viewport()->repaint();
             const double ms = msSince(t);
             const QString label = win->findChild<QLabel*>(QStringLiteral("业务_页数"))->text();

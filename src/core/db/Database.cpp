@@ -59,26 +59,19 @@ bool Database::open(const QString& path, bool create) {
 }
 
 void Database::sizeCachesFor(qint64 fileBytes) {
-    // Reads go straight to the mapped file (no copy into the page cache);
-    // the mapping covers the file with room to grow, within SQLite's limit.
-    const qint64 mmapBytes = std::min<qint64>(fileBytes + fileBytes / 4 + (64 << 20), 0x7fff0000);
-    exec(QStringLiteral("PRAGMA mmap_size=%1").arg(mmapBytes));
-    // The page cache holds what the mapping does not serve (written pages,
-    // temporary sorts): a sixteenth of the file, 2 to 32 MB.
-    const qint64 cacheKib = std::clamp<qint64>(fileBytes / 16 / 1024, 2048, 32768);
+    // A page cache of an eighth of the file, 2 to 48 MB: the indexes a long
+    // list or search reads stay in it. The file is not memory-mapped: the
+    // system maps whole large pages of its file cache around every page
+    // read through a mapping, so scattered reads of a big history would
+    // count hundreds of MB against the program.
+    const qint64 cacheKib = std::clamp<qint64>(fileBytes / 8 / 1024, 2048, 49152);
     exec(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKib));
+    exec(QStringLiteral("PRAGMA mmap_size=0"));
 }
 
 void Database::releaseMemory() {
     if (!isOpen()) return;
     exec(QStringLiteral("PRAGMA shrink_memory"));
-    // A new mapping drops the pages a long list touched from this process;
-    // they stay in the system's file cache for the next read.
-    const auto size = scalar(QStringLiteral("PRAGMA mmap_size"));
-    if (size && size->toLongLong() > 4096) {
-        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(size->toLongLong() - 4096));
-        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(size->toLongLong()));
-    }
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -12,9 +12,12 @@
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
+#include "jobs/ui/JobPickers.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "people/ui/LedgerWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/SalesWindow.h"
 
 namespace rs {
 
@@ -38,7 +41,13 @@ void MainWindow::openJobList(const JobListRequest& request) {
 
 void MainWindow::openFollowUp() {}
 
-void MainWindow::openSales() {}
+void MainWindow::openSales() {
+    if (session_.forbidden(Permission::Sales)) return;
+    SalesWindow window(ctx_, session_, std::nullopt, this);
+    // Customers are picked in the same customer window as for a job.
+    window.setCustomerPicker(defaultJobPickers(ctx_, session_).customer);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openCustomers() {}
 
@@ -57,7 +66,11 @@ void MainWindow::openPartList(const PartListRequest& request) {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openLedger() {}
+void MainWindow::openLedger() {
+    if (session_.forbidden(Permission::Ledger)) return;
+    LedgerWindow window(ctx_, session_, std::nullopt, programLedgerOpeners(ctx_, session_), this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openPresets() {}
 
@@ -119,11 +132,13 @@ bool MainWindow::confirmClose() {
     ExitDialog dialog(session_.paths(), this);
     ctx_.execModal(&dialog);
     switch (dialog.choice()) {
-        case ExitDialog::Choice::Stay: return false;
+        case ExitDialog::Choice::Stay:
+            return false;
         case ExitDialog::Choice::ExitWithBackup:
             runExitBackup(ctx_, session_, dialog.archivePath(), this);
             break;
-        case ExitDialog::Choice::ExitWithoutBackup: break;
+        case ExitDialog::Choice::ExitWithoutBackup:
+            break;
     }
     return true;
 }

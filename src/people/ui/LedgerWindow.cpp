@@ -125,11 +125,14 @@ QWidget* LedgerWindow::buildFilters() {
     auto* row = new QWidget(this);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
 
     auto* kindBox = new QGroupBox(row);
     kindBox->setObjectName(QStringLiteral("外形框2"));
     auto* kindRow = new QHBoxLayout(kindBox);
-    kindRow->setContentsMargins(6, 2, 6, 2);
+    // Both groups share one line of the window's width.
+    kindRow->setContentsMargins(4, 2, 4, 2);
+    kindRow->setSpacing(2);
     kinds_ = new QButtonGroup(this);
     const std::pair<const char16_t*, const char16_t*> kinds[] = {{u"全部", u"全部"},
                                                                  {u"收入", u"收入"},
@@ -148,7 +151,8 @@ QWidget* LedgerWindow::buildFilters() {
     auto* periodBox = new QGroupBox(row);
     periodBox->setObjectName(QStringLiteral("外形框1"));
     auto* periodRow = new QHBoxLayout(periodBox);
-    periodRow->setContentsMargins(6, 2, 6, 2);
+    periodRow->setContentsMargins(4, 2, 4, 2);
+    periodRow->setSpacing(2);
     periods_ = new QButtonGroup(this);
     periods_->addButton(radio(QStringLiteral("今天"), QStringLiteral("显示今天"), periodBox),
                         int(LedgerPeriod::Today));

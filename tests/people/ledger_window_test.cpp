@@ -359,8 +359,11 @@ class LedgerWindowTest : public QObject {
         QVERIFY(b.grid()->hasFocus());
         QCOMPARE(b.text("编辑框_金额"), QStringLiteral("77"));
         QCOMPARE(b.text("编辑框_单据编号"), QStringLiteral("RC2011-2-17-01"));
-        // A move by the user shows the row.
-        QTest::keyClick(b.grid(), Qt::Key_Down);
+        // Nothing was chosen: 删除 asks nothing.
+        b.press("按钮_删除");
+        QVERIFY(b.ctx.messages.isEmpty());
+        // A choice by the user shows the row.
+        b.click(0);
         QCOMPARE(b.text("编辑框_单据编号"), QStringLiteral("a"));
     }
 

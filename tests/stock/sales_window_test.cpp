@@ -450,7 +450,10 @@ class SalesWindowTest : public QObject {
         documents->setFocus(Qt::TabFocusReason);
         QVERIFY(documents->hasFocus());
         QCOMPARE(b.model("表格_销售历史")->rowCount(), 0);
-        QTest::keyClick(documents, Qt::Key_Down);
+        // Nothing was chosen, so there is nothing to delete.
+        b.press("按钮_删除");
+        QCOMPARE(b.ctx.texts(), QStringList{"请选择一条要删除的记录！"});
+        b.selectDocument(0);
         QCOMPARE(b.model("表格_销售历史")->rowCount(), 1);
         QCOMPARE(b.header("表格_销售历史", 4), QStringLiteral("总价[￥5]"));
     }

@@ -13,13 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorGridView.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/OneColumnColorModel.h"
 #include "core/ui/PrintPreview.h"
 
@@ -99,7 +100,7 @@ void LedgerWindow::buildUi() {
                         QStringLiteral("收入类型"), QStringLiteral("员工"),
                         QStringLiteral("业务编号")});
     model_->setColumnAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
-    grid_ = new CursorGridView(this);
+    grid_ = new CursorTableView(this);
     grid_->setObjectName(QStringLiteral("高级表格1"));
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -108,7 +109,7 @@ void LedgerWindow::buildUi() {
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {110, 92, 40, 70, 64, 80, 64, 50};
+    const int widths[] = {118, 106, 36, 60, 56, 70, 64, 50};
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
     grid_->setColumnHidden(ColIncomeNumber, true);
     root->addWidget(grid_, 1);
@@ -116,7 +117,7 @@ void LedgerWindow::buildUi() {
     root->addWidget(buildPanel());
     root->addWidget(buildButtons());
 
-    connect(grid_, &CursorGridView::cursorMoved, this, &LedgerWindow::showInPanel);
+    connect(grid_, &CursorTableView::cursorMoved, this, &LedgerWindow::chooseRow);
     connect(grid_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openSource(index.isValid() ? index.row() : -1); });
 }
@@ -272,13 +273,26 @@ void LedgerWindow::showRows(const QVector<LedgerRow>& rows) {
         r.foreground = e.isIncome() ? kIncomeColour : kOtherColour;
         gridRows.push_back(std::move(r));
     }
-    grid_->programMove([&] { model_->setRows(std::move(gridRows)); });
+    model_->setRows(std::move(gridRows));
+    chosenRow_ = -1;
     setWindowTitle(ledgerTitle(ledgerTotals(rows)));
 }
 
 // ---- Entry panel ------------------------------------------------------------
 
 void LedgerWindow::setPanelEnabled(bool enabled) { panel_->setEnabled(enabled); }
+
+void LedgerWindow::chooseRow(int row) {
+    chosenRow_ = row;
+    showInPanel(row);
+}
+
+void LedgerWindow::chooseFirstRow() {
+    if (model_->rowCount() == 0) return;
+    grid_->setCurrentIndex(model_->index(0, ColNumber));
+    // Shown also when the cursor was on that row already.
+    chooseRow(0);
+}
 
 void LedgerWindow::showInPanel(int row) {
     if (row < 0) return;
@@ -372,12 +386,10 @@ void LedgerWindow::saveNew() {
         case LedgerStore::AddResult::Added:
             listByFilters();
             ctx_.message(QStringLiteral("添加成功"));
-            grid_->placeCursor(0, ColNumber);
-            showInPanel(grid_->cursorRow());
+            chooseFirstRow();
             break;
         case LedgerStore::AddResult::Failed:
-            grid_->placeCursor(0, ColNumber);
-            showInPanel(grid_->cursorRow());
+            chooseFirstRow();
             ctx_.message(QStringLiteral("添加失败"));
             break;
     }
@@ -408,7 +420,7 @@ void LedgerWindow::saveChange() {
 
 void LedgerWindow::remove() {
     setPanelEnabled(false);
-    const int row = grid_->cursorRow();
+    const int row = chosenRow_;
     if (row < 0) return;
     if (ctx_.message(QStringLiteral("你确定要删除【") + model_->cellText(row, ColNumber) +
                          QStringLiteral("】这条记录吗？"),
@@ -420,8 +432,12 @@ void LedgerWindow::remove() {
         return;
     }
     // No neighbour becomes the chosen row: a second 删除 needs a new choice.
-    grid_->programMove([&] { model_->removeRowAt(row); });
-    grid_->placeCursor(-1);
+    {
+        const QSignalBlocker quiet(grid_);
+        model_->removeRowAt(row);
+        grid_->selectionModel()->clear();
+    }
+    chosenRow_ = -1;
     ctx_.message(QStringLiteral("删除成功"));
 }
 

@@ -19,7 +19,7 @@ namespace rs {
 
 class AppContext;
 struct Session;
-class CursorGridView;
+class CursorTableView;
 class TextTableModel;
 
 // 日常收支: the ledger of a kind and period with income, expense and net
@@ -47,6 +47,8 @@ class LedgerWindow : public QDialog {
     LedgerFilter filter() const;
     void listByFilters();
     void showRows(const QVector<LedgerRow>& rows);
+    void chooseRow(int row);
+    void chooseFirstRow();
     void showInPanel(int row);
     void setPanelEnabled(bool enabled);
     bool refuse(const QString& text, QWidget* focus);
@@ -67,9 +69,11 @@ class LedgerWindow : public QDialog {
     EditMode mode_ = EditMode::Adding;
     // The row the panel shows, by its 编号: the one 修改 changes.
     std::optional<qint64> panelRow_;
+    // The grid row the clerk chose last; -1 when none. 删除 acts on it.
+    int chosenRow_ = -1;
 
     TextTableModel* model_ = nullptr;
-    CursorGridView* grid_ = nullptr;
+    CursorTableView* grid_ = nullptr;
     QButtonGroup* kinds_ = nullptr;
     QButtonGroup* periods_ = nullptr;
     QDateEdit* referenceDate_ = nullptr;

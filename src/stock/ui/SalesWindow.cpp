@@ -4,13 +4,14 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTextDocument>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorGridView.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/PrintPreview.h"
 #include "core/ui/TextTableModel.h"
 #include "stock/PartStore.h"
@@ -255,7 +256,8 @@ void SalesWindow::showDocuments(const QVector<SaleListRow>& rows) {
         r.foreground = d.onCredit() ? kCreditColour : kSettledColour;
         gridRows.push_back(std::move(r));
     }
-    documentsGrid_->programMove([&] { documentsModel_->setRows(std::move(gridRows)); });
+    documentsModel_->setRows(std::move(gridRows));
+    chosenDocument_ = -1;
 }
 
 void SalesWindow::showDateList(const SaleList& list) {
@@ -268,7 +270,8 @@ void SalesWindow::showDateList(const SaleList& list) {
         r.key = d.number;
         gridRows.push_back(std::move(r));
     }
-    documentsGrid_->programMove([&] { documentsModel_->setRows(std::move(gridRows)); });
+    documentsModel_->setRows(std::move(gridRows));
+    chosenDocument_ = -1;
     clearHistory();
     pageSummary_->setText(list.rows.isEmpty()
                               ? QStringLiteral("没有搜索到相关记录")
@@ -307,6 +310,11 @@ void SalesWindow::clearHistory() {
     historyModel_->clearRows();
 }
 
+void SalesWindow::chooseDocument(int row) {
+    chosenDocument_ = row;
+    showLinesOf(row);
+}
+
 void SalesWindow::showLinesOf(int row) {
     if (row < 0) {
         clearHistory();
@@ -329,7 +337,7 @@ void SalesWindow::showLinesOf(int row) {
 }
 
 void SalesWindow::deleteDocument() {
-    const int row = documentsGrid_->cursorRow();
+    const int row = chosenDocument_;
     if (row < 0) {
         ctx_.message(QStringLiteral("请选择一条要删除的记录！"));
         return;
@@ -347,12 +355,16 @@ void SalesWindow::deleteDocument() {
     pageBox_->setText(QStringLiteral("1"));
     // No row is chosen afterwards, so that nothing else is deleted or
     // printed without the clerk picking it.
-    documentsGrid_->programMove([&] { documentsModel_->removeRowAt(row); });
-    documentsGrid_->placeCursor(-1);
+    {
+        const QSignalBlocker quiet(documentsGrid_);
+        documentsModel_->removeRowAt(row);
+        documentsGrid_->selectionModel()->clear();
+    }
+    chosenDocument_ = -1;
 }
 
 void SalesWindow::printDocument() {
-    const int row = documentsGrid_->cursorRow();
+    const int row = chosenDocument_;
     if (row < 0) {
         ctx_.message(QStringLiteral("请选择一条要打印的记录！"));
         return;

@@ -19,7 +19,7 @@ namespace rs {
 class AppContext;
 struct PartRecord;
 struct Session;
-class CursorGridView;
+class CursorTableView;
 class TextTableModel;
 
 // 销售管理: the upper half composes a counter-sale document from parts
@@ -66,6 +66,7 @@ class SalesWindow : public QDialog {
     void showDateList(const SaleList& list);
     void showSearchResult(const SaleList& list);
     void showFilter(int index);
+    void chooseDocument(int row);
     void showLinesOf(int row);
     void clearHistory();
     void deleteDocument();
@@ -76,6 +77,9 @@ class SalesWindow : public QDialog {
     SalesStore store_;
     CustomerPicker customerPicker_;
     qint64 pageCount_ = 0;
+    // The document the clerk chose in the documents grid (its lines are
+    // shown, 删除 and 打印单据 act on it); -1 when none.
+    int chosenDocument_ = -1;
 
     QDateEdit* date_ = nullptr;
     QLineEdit* number_ = nullptr;
@@ -95,7 +99,7 @@ class SalesWindow : public QDialog {
     QLineEdit* pageBox_ = nullptr;
     QLabel* pageSummary_ = nullptr;
     TextTableModel* documentsModel_ = nullptr;
-    CursorGridView* documentsGrid_ = nullptr;
+    CursorTableView* documentsGrid_ = nullptr;
     TextTableModel* historyModel_ = nullptr;
     QTableView* historyGrid_ = nullptr;
 };

@@ -15,9 +15,9 @@
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
 #include "core/ui/ClickableLabel.h"
-#include "core/ui/CursorGridView.h"
+#include "core/ui/CursorTableView.h"
+#include "core/ui/NumberCellDelegate.h"
 #include "core/ui/OneColumnColorModel.h"
-#include "stock/ui/NumberCellDelegate.h"
 #include "stock/ui/SalesWindow.h"
 
 namespace rs {
@@ -219,14 +219,14 @@ QWidget* SalesWindow::buildHistory() {
                                  QStringLiteral("单据编号"), QStringLiteral("经手人"),
                                  QStringLiteral("客户"), QStringLiteral("电话"),
                                  QStringLiteral("地址")});
-    documentsGrid_ = new CursorGridView(box);
+    documentsGrid_ = new CursorTableView(box);
     documentsGrid_->setObjectName(QStringLiteral("表格_销售单据"));
     documentsGrid_->setModel(documentsModel_);
     styleGrid(documentsGrid_);
     documentsGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int widths[] = {48, 96, 100, 50, 50, 80};
     for (int c = 0; c < 6; ++c) documentsGrid_->setColumnWidth(c, widths[c]);
-    grids->addWidget(documentsGrid_, 3);
+    grids->addWidget(documentsGrid_, 5);
 
     historyModel_ = new TextTableModel(this);
     historyGrid_ = new QTableView(box);
@@ -236,9 +236,9 @@ QWidget* SalesWindow::buildHistory() {
     for (int c : {2, 3, 4}) historyModel_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     styleGrid(historyGrid_);
     historyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int historyWidths[] = {60, 60, 40, 50};
+    const int historyWidths[] = {64, 44, 36, 44};
     for (int c = 0; c < 4; ++c) historyGrid_->setColumnWidth(c, historyWidths[c]);
-    grids->addWidget(historyGrid_, 2);
+    grids->addWidget(historyGrid_, 4);
     v->addLayout(grids, 1);
 
     auto* pager = new QHBoxLayout;
@@ -303,7 +303,7 @@ void SalesWindow::connectSignals() {
             [this] { showSearchResult(store_.handlerIs(handlerSearch_->currentText())); });
     connect(dateSearch_, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { showDateList(store_.onDate(d)); });
-    connect(documentsGrid_, &CursorGridView::cursorMoved, this, &SalesWindow::showLinesOf);
+    connect(documentsGrid_, &CursorTableView::cursorMoved, this, &SalesWindow::chooseDocument);
 }
 
 }  // namespace rs

@@ -333,15 +333,16 @@ class SalesWindowTest : public QObject {
         QVERIFY(b.typeIntoLine(0, 3, QStringLiteral("1")));
         QVERIFY(b.typeIntoLine(1, 3, QStringLiteral("1")));
         QCOMPARE(b.text("标_合计"), QStringLiteral("5"));
-        b.grid("表格_销售配件")->selectionModel()->clear();
-        b.press("按_删除");
-        QCOMPARE(b.ctx.texts(), QStringList{"请选择一条要删除的记录！"});
         QTest::mouseClick(
             b.grid("表格_销售配件")->viewport(), Qt::LeftButton, {},
             b.grid("表格_销售配件")->visualRect(b.model("表格_销售配件")->index(0, 1)).center());
         b.press("按_删除");
         QCOMPARE(b.column("表格_销售配件", 0), QStringList{"PJ-8"});
         QCOMPARE(b.text("标_合计"), QStringLiteral("3"));
+        // The remaining line was not chosen: nothing more is removed.
+        b.press("按_删除");
+        QCOMPARE(b.ctx.texts(), QStringList{"请选择一条要删除的记录！"});
+        QCOMPARE(b.model("表格_销售配件")->rowCount(), 1);
     }
 
     void failedSaveKeepsTheDocumentOnScreen() {
@@ -444,15 +445,22 @@ class SalesWindowTest : public QObject {
         QVERIFY(
             b.tw.exec("INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", \"总价\") "
                       "VALUES ('XS-1', '电机', 5)"));
+        test::addStockPart(b.tw, 7, 10, 1, 2);
         b.open();
         QVERIFY(QTest::qWaitForWindowActive(b.win.get()));
+        b.importParts({7});
         QTableView* documents = b.grid("表格_销售单据");
         documents->setFocus(Qt::TabFocusReason);
         QVERIFY(documents->hasFocus());
         QCOMPARE(b.model("表格_销售历史")->rowCount(), 0);
-        // Nothing was chosen, so there is nothing to delete.
+        // Nothing was chosen, so there is nothing to delete: neither a
+        // document nor a line of the document being composed.
         b.press("按钮_删除");
-        QCOMPARE(b.ctx.texts(), QStringList{"请选择一条要删除的记录！"});
+        b.grid("表格_销售配件")->setFocus(Qt::TabFocusReason);
+        b.press("按_删除");
+        QCOMPARE(b.ctx.texts(),
+                 (QStringList{"请选择一条要删除的记录！", "请选择一条要删除的记录！"}));
+        QCOMPARE(b.model("表格_销售配件")->rowCount(), 1);
         b.selectDocument(0);
         QCOMPARE(b.model("表格_销售历史")->rowCount(), 1);
         QCOMPARE(b.header("表格_销售历史", 4), QStringLiteral("总价[￥5]"));

@@ -132,12 +132,17 @@ void SalesWindow::lineEdited(int row, int column) {
 }
 
 void SalesWindow::removeLine() {
-    const QModelIndex cursor = linesGrid_->currentIndex();
-    if (!cursor.isValid()) {
+    if (chosenLine_ < 0 || chosenLine_ >= linesModel_->rowCount()) {
         ctx_.message(QStringLiteral("请选择一条要删除的记录！"));
         return;
     }
-    linesModel_->removeRowAt(cursor.row());
+    {
+        // The next line is not chosen by removing this one.
+        const QSignalBlocker quiet(linesGrid_);
+        linesModel_->removeRowAt(chosenLine_);
+        linesGrid_->selectionModel()->clear();
+    }
+    chosenLine_ = -1;
     recomputeTotal();
 }
 
@@ -220,6 +225,7 @@ void SalesWindow::save() {
     proposeNumber();
     total_->clear();
     linesModel_->clearRows();
+    chosenLine_ = -1;
     date_->setDate(ctx_.today());
     pageBox_->setText(QStringLiteral("1"));
     fillPage();

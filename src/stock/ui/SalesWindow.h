@@ -80,6 +80,8 @@ class SalesWindow : public QDialog {
     // The document the clerk chose in the documents grid (its lines are
     // shown, 删除 and 打印单据 act on it); -1 when none.
     int chosenDocument_ = -1;
+    // The line the clerk chose in the lines grid (删除当前选中配件); -1 when none.
+    int chosenLine_ = -1;
 
     QDateEdit* date_ = nullptr;
     QLineEdit* number_ = nullptr;
@@ -90,7 +92,7 @@ class SalesWindow : public QDialog {
     QComboBox* payment_ = nullptr;
     QLabel* total_ = nullptr;
     TextTableModel* linesModel_ = nullptr;
-    QTableView* linesGrid_ = nullptr;
+    CursorTableView* linesGrid_ = nullptr;
 
     QComboBox* display_ = nullptr;
     QLineEdit* numberSearch_ = nullptr;

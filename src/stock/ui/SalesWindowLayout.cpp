@@ -136,7 +136,7 @@ QWidget* SalesWindow::buildComposer() {
     linesModel_->setColumnEditable(3, true);
     linesModel_->setColumnEditable(4, true);
     for (int c : {3, 4, 5}) linesModel_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    linesGrid_ = new QTableView(box);
+    linesGrid_ = new CursorTableView(box);
     linesGrid_->setObjectName(QStringLiteral("表格_销售配件"));
     linesGrid_->setModel(linesModel_);
     styleGrid(linesGrid_);
@@ -304,6 +304,8 @@ void SalesWindow::connectSignals() {
     connect(dateSearch_, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { showDateList(store_.onDate(d)); });
     connect(documentsGrid_, &CursorTableView::cursorMoved, this, &SalesWindow::chooseDocument);
+    connect(linesGrid_, &CursorTableView::cursorMoved, this,
+            [this](int row) { chosenLine_ = row; });
 }
 
 }  // namespace rs

@@ -304,6 +304,8 @@ class SalesWindowTest : public QObject {
             << 4 << "1.2.5" << QStringList{"2", "1.25", "2.5"} << QString();
         QTest::newRow("negative price") << 4 << "-1" << QStringList{"2", "1", "2"} << QString();
         QTest::newRow("emptied") << 3 << "" << QStringList{"0", "4", "0"} << QString();
+        QTest::newRow("trailing point, leading zero")
+            << 3 << "05." << QStringList{"5", "4", "20"} << QString();
         QTest::newRow("only a point") << 4 << "." << QStringList{"2", "0", "0"} << QString();
         QTest::newRow("beyond any amount") << 4 << "9999999999999" << QStringList{"2", "0", "0"}
                                            << QStringLiteral("金额超出范围！");

@@ -103,10 +103,11 @@ void SalesWindow::addPickedPart(const PartRecord& part) {
 void SalesWindow::lineEdited(int row, int column) {
     if (column != LineQuantity && column != LinePrice) return;
     // Only digits and a point can be typed; a cell left without a number
-    // reads 0.
-    for (int c : {LineQuantity, LinePrice})
-        if (!strictNumber(linesModel_->cellText(row, c)))
-            linesModel_->setCellText(row, c, QStringLiteral("0"));
+    // reads 0, and a number reads in its general form ("5." and "05" read 5).
+    for (int c : {LineQuantity, LinePrice}) {
+        const std::optional<double> typed = strictNumber(linesModel_->cellText(row, c));
+        linesModel_->setCellText(row, c, typed ? numberText(*typed) : QStringLiteral("0"));
+    }
     double quantity = cellNumber(linesModel_->cellText(row, LineQuantity));
     const double price = cellNumber(linesModel_->cellText(row, LinePrice));
     if (!isUsableAmount(quantity) || !isUsableAmount(price) || !isUsableAmount(quantity * price)) {

@@ -377,6 +377,7 @@ class LedgerWindowTest : public QObject {
         QVERIFY(html.contains(QStringLiteral("日常收支  收入合计:3元")));
         QVERIFY(html.contains(QStringLiteral("<font color=\"#008080\">收入</font>")));
         QVERIFY(html.contains(QStringLiteral("<th>员工</th>")));
+        QVERIFY(html.contains(QStringLiteral("<td align=\"right\">3</td>")));
         QVERIFY(!html.contains(QStringLiteral("业务编号")));
         QVERIFY(!html.contains(QStringLiteral("XS-secret")));
     }

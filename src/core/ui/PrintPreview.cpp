@@ -45,11 +45,14 @@ QString gridHtml(const QTableView& grid, const QString& title) {
             const QModelIndex index = model->index(r, c);
             const QString text = index.data().toString().toHtmlEscaped();
             const QVariant colour = index.data(Qt::ForegroundRole);
+            const bool right =
+                Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight;
+            html += right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>");
             if (colour.canConvert<QColor>() && colour.value<QColor>().isValid())
-                html += QStringLiteral("<td><font color=\"%1\">%2</font></td>")
+                html += QStringLiteral("<font color=\"%1\">%2</font></td>")
                             .arg(colour.value<QColor>().name(), text);
             else
-                html += QStringLiteral("<td>%1</td>").arg(text);
+                html += text + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>");
     }

@@ -12,11 +12,14 @@
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
+#include "jobs/ui/JobPickers.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "people/ui/CustomerWindow.h"
+#include "people/ui/LedgerWindow.h"
 #include "people/ui/StaffWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/SalesWindow.h"
 
 namespace rs {
 
@@ -40,7 +43,13 @@ void MainWindow::openJobList(const JobListRequest& request) {
 
 void MainWindow::openFollowUp() {}
 
-void MainWindow::openSales() {}
+void MainWindow::openSales() {
+    if (session_.forbidden(Permission::Sales)) return;
+    SalesWindow window(ctx_, session_, std::nullopt, this);
+    // Customers are picked in the same customer window as for a job.
+    window.setCustomerPicker(defaultJobPickers(ctx_, session_).customer);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openCustomers() {
     if (session_.forbidden(Permission::Customers)) return;
@@ -50,8 +59,16 @@ void MainWindow::openCustomers() {
 
 void MainWindow::openStaff() {
     if (session_.forbidden(Permission::Staff)) return;
-    // The ledger listing an employee's rows is wired in with the ledger window.
-    StaffWindow window(ctx_, session_, {}, this);
+    // A double click lists the employee's rows in the ledger (the staff
+    // window checks the ledger right first).
+    StaffWindow window(
+        ctx_, session_,
+        [this](const QString& name) {
+            LedgerWindow ledger(ctx_, session_, LedgerListRequest::employeeRows(name),
+                                programLedgerOpeners(ctx_, session_), this);
+            ctx_.execModal(&ledger);
+        },
+        this);
     ctx_.execModal(&window);
 }
 
@@ -68,7 +85,11 @@ void MainWindow::openPartList(const PartListRequest& request) {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openLedger() {}
+void MainWindow::openLedger() {
+    if (session_.forbidden(Permission::Ledger)) return;
+    LedgerWindow window(ctx_, session_, std::nullopt, programLedgerOpeners(ctx_, session_), this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openPresets() {}
 

@@ -12,9 +12,13 @@
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
+#include "jobs/ui/FollowUpWindow.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "stock/ui/CatalogueWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/PresetsWindow.h"
+#include "stock/ui/ResistorWindow.h"
 
 namespace rs {
 
@@ -36,7 +40,11 @@ void MainWindow::openJobList(const JobListRequest& request) {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openFollowUp() {}
+void MainWindow::openFollowUp() {
+    if (session_.forbidden(Permission::FollowUp)) return;
+    FollowUpWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openSales() {}
 
@@ -59,13 +67,29 @@ void MainWindow::openPartList(const PartListRequest& request) {
 
 void MainWindow::openLedger() {}
 
-void MainWindow::openPresets() {}
+void MainWindow::openPresets() {
+    if (session_.forbidden(Permission::Presets)) return;
+    PresetsWindow window(ctx_, session_, PresetsWindow::Opener::Menu, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openPartsCatalogue() {}
+void MainWindow::openPartsCatalogue() {
+    if (session_.forbidden(Permission::PartsCatalogue)) return;
+    CatalogueWindow window(ctx_, session_, CatalogueKind::Parts, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openApplianceCatalogue() {}
+void MainWindow::openApplianceCatalogue() {
+    if (session_.forbidden(Permission::ApplianceCatalogue)) return;
+    CatalogueWindow window(ctx_, session_, CatalogueKind::Appliances, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openResistorTool() {}
+// The resistor tool stores nothing; no permission governs it.
+void MainWindow::openResistorTool() {
+    ResistorWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::backupData() {
     if (session_.forbidden(Permission::Backup)) return;
@@ -119,11 +143,13 @@ bool MainWindow::confirmClose() {
     ExitDialog dialog(session_.paths(), this);
     ctx_.execModal(&dialog);
     switch (dialog.choice()) {
-        case ExitDialog::Choice::Stay: return false;
+        case ExitDialog::Choice::Stay:
+            return false;
         case ExitDialog::Choice::ExitWithBackup:
             runExitBackup(ctx_, session_, dialog.archivePath(), this);
             break;
-        case ExitDialog::Choice::ExitWithoutBackup: break;
+        case ExitDialog::Choice::ExitWithoutBackup:
+            break;
     }
     return true;
 }

@@ -131,8 +131,8 @@ ResistorWindow::ResistorWindow(AppContext& ctx, Session& session, QWidget* paren
     root->addWidget(buildDisplay());
     root->addWidget(buildChart(), 0, Qt::AlignHCenter);
     root->addWidget(buildDrawing(), 0, Qt::AlignHCenter);
-    root->addLayout(buttons);
     root->addStretch(1);
+    root->addLayout(buttons);
 
     connect(fourBand, &QPushButton::clicked, this, [this] { setMode(ResistorMode::FourBand); });
     connect(fiveBand, &QPushButton::clicked, this, [this] { setMode(ResistorMode::FiveBand); });
@@ -299,6 +299,10 @@ void ResistorWindow::showDisplay() {
     unit_->setText(d.unit);
     unit2_->setText(d.unit2);
     tolerance_->setText(d.tolerance);
+    // An empty cell takes no room, so that the cells read as one value.
+    for (QLabel* l : {prefix_, digit1_, separator1_, digit2_, separator2_, digit3_, unit_, unit2_,
+                      tolerance_})
+        l->setFixedWidth(l->fontMetrics().horizontalAdvance(l->text()));
 }
 
 }  // namespace rs

@@ -105,8 +105,10 @@ class FollowUpWindowTest : public QObject {
             child<QAbstractButton>(processing, u"选待取")->click();
             processing.jobGrid()->setCurrentIndex(processing.jobModel()->index(0, 0));
             QCOMPARE(processing.currentJob(), std::optional<qint64>(1));
+            ctx.answers << MsgResult::Ok << MsgResult::No;  // settle, print no receipt
             child<QPushButton>(processing, u"按钮_取机")->click();
-            QCOMPARE(ctx.messages.size(), 1);  // the question only
+            QCOMPARE(ctx.messages.size(), 2);
+            QCOMPARE(ctx.lastText(), QStringLiteral("取机成功！是否打印取机凭证？"));
         }
         Window w(tw);
         QCOMPARE(w.w.windowTitle(), QStringLiteral("客户回访"));

@@ -123,13 +123,12 @@ class CatalogueTest : public QObject {
         QCOMPARE(w.modelList(), (QStringList{"10uF", "Z-9"}));
         QCOMPARE(models(tw, CatalogueKind::Parts, QStringLiteral("电机")),
                  (QStringList{"X-1", "M-5"}));
-
-        // Ctrl-clicking the selected name selects none: no models are shown.
-        QTest::mouseClick(w.names()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          w.names()->visualRect(w.names()->model()->index(0, 0)).center());
-        QCOMPARE(w.modelList(), QStringList{});
-        QCOMPARE(w.w.selectedName(), std::nullopt);
         QCOMPARE(w.ctx.messages.size(), 4);
+
+        // The arrow keys walk the names.
+        QTest::keyClick(w.names(), Qt::Key_Down);
+        QCOMPARE(w.w.selectedName(), std::optional<QString>(QStringLiteral("电机")));
+        QCOMPARE(w.modelList(), (QStringList{"X-1", "M-5"}));
     }
 
     void namesAreAddedAsTypedAndDeletedWithTheirModels() {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorGrid.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
 #include "jobs/Job.h"
 
@@ -90,9 +91,14 @@ void FollowUpWindow::buildUi() {
 
     model_ = new TextTableModel(this);
     model_->setHeaders(kHeaders);
-    grid_ = new CursorGrid(this);
+    grid_ = new CursorTableView(this);
     grid_->setObjectName(QStringLiteral("回访表格"));
     grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(22);
     const QFontMetrics metrics = grid_->horizontalHeader()->fontMetrics();
     // The dates read like 2011年12月31日23时59分.
     for (int c : {1, 2})
@@ -107,7 +113,7 @@ void FollowUpWindow::buildUi() {
     root->addWidget(buildPagerRow());
     root->addWidget(buildFollowUpGroup());
 
-    connect(grid_, &CursorGrid::cursorMoved, this, &FollowUpWindow::onCursorMoved);
+    connect(grid_, &CursorTableView::cursorMoved, this, &FollowUpWindow::onCursorMoved);
 }
 
 QWidget* FollowUpWindow::buildSearchRow() {
@@ -217,7 +223,10 @@ void FollowUpWindow::showRows(const QVector<FollowUpListRow>& rows) {
     for (const FollowUpListRow& r : rows) gridRows.push_back({r.cells, r.number, {}, {}});
     model_->setRows(std::move(gridRows));
     // The fields keep the shown job; the cursor stays on it while it is listed.
-    grid_->putCursorOn(shownJob_ ? model_->findKey(*shownJob_) : -1);
+    const int row = shownJob_ ? model_->findKey(*shownJob_) : -1;
+    if (row >= 0)
+        grid_->selectionModel()->setCurrentIndex(
+            model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void FollowUpWindow::goFirstPage() {
@@ -270,6 +279,9 @@ void FollowUpWindow::onCursorMoved(int row) {
         clearFields();
         return;
     }
+    // The cursor kept on the shown job after a new list must not replace
+    // what the clerk has typed for it.
+    if (shownJob_ == key.toLongLong()) return;
     loadFollowUp(key.toLongLong());
 }
 

@@ -15,7 +15,7 @@ namespace rs {
 
 class AppContext;
 struct Session;
-class CursorGrid;
+class CursorTableView;
 class TextTableModel;
 
 // 客户回访: the finished jobs, 200 to a page, or the jobs a search found; the
@@ -55,7 +55,7 @@ class FollowUpWindow : public QDialog {
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
     TextTableModel* model_ = nullptr;
-    CursorGrid* grid_ = nullptr;
+    CursorTableView* grid_ = nullptr;
     QLineEdit* pageEdit_ = nullptr;
     QLabel* pagesLabel_ = nullptr;
     QLineEdit* jobNumber_ = nullptr;

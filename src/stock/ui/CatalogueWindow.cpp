@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +15,7 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorGrid.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
 
 namespace rs {
@@ -48,9 +49,14 @@ void CatalogueWindow::buildUi() {
 
     nameModel_ = new TextTableModel(this);
     nameModel_->setHeaders({parts ? QStringLiteral("配件名称") : QStringLiteral("家电名称")});
-    nameGrid_ = new CursorGrid(this);
+    nameGrid_ = new CursorTableView(this);
     nameGrid_->setObjectName(QStringLiteral("配件表格"));
     nameGrid_->setModel(nameModel_);
+    nameGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    nameGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    nameGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    nameGrid_->verticalHeader()->hide();
+    nameGrid_->verticalHeader()->setDefaultSectionSize(22);
     nameGrid_->horizontalHeader()->setStretchLastSection(true);
     nameGrid_->setFixedWidth(104);
 
@@ -103,7 +109,7 @@ void CatalogueWindow::buildUi() {
     root->addLayout(left);
     root->addLayout(right, 1);
 
-    connect(nameGrid_, &CursorGrid::cursorMoved, this, &CatalogueWindow::onNameMoved);
+    connect(nameGrid_, &CursorTableView::cursorMoved, this, &CatalogueWindow::onNameMoved);
     connect(addName, &QPushButton::clicked, this, &CatalogueWindow::onAddName);
     connect(nameEdit_, &QLineEdit::returnPressed, this, &CatalogueWindow::onAddName);
     connect(removeName, &QPushButton::clicked, this, &CatalogueWindow::onRemoveName);
@@ -128,9 +134,14 @@ void CatalogueWindow::fillNames() {
     for (const QString& n : names) rows.push_back({{n}, {}, {}, {}});
     nameModel_->setRows(std::move(rows));
     const int row = selectedName_ ? int(names.indexOf(*selectedName_)) : -1;
-    nameGrid_->putCursorOn(row);
-    if (row < 0) selectedName_.reset();
-    showModels();
+    if (row < 0) {
+        selectedName_.reset();
+        showModels();
+        return;
+    }
+    // The cursor move shows the name's models again.
+    nameGrid_->selectionModel()->setCurrentIndex(
+        nameModel_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void CatalogueWindow::showModels() {

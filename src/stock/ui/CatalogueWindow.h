@@ -12,7 +12,7 @@ namespace rs {
 
 class AppContext;
 struct Session;
-class CursorGrid;
+class CursorTableView;
 class TextTableModel;
 
 // 配件信息 and 家电信息: a two-level catalogue, the names on the left and the
@@ -49,7 +49,7 @@ class CatalogueWindow : public QDialog {
     std::optional<QString> selectedName_;
 
     TextTableModel* nameModel_ = nullptr;
-    CursorGrid* nameGrid_ = nullptr;
+    CursorTableView* nameGrid_ = nullptr;
     QTreeWidget* modelList_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;
     QLineEdit* modelEdit_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorGrid.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
 
 namespace rs {
@@ -39,6 +40,33 @@ std::optional<PresetCategory> pickCategory(PresetsWindow::Opener opener) {
     return firstCategory(opener);
 }
 
+CursorTableView* grid(const QString& name, QAbstractItemModel* model, QWidget* parent) {
+    auto* view = new CursorTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+// The row the user (or the program) selected; -1 when none is. A row the
+// focus alone made current is not selected.
+int selectedRow(const QAbstractItemView* view) {
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void putCursorOn(QAbstractItemView* view, int row) {
+    view->selectionModel()->setCurrentIndex(
+        view->model()->index(row, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -51,12 +79,10 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 PresetsWindow::PresetsWindow(AppContext& ctx, Session& session, Opener opener, QWidget* parent)
     : QDialog(parent), ctx_(ctx), store_(session.db()), opener_(opener) {
     buildUi();
-    // The window always passes the first category before the opener's.
-    categoryGrid_->putCursorOn(0);
-    showCategory(PresetCategory::Brand);
-    const PresetCategory first = firstCategory(opener_);
-    categoryGrid_->putCursorOn(int(first) - 1);
-    showCategory(first);
+    // The window always passes the first category before the opener's; each
+    // cursor move shows its category.
+    putCursorOn(categoryGrid_, 0);
+    putCursorOn(categoryGrid_, int(firstCategory(opener_)) - 1);
 }
 
 void PresetsWindow::buildUi() {
@@ -71,21 +97,13 @@ void PresetsWindow::buildUi() {
     for (int c = 1; c <= kPresetCategoryCount; ++c)
         categories.push_back({{PresetStore::categoryText(PresetCategory(c))}, c, {}, {}});
     categoryModel_->setRows(std::move(categories));
-    categoryGrid_ = new CursorGrid(this);
-    categoryGrid_->setObjectName(QStringLiteral("基本表格"));
-    categoryGrid_->setModel(categoryModel_);
-    categoryGrid_->horizontalHeader()->setStretchLastSection(true);
-    categoryGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    categoryGrid_ = grid(QStringLiteral("基本表格"), categoryModel_, this);
     categoryGrid_->setFixedWidth(126);
 
     entryModel_ = new TextTableModel(this);
     entryModel_->setHeaders({QStringLiteral("职务预置"), QStringLiteral("基本工资")});
     entryModel_->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    entryGrid_ = new CursorGrid(this);
-    entryGrid_->setObjectName(QStringLiteral("基本表格1"));
-    entryGrid_->setModel(entryModel_);
-    entryGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    entryGrid_->horizontalHeader()->setStretchLastSection(true);
+    entryGrid_ = grid(QStringLiteral("基本表格1"), entryModel_, this);
 
     auto* grids = new QHBoxLayout;
     grids->addWidget(categoryGrid_);
@@ -120,10 +138,10 @@ void PresetsWindow::buildUi() {
     root->addLayout(fields);
     root->addLayout(buttons);
 
-    connect(categoryGrid_, &CursorGrid::cursorMoved, this, &PresetsWindow::onCategoryMoved);
-    connect(entryGrid_, &CursorGrid::cursorMoved, this, &PresetsWindow::onEntryMoved);
+    connect(categoryGrid_, &CursorTableView::cursorMoved, this, &PresetsWindow::onCategoryMoved);
+    connect(entryGrid_, &CursorTableView::cursorMoved, this, &PresetsWindow::onEntryMoved);
     // A double click, or Enter on the selected entry.
-    connect(entryGrid_, &CursorGrid::activated, this,
+    connect(entryGrid_, &CursorTableView::activated, this,
             [this](const QModelIndex& index) { onEntryActivated(index.row()); });
     connect(add, &QPushButton::clicked, this, &PresetsWindow::onAdd);
     connect(rename, &QPushButton::clicked, this, &PresetsWindow::onRename);
@@ -132,7 +150,7 @@ void PresetsWindow::buildUi() {
 }
 
 std::optional<PresetCategory> PresetsWindow::selectedCategory() const {
-    const int row = categoryGrid_->selectedRow();
+    const int row = selectedRow(categoryGrid_);
     if (row < 0) return std::nullopt;
     return PresetCategory(row + 1);
 }
@@ -210,7 +228,7 @@ void PresetsWindow::onAdd() {
 }
 
 void PresetsWindow::onRename() {
-    const int row = entryGrid_->selectedRow();
+    const int row = selectedRow(entryGrid_);
     if (row < 0 || row >= entries_.size()) {
         ctx_.message(QStringLiteral("请选择要修改的数据!"));
         return;
@@ -238,7 +256,7 @@ void PresetsWindow::onRename() {
 }
 
 void PresetsWindow::onDelete() {
-    const int row = entryGrid_->selectedRow();
+    const int row = selectedRow(entryGrid_);
     if (row < 0 || row >= entries_.size()) {
         ctx_.message(QStringLiteral("请选择要删除的数据!"));
         return;

@@ -13,7 +13,7 @@ namespace rs {
 
 class AppContext;
 struct Session;
-class CursorGrid;
+class CursorTableView;
 class TextTableModel;
 
 // 基本信息: the short pick lists (brands, casings, accessories, job titles
@@ -63,9 +63,9 @@ class PresetsWindow : public QDialog {
     std::optional<QString> picked_;
 
     TextTableModel* categoryModel_ = nullptr;
-    CursorGrid* categoryGrid_ = nullptr;
+    CursorTableView* categoryGrid_ = nullptr;
     TextTableModel* entryModel_ = nullptr;
-    CursorGrid* entryGrid_ = nullptr;
+    CursorTableView* entryGrid_ = nullptr;
     QLineEdit* content_ = nullptr;
     QLabel* salaryLabel_ = nullptr;
     QLineEdit* salary_ = nullptr;

@@ -300,8 +300,8 @@ void ResistorWindow::showDisplay() {
     unit2_->setText(d.unit2);
     tolerance_->setText(d.tolerance);
     // An empty cell takes no room, so that the cells read as one value.
-    for (QLabel* l : {prefix_, digit1_, separator1_, digit2_, separator2_, digit3_, unit_, unit2_,
-                      tolerance_})
+    for (QLabel* l :
+         {prefix_, digit1_, separator1_, digit2_, separator2_, digit3_, unit_, unit2_, tolerance_})
         l->setFixedWidth(l->fontMetrics().horizontalAdvance(l->text()));
 }
 

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "core/IniFile.h"
 #include "core/Login.h"
 #include "core/PaySettings.h"
+#include "core/ShopDetails.h"
 #include "core/ui/MainWindow.h"
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
@@ -370,6 +373,40 @@ class AdminTest : public QObject {
                  AdminResult::DuplicateName);
         QCOMPARE(admin.removeScheme(schemeId(tw, QStringLiteral("临时"))), AdminResult::Ok);
         QCOMPARE(tw.ws->schemes.schemes().size(), 1);
+    }
+
+    // The shop's details are kept with the other settings, fill the status
+    // bar at once and head the printed forms.
+    void shopDetailsAreSavedAndShown() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow main(ctx, *tw.session);
+        main.showSessionInStatusBar();
+        QStringList shown;
+        ctx.onModal = [&](QDialog* d) -> int {
+            auto* w = qobject_cast<SettingsWindow*>(d);
+            if (!w) return 0;
+            shown << child<QLineEdit>(*w, "编_店铺名称")->text()
+                  << child<QComboBox>(*w, "组_纸张")->currentText();
+            child<QLineEdit>(*w, "编_店铺名称")->setText(QStringLiteral("顺达家电维修"));
+            child<QLineEdit>(*w, "编_店铺地址")->setText(QStringLiteral("湖墅南路88号"));
+            child<QLineEdit>(*w, "编_店铺电话")->setText(QStringLiteral("0571-88886666"));
+            child<QPlainTextEdit>(*w, "编_保修条款")->setPlainText(QStringLiteral("保修三个月"));
+            child<QComboBox>(*w, "组_纸张")->setCurrentIndex(3);
+            click(*w, "按钮_保存");
+            return w->result();
+        };
+        main.menuAction(QStringLiteral("软件设置"))->trigger();
+        QCOMPARE(shown, (QStringList{QString(), QStringLiteral("A4")}));
+        QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
+        const ShopDetails shop = readShopDetails(tw.ws->paths.settingsFile());
+        QCOMPARE(shop.name, QStringLiteral("顺达家电维修"));
+        QCOMPARE(shop.terms, QStringLiteral("保修三个月"));
+        QCOMPARE(shop.paper, Paper::Roll58);
+        const QStringList parts{"顺达家电维修", "0571-88886666", "湖墅南路88号"};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(main.findChild<QLabel*>(QStringLiteral("状态条1_%1").arg(5 + 2 * i))->text(),
+                     parts[i]);
     }
 
     void settingsWriteTheSwitchesAndRates() {

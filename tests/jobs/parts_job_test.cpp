@@ -10,7 +10,7 @@ using namespace rs;
 
 namespace {
 
-// Part 7 with 10 in stock, sold for 25, bought for 20.
+// PJ-7 with 10 in stock, sold for 25, bought for 20.
 PartRecord stockPart(test::TestWorkspace& tw, double stock = 10) {
     PartRecord p;
     p.number = 7;

@@ -175,7 +175,7 @@ void ProcessingPartsTest::refusedEntries_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("cells");  // 数量, 价格, 总汇 afterwards
     QTest::addColumn<QString>("stored");
-    // Part 7: stock 2, listed with 1 × 25 before each case.
+    // PJ-7: stock 2, listed with 1 × 25 before each case.
     const QString before = QStringLiteral("1.0/25.0/25.0");
     // A refused quantity reads 0 on screen and in the stored row alike.
     QTest::newRow("over stock") << 3 << QStringLiteral("5") << false

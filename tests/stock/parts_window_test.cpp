@@ -369,6 +369,12 @@ class PartsWindowTest : public QObject {
         QCOMPARE(w.model()->cellText(0, 8), QString());  // no subtotal in a search
         QCOMPARE(w.text(u"合计"), total);
 
+        // Enter in the search box starts the search.
+        w.set(u"编_配件查找", QString());
+        QTest::keyClicks(child<QLineEdit>(w.w, u"编_配件查找"), QStringLiteral("PJ-13"));
+        QTest::keyClick(child<QLineEdit>(w.w, u"编_配件查找"), Qt::Key_Return);
+        QCOMPARE(w.column(0), QStringList{"PJ-13"});
+
         child<QComboBox>(w.w, u"组_配件查找")->setCurrentIndex(1);
         w.set(u"编_配件查找", QStringLiteral("件7"));
         w.press(u"按_配件查找");

@@ -15,6 +15,8 @@
 #include "jobs/ui/FollowUpWindow.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "people/ui/CustomerWindow.h"
+#include "people/ui/StaffWindow.h"
 #include "stock/ui/CatalogueWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
 #include "stock/ui/PresetsWindow.h"
@@ -48,9 +50,18 @@ void MainWindow::openFollowUp() {
 
 void MainWindow::openSales() {}
 
-void MainWindow::openCustomers() {}
+void MainWindow::openCustomers() {
+    if (session_.forbidden(Permission::Customers)) return;
+    CustomerWindow window(ctx_, session_, CustomerWindow::Use::Manage, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openStaff() {}
+void MainWindow::openStaff() {
+    if (session_.forbidden(Permission::Staff)) return;
+    // The ledger listing an employee's rows is wired in with the ledger window.
+    StaffWindow window(ctx_, session_, {}, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openParts() {
     if (session_.forbidden(Permission::Parts)) return;
@@ -137,6 +148,7 @@ void MainWindow::openSoftwareSettings() {
     if (session_.forbidden(Permission::UserAdmin)) return;
     SettingsWindow window(ctx_, session_, this);
     ctx_.execModal(&window);
+    showShopInStatusBar();
 }
 
 bool MainWindow::confirmClose() {

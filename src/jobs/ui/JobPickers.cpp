@@ -1,6 +1,7 @@
 #include "jobs/ui/JobPickers.h"
 
 #include "core/AppContext.h"
+#include "people/ui/CustomerWindow.h"
 #include "stock/ui/PresetsWindow.h"
 
 namespace rs {
@@ -22,6 +23,7 @@ std::function<std::optional<QString>()> presetPicker(AppContext& ctx, Session& s
 
 JobPickers defaultJobPickers(AppContext& ctx, Session& session) {
     JobPickers pickers;
+    pickers.customer = [&ctx, &session] { return pickCustomer(ctx, session); };
     pickers.fault = presetPicker(ctx, session, PresetsWindow::Opener::FaultPicker);
     pickers.repairMeasures =
         presetPicker(ctx, session, PresetsWindow::Opener::RepairMeasuresPicker);

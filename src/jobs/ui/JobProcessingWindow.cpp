@@ -11,7 +11,9 @@
 
 #include "core/AppContext.h"
 #include "core/Session.h"
+#include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
+#include "core/ui/PrintedForm.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -339,8 +341,10 @@ void JobProcessingWindow::printJobForm(JobForm form, qint64 job) {
         ctx_.message(QStringLiteral("请选择一条记录"));
         return;
     }
-    const auto document = jobFormDocument(form, *data);
-    previewDocument(ctx_, *document, jobFormTitle(form));
+    // Read when printing, so a change in the settings shows at once.
+    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
+    const auto document = jobFormDocument(form, *data, shop);
+    previewForm(ctx_, *document, shop.paper, jobFormTitle(form));
 }
 
 }  // namespace rs

@@ -254,6 +254,9 @@ void PartsInventoryWindow::buildControls() {
         if (index == 0) showAllParts();
     });
     connect(searchButton, &QPushButton::clicked, this, &PartsInventoryWindow::onSearch);
+    // Enter in the search box starts the search, as a scanner types a number
+    // and presses Enter.
+    connect(searchText_, &QLineEdit::returnPressed, this, &PartsInventoryWindow::onSearch);
     connect(first, &QPushButton::clicked, this, [this] {
         if (pageBox_->text() != QStringLiteral("1")) goToPage(1);
     });

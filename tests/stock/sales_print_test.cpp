@@ -1,4 +1,5 @@
-// The printed sales document, written to an A4 PDF and read back as text.
+// The printed sales document, written to PDF on a sheet and on a receipt roll
+// and read back as text.
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
@@ -6,6 +7,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "core/ui/PrintedForm.h"
 #include "stock/ui/SalePrintForm.h"
 
 using namespace rs;
@@ -13,7 +15,22 @@ using namespace rs;
 class SalesPrintTest : public QObject {
     Q_OBJECT
   private slots:
+    void printedDocumentCarriesTheSale_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("shopName");  // empty: the program's name heads the form
+        QTest::newRow("A4") << int(Paper::A4) << QString();
+        QTest::newRow("A4 with the shop") << int(Paper::A4) << QStringLiteral("顺达家电维修");
+        QTest::newRow("58mm roll") << int(Paper::Roll58) << QStringLiteral("顺达家电维修");
+    }
+
     void printedDocumentCarriesTheSale() {
+        QFETCH(int, paper);
+        QFETCH(QString, shopName);
+        ShopDetails shop;
+        shop.name = shopName;
+        shop.phone = shopName.isEmpty() ? QString() : QStringLiteral("0571-66668888");
+        shop.terms = shopName.isEmpty() ? QString() : QStringLiteral("货物售出七天内可退换。");
+        shop.paper = Paper(paper);
         SaleListRow head;
         head.number = QStringLiteral("XS-20112177");
         head.date = QDateTime(QDate(2011, 2, 17), QTime());
@@ -31,8 +48,7 @@ class SalesPrintTest : public QObject {
         const QString path = dir.filePath(QStringLiteral("sale.pdf"));
         {
             QPdfWriter writer(path);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            saleFormDocument(head, lines)->print(&writer);
+            printForm(*saleFormDocument(head, lines, shop), shop.paper, &writer);
         }
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
@@ -41,10 +57,14 @@ class SalesPrintTest : public QObject {
         QCOMPARE(p.exitCode(), 0);
         QString flat = QString::fromUtf8(p.readAllStandardOutput());
         flat.remove(QRegularExpression(QStringLiteral("\\s")));
-        for (const char* expected :
-             {"禾川维修工具箱", "销售单", "XS-20112177", "2011年2月17日", "王五", "赊账", "张三<b>",
-              "0571-8888", "杭州市西湖区", "启动电容", "35uF", "6.25", "12.5", "保险管", "3.7",
-              "合计", "￥16.2"})
+        const QStringList heading =
+            shopName.isEmpty()
+                ? QStringList{QStringLiteral("禾川维修工具箱")}
+                : QStringList{shopName, shop.phone, QStringLiteral("货物售出七天内可退换。")};
+        for (const QString& h : heading) QVERIFY2(flat.contains(h), qPrintable(h));
+        for (const char* expected : {"销售单", "XS-20112177", "2011年2月17日", "王五", "赊账",
+                                     "张三<b>", "0571-8888", "杭州市西湖区", "启动电容", "35uF",
+                                     "6.25", "12.5", "保险管", "3.7", "合计", "￥16.2"})
             QVERIFY2(flat.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!saleFormHtml(head, lines).contains(QStringLiteral("张三<b>")));
     }

@@ -1,36 +1,26 @@
 #include "core/ui/PrintPreview.h"
 
 #include <QColor>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTableView>
 #include <QTextDocument>
 
 #include "core/AppContext.h"
+#include "core/ui/PrintedForm.h"
 
 namespace rs {
 
 void showPrintPreview(AppContext& ctx, QTextDocument& document, const QString& title) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(title);
-    QPrintPreviewDialog preview(&printer);
-    preview.setWindowTitle(title);
-    preview.resize(760, 720);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                     [&document](QPrinter* p) { document.print(p); });
-    ctx.execModal(&preview);
+    previewForm(ctx, document, Paper::A4, title);
 }
 
-QString gridHtml(const QTableView& grid, const QString& title) {
+QString gridHtml(const QTableView& grid, const QString& title, const ShopDetails& shop) {
     const QAbstractItemModel* model = grid.model();
     QString html =
         QStringLiteral(
             "<html><head><style>th { background-color: #eeeeee; font-weight: normal; "
-            "}</style></head><body><h3 align=\"center\">%1</h3>"
+            "}</style></head><body>%1"
             "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>")
-            .arg(title.toHtmlEscaped());
+            .arg(formHeaderHtml(shop, title));
     QList<int> columns;
     for (int c = 0; model && c < model->columnCount(); ++c) {
         if (grid.isColumnHidden(c) || grid.columnWidth(c) == 0) continue;
@@ -56,7 +46,8 @@ QString gridHtml(const QTableView& grid, const QString& title) {
         }
         html += QStringLiteral("</tr>");
     }
-    return html + QStringLiteral("</table></body></html>");
+    return html + QStringLiteral("</table>") + formFooterHtml(shop) +
+           QStringLiteral("</body></html>");
 }
 
 }  // namespace rs

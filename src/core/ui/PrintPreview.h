@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/ShopDetails.h"
+
 class QTableView;
 class QTextDocument;
 
@@ -13,8 +15,9 @@ class AppContext;
 // or saved as PDF.
 void showPrintPreview(AppContext& ctx, QTextDocument& document, const QString& title);
 
-// A grid as it stands on screen, as HTML: its visible columns with their
-// headers and texts, each cell in its text colour. Texts are escaped.
-QString gridHtml(const QTableView& grid, const QString& title);
+// A grid as it stands on screen, as HTML under the shop's heading: its
+// visible columns with their headers and texts, each cell in its text
+// colour. Texts are escaped.
+QString gridHtml(const QTableView& grid, const QString& title, const ShopDetails& shop = {});
 
 }  // namespace rs

@@ -19,10 +19,12 @@
 
 #include "core/AppContext.h"
 #include "core/Session.h"
+#include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/OneColumnColorModel.h"
 #include "core/ui/PrintPreview.h"
+#include "core/ui/PrintedForm.h"
 
 namespace rs {
 
@@ -72,7 +74,8 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     : QDialog(parent),
       ctx_(ctx),
       store_(session.db()),
-      openers_(openers ? std::move(*openers) : programLedgerOpeners(ctx, session)) {
+      openers_(openers ? std::move(*openers) : programLedgerOpeners(ctx, session)),
+      settingsFile_(session.paths().settingsFile()) {
     setObjectName(QStringLiteral("日常收支"));
     setWindowTitle(QStringLiteral("日常收支"));
     resize(623, 486);
@@ -442,9 +445,12 @@ void LedgerWindow::remove() {
 }
 
 void LedgerWindow::print() {
-    QTextDocument document;
-    document.setHtml(gridHtml(*grid_, windowTitle()));
-    showPrintPreview(ctx_, document, QStringLiteral("日常收支"));
+    // A list of many columns does not fit a receipt roll: it goes on a sheet.
+    ShopDetails shop = readShopDetails(settingsFile_);
+    if (isRollPaper(shop.paper)) shop.paper = Paper::A4;
+    const auto document =
+        formDocument(gridHtml(*grid_, windowTitle(), shop), shop.paper, QStringLiteral("日常收支"));
+    previewForm(ctx_, *document, shop.paper, QStringLiteral("日常收支"));
 }
 
 void LedgerWindow::openSource(int row) {

@@ -66,6 +66,7 @@ class LedgerWindow : public QDialog {
     AppContext& ctx_;
     LedgerStore store_;
     LedgerOpeners openers_;
+    QString settingsFile_;  // soft.ini, for the shop's details on the printout
     EditMode mode_ = EditMode::Adding;
     // The row the panel shows, by its 编号: the one 修改 changes.
     std::optional<qint64> panelRow_;

@@ -3,15 +3,19 @@
 #include <QString>
 #include <memory>
 
+#include "core/ShopDetails.h"
 #include "stock/SalesStore.h"
 
 class QTextDocument;
 
 namespace rs {
 
-// The printed sales document: the head, the customer, the lines and the total.
-QString saleFormHtml(const SaleListRow& head, const SoldLines& lines);
-// The form as an A4 document, ready to preview, print or write as PDF.
-std::unique_ptr<QTextDocument> saleFormDocument(const SaleListRow& head, const SoldLines& lines);
+// The printed sales document under the shop's heading: the head, the
+// customer, the lines and the total; one narrow column on a receipt roll.
+QString saleFormHtml(const SaleListRow& head, const SoldLines& lines, const ShopDetails& shop = {});
+// The form as a document for the shop's paper, ready for printForm /
+// previewForm.
+std::unique_ptr<QTextDocument> saleFormDocument(const SaleListRow& head, const SoldLines& lines,
+                                                const ShopDetails& shop = {});
 
 }  // namespace rs

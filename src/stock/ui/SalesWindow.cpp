@@ -10,9 +10,11 @@
 
 #include "core/AppContext.h"
 #include "core/Session.h"
+#include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/PrintPreview.h"
+#include "core/ui/PrintedForm.h"
 #include "core/ui/TextTableModel.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
@@ -382,8 +384,9 @@ void SalesWindow::printDocument() {
         ctx_.message(QStringLiteral("该单据已不存在！"));
         return;
     }
-    auto document = saleFormDocument(head.rows.first(), store_.lines(number));
-    showPrintPreview(ctx_, *document, QStringLiteral("销售单 ") + number);
+    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
+    auto document = saleFormDocument(head.rows.first(), store_.lines(number), shop);
+    previewForm(ctx_, *document, shop.paper, QStringLiteral("销售单 ") + number);
 }
 
 }  // namespace rs

@@ -184,7 +184,9 @@ bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now
             QTemporaryDir work(paths.programDir() + '/' + kBackupWorkPrefix +
                                QStringLiteral("XXXXXX"));
             ok = work.isValid() && snapshotDataFiles(paths.dataDir(), work.path()) &&
-                 packFolder(work.path(), target, progress) && !faultAt(FaultPoint::ArchiveWritten);
+                 packFolder(work.path(), target, progress);
+            // Only a place to stop at: the archive is complete.
+            faultAt(FaultPoint::ArchiveWritten);
             QFile::remove(paths.pendingArchiveFile());
         }
     }

@@ -380,11 +380,13 @@ class RestoreTest : public QObject {
             if (kind == "broken account store") entries << Entry{"user.cdb", "garbage"};
             const QString scratch = tw.dir.path();
             if (kind == "corrupt pages") {
+                Transaction tx(tw.db());
                 for (int i = 1; i <= 2000; ++i)
                     QVERIFY(tw.exec(
                         QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"报修故障\") "
                                        "VALUES (?, ?)"),
                         {i, QString(100, QChar(u'坏'))}));
+                QVERIFY(tx.commit());
                 const QString copy = tw.dir.filePath(QStringLiteral("damaged.cdb"));
                 QVERIFY(QFile::copy(tw.ws->paths.databaseFile(), copy));
                 QVERIFY(rs::test::scribble(copy, 0.4, 0.45));

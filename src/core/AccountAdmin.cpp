@@ -6,8 +6,12 @@
 
 namespace rs {
 
-bool hasUserAdministrator(const QVector<Account>& accounts,
-                          const QVector<PermissionScheme>& schemes) {
+namespace {
+
+// True when the first account of some name (only that one can log in) has an
+// existing scheme that forbids none of the given functions.
+bool someoneMay(const QVector<Account>& accounts, const QVector<PermissionScheme>& schemes,
+                std::initializer_list<Permission> functions) {
     QSet<QString> seen;
     for (const Account& a : accounts) {
         if (seen.contains(a.name)) continue;  // hidden behind an earlier namesake
@@ -15,24 +19,41 @@ bool hasUserAdministrator(const QVector<Account>& accounts,
         // The login takes the first scheme of the name.
         for (const PermissionScheme& s : schemes)
             if (s.name == a.scheme) {
-                if (!isForbidden(s.flags, Permission::UserAdmin)) return true;
+                bool allowed = true;
+                for (Permission p : functions) allowed = allowed && !isForbidden(s.flags, p);
+                if (allowed) return true;
                 break;
             }
     }
     return false;
 }
 
-namespace {
 // A change may not take the last administrator away; a store that has none
 // already (damaged by hand) is not made any worse by it.
-bool keepsAdministrator(const QVector<Account>& accountsBefore,
-                        const QVector<PermissionScheme>& schemesBefore,
-                        const QVector<Account>& accountsAfter,
-                        const QVector<PermissionScheme>& schemesAfter) {
-    return hasUserAdministrator(accountsAfter, schemesAfter) ||
-           !hasUserAdministrator(accountsBefore, schemesBefore);
+AdminResult keepsAdministrator(const QVector<Account>& accountsBefore,
+                               const QVector<PermissionScheme>& schemesBefore,
+                               const QVector<Account>& accountsAfter,
+                               const QVector<PermissionScheme>& schemesAfter) {
+    if (!hasUserAdministrator(accountsAfter, schemesAfter) &&
+        hasUserAdministrator(accountsBefore, schemesBefore))
+        return AdminResult::LastAdministrator;
+    if (!hasFullAdministrator(accountsAfter, schemesAfter) &&
+        hasFullAdministrator(accountsBefore, schemesBefore))
+        return AdminResult::LastSchemeAdministrator;
+    return AdminResult::Ok;
 }
+
 }  // namespace
+
+bool hasUserAdministrator(const QVector<Account>& accounts,
+                          const QVector<PermissionScheme>& schemes) {
+    return someoneMay(accounts, schemes, {Permission::UserAdmin});
+}
+
+bool hasFullAdministrator(const QVector<Account>& accounts,
+                          const QVector<PermissionScheme>& schemes) {
+    return someoneMay(accounts, schemes, {Permission::UserAdmin, Permission::SchemeAdmin});
+}
 
 std::optional<PermissionScheme> AccountAdmin::scheme(qint64 id) {
     for (const PermissionScheme& s : schemes_.schemes())
@@ -72,7 +93,9 @@ AdminResult AccountAdmin::changeScheme(qint64 accountId, const QString& schemeNa
     for (Account& a : after)
         if (a.id == accountId) a.scheme = schemeName;
     const QVector<PermissionScheme> schemes = schemes_.schemes();
-    if (!keepsAdministrator(before, schemes, after, schemes)) return AdminResult::LastAdministrator;
+    if (const AdminResult r = keepsAdministrator(before, schemes, after, schemes);
+        r != AdminResult::Ok)
+        return r;
     return accounts_.setScheme(accountId, schemeName) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 
@@ -82,7 +105,9 @@ AdminResult AccountAdmin::removeAccount(qint64 accountId) {
     for (const Account& a : before)
         if (a.id != accountId) after << a;
     const QVector<PermissionScheme> schemes = schemes_.schemes();
-    if (!keepsAdministrator(before, schemes, after, schemes)) return AdminResult::LastAdministrator;
+    if (const AdminResult r = keepsAdministrator(before, schemes, after, schemes);
+        r != AdminResult::Ok)
+        return r;
     return accounts_.remove(accountId) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 
@@ -123,8 +148,9 @@ AdminResult AccountAdmin::setSchemeFlags(qint64 schemeId, const PermissionFlags&
     for (PermissionScheme& s : after)
         if (s.id == schemeId) s.flags = flags;
     const QVector<Account> accounts = accounts_.accounts();
-    if (!keepsAdministrator(accounts, before, accounts, after))
-        return AdminResult::LastAdministrator;
+    if (const AdminResult r = keepsAdministrator(accounts, before, accounts, after);
+        r != AdminResult::Ok)
+        return r;
     return schemes_.setFlags(schemeId, flags) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 

@@ -18,6 +18,9 @@ enum class AdminResult {
     UnknownScheme,
     // The change would leave no account able to open 用户管理.
     LastAdministrator,
+    // The change would leave no account able to open both 用户管理 and
+    // 权限管理, so nobody could give the rights back.
+    LastSchemeAdministrator,
     // The scheme is still named by an account.
     SchemeInUse,
     StoreFailed,
@@ -28,10 +31,14 @@ enum class AdminResult {
 // counts, as only that one can log in.
 bool hasUserAdministrator(const QVector<Account>& accounts,
                           const QVector<PermissionScheme>& schemes);
+// The same for an account that may open both 用户管理 and 权限管理.
+bool hasFullAdministrator(const QVector<Account>& accounts,
+                          const QVector<PermissionScheme>& schemes);
 
 // The changes the user and scheme administration windows make. Every change
-// that would leave nobody able to administer users is refused, so the shop
-// cannot lock itself out. Names are stored without surrounding blanks, the
+// that would leave nobody able to administer users, or nobody able to
+// administer both users and schemes, is refused, so the shop cannot lock
+// itself out. Names are stored without surrounding blanks, the
 // way the login looks them up; passwords exactly as typed, hashed.
 class AccountAdmin {
   public:

@@ -11,8 +11,8 @@ class QWidget;
 namespace rs {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel };
-enum class MsgResult { Ok, Cancel };
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgResult { Ok, Cancel, Yes, No };
 
 // The default caption of a message box without a caption of its own.
 inline const QString kDefaultCaption = QStringLiteral("信息：");

@@ -10,7 +10,12 @@ namespace rs {
 class AppPaths {
   public:
     explicit AppPaths(QString programDir);
+    // The executable's folder for a portable copy; the per-user data folder
+    // for an installed program.
     static AppPaths forRunningProgram();
+    // True when the executable in exeDir was installed by the package (or
+    // its folder cannot be written).
+    static bool isInstalledLayout(const QString& exeDir);
 
     QString programDir() const { return dir_; }
     QString dataDir() const { return dir_ + QStringLiteral("/data"); }

@@ -1,6 +1,7 @@
 #include "jobs/JobParts.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
@@ -11,7 +12,7 @@ namespace rs {
 CellNumber readCellNumber(const QString& text) {
     if (isBlank(text)) return {0, true};
     const auto n = strictNumber(text);
-    if (!n || *n < 0) return {0, false};
+    if (!n || std::isnan(*n) || *n < 0) return {0, false};
     return {*n == 0 ? 0 : *n, true};  // no "-0"
 }
 
@@ -82,27 +83,41 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QSt
     Edit e;
     const CellNumber quantity = readCellNumber(quantityText);
     const CellNumber price = readCellNumber(priceText);
-    // Cells show their numbers in the general form; a refused cell reads 0.
-    e.quantity = numberText(quantity.value);
-    e.price = numberText(price.value);
-    e.total = numberText(quantity.value * price.value);
+    double q = quantity.value;
+    double p = price.value;
     if (!quantity.accepted || !price.accepted) {
         e.outcome = Edit::Outcome::Refused;
-        return e;
+    } else if (!isUsableAmount(q) || !isUsableAmount(p) || !isUsableAmount(q * p)) {
+        // The cell beyond a usable amount goes back to 0; for a total too
+        // large the quantity does, as for a quantity over stock.
+        e.outcome = Edit::Outcome::OutOfRange;
+        if (!isUsableAmount(p))
+            p = 0;
+        else
+            q = 0;
+        if (!isUsableAmount(q)) q = 0;
+    } else {
+        bool ok = false;
+        const bool over = overStock(jobNumber, partNumber, q, &ok);
+        if (!ok) {
+            e.outcome = Edit::Outcome::StoreFailed;
+        } else if (over) {
+            e.outcome = Edit::Outcome::OverStock;
+            q = 0;
+        }
     }
-    bool ok = false;
-    if (overStock(jobNumber, partNumber, quantity.value, &ok)) {
-        e.quantity = QStringLiteral("0");
-        e.total = QStringLiteral("0");
-        e.outcome = Edit::Outcome::OverStock;
-        return e;
-    }
+    // Cells show their numbers in the general form; a refused cell reads 0.
+    // The stored row always holds what the cells then show, so the part
+    // cost, the stock deduction and the pickup all see the same figures.
+    e.quantity = numberText(q);
+    e.price = numberText(p);
+    e.total = numberText(q * p);
+    if (e.outcome == Edit::Outcome::StoreFailed) return e;
     int changed = 0;
-    // The total is stored as the cell shows it.
-    if (!ok ||
-        !db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ? "
+    if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ? "
                                  "WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
-                  {quantity.value, price.value, textToNumber(e.total), jobNumber, partNumber},
+                  {textToNumber(e.quantity), textToNumber(e.price), textToNumber(e.total),
+                   jobNumber, partNumber},
                   &changed) ||
         changed != 1)
         e.outcome = Edit::Outcome::StoreFailed;

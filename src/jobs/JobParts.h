@@ -58,9 +58,10 @@ class JobParts {
     struct Edit {
         enum class Outcome {
             Stored,       // quantity, price and total stored
-            Refused,      // a cell held no number of 0 or more: it reads 0 now, nothing stored
-            OverStock,    // more than the stock holds: quantity reads 0 now, nothing stored
-            StoreFailed,  // the row could not be updated (the cells keep the new values)
+            Refused,      // a cell held no number of 0 or more: it reads 0 now
+            OverStock,    // more than the stock holds: quantity reads 0 now
+            OutOfRange,   // quantity, price or total beyond a usable amount: quantity reads 0
+            StoreFailed,  // the stock or the row could not be read or written
         };
         Outcome outcome = Outcome::Stored;
         QString quantity;
@@ -68,7 +69,8 @@ class JobParts {
         QString total;
     };
     // A finished edit of the quantity or price cell of a line. The total
-    // follows the cells as they read afterwards. The stock check allows the
+    // follows the cells as they read afterwards, and the stored row is set
+    // to what the cells show, refused or not. The stock check allows the
     // current stock plus what this line has already taken from it; a part
     // that is no longer in the inventory passes.
     Edit editLine(qint64 jobNumber, qint64 partNumber, const QString& quantityText,

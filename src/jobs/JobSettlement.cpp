@@ -16,6 +16,16 @@ double pickupAmount(const QVector<PartLineCells>& parts, const QString& serviceF
     return amount + textToNumber(serviceFee) + textToNumber(repairFee);
 }
 
+bool pickupFiguresUsable(const PickupRequest& request) {
+    for (const QString& figure :
+         {request.partCost, request.repairFee, request.serviceFee, request.total})
+        if (!isUsableAmount(textToNumber(figure))) return false;
+    for (const PartLineCells& l : request.parts)
+        for (const QString& cell : {l.quantity, l.total, l.purchasePrice})
+            if (!isUsableAmount(textToNumber(cell))) return false;
+    return isUsableAmount(pickupAmount(request.parts, request.serviceFee, request.repairFee));
+}
+
 std::optional<int> JobSettlement::status(qint64 jobNumber) {
     const auto v =
         db_.scalar(QStringLiteral("SELECT \"维修状态\" FROM \"维修业务\" WHERE \"业务编号\" = ?"),
@@ -40,6 +50,7 @@ QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
 }
 
 bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
+    if (!pickupFiguresUsable(request)) return false;
     Transaction tx(db_);
     if (!tx.active()) return false;
     QSqlQuery job = db_.query(QStringLiteral("SELECT \"客户名称\", \"维修人员\" FROM \"维修业务\" "
@@ -56,6 +67,23 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
                                  "WHERE \"业务编号\" = ? AND \"维修状态\" <> ?"),
                   {kFinished, toDbDateTime(toTheMinute), request.jobNumber, kFinished}, &changed) ||
         changed != 1)
+        return false;
+
+    // The receipt and the repair order print the 费用 row: it must hold what
+    // the customer was charged, even when the quote was saved before parts
+    // were added or never saved at all.
+    const QVariantList figures{textToNumber(request.partCost), textToNumber(request.repairFee),
+                               textToNumber(request.serviceFee), textToNumber(request.total),
+                               request.jobNumber};
+    changed = 0;
+    if (!db_.exec(QStringLiteral("UPDATE \"费用\" SET \"配件费用\" = ?, \"维修费\" = ?, "
+                                 "\"服务费\" = ?, \"合计\" = ? WHERE \"业务编号\" = ?"),
+                  figures, &changed))
+        return false;
+    if (changed == 0 &&
+        !db_.exec(QStringLiteral("INSERT INTO \"费用\" (\"配件费用\", \"维修费\", \"服务费\", "
+                                 "\"合计\", \"业务编号\") VALUES (?, ?, ?, ?, ?)"),
+                  figures))
         return false;
 
     const QString kind = QStringLiteral("维修业务");

@@ -26,13 +26,20 @@ struct PartLineCells {
 double pickupAmount(const QVector<PartLineCells>& parts, const QString& serviceFee,
                     const QString& repairFee);
 
-// What the pickup books, taken from the screen at the moment of the pickup.
+// What the pickup books, taken from the screen at the moment of the pickup:
+// the figures the clerk confirmed.
 struct PickupRequest {
     qint64 jobNumber = 0;
     QVector<PartLineCells> parts;
     QString serviceFee;  // 编_服务费
     QString repairFee;   // 编_维修费
+    QString partCost;    // 编_配件费用
+    QString total;       // 标_合计
 };
+
+// True when every confirmed figure and the booked amount are finite and
+// within the bound of usable amounts.
+bool pickupFiguresUsable(const PickupRequest& request);
 
 // Moves a job through its states, cancels it and settles it at pickup.
 class JobSettlement {
@@ -56,10 +63,12 @@ class JobSettlement {
     static QString ledgerNumber(const QDate& today, qint64 jobNumber);
 
     // In one transaction: the job becomes 已完成 with the completion time
-    // (to the minute) if it was not finished, one income row 维修业务 goes
-    // to the ledger credited to the job's technician, and an empty follow-up
-    // row is opened. Either all of it is stored or nothing; false also for a
-    // job that is finished already or does not exist.
+    // (to the minute) if it was not finished, the confirmed figures become
+    // the job's 费用 row (its note kept), one income row 维修业务 goes to the
+    // ledger credited to the job's technician, and an empty follow-up row is
+    // opened. Either all of it is stored or nothing; false also for a job
+    // that is finished already or does not exist, and for figures that are
+    // not usable amounts.
     bool pickup(const PickupRequest& request, const QDateTime& now);
 
     // Deletes the job, its costs and its parts in one transaction; its

@@ -281,7 +281,8 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
     const auto repairFee = strictNumber(quote.repairFee);
     const auto serviceFee = strictNumber(quote.serviceFee);
     const auto total = strictNumber(quote.total);
-    if (count && partCost && repairFee && serviceFee && total) {
+    const auto usable = [](const std::optional<double>& v) { return v && isUsableAmount(*v); };
+    if (count && usable(partCost) && usable(repairFee) && usable(serviceFee) && usable(total)) {
         if (r.hadQuote) {
             int updated = 0;
             r.quoteSaved =

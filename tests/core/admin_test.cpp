@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "core/IniFile.h"
 #include "core/Login.h"
 #include "core/PaySettings.h"
+#include "core/ShopDetails.h"
 #include "core/ui/MainWindow.h"
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
@@ -238,6 +241,115 @@ class AdminTest : public QObject {
         QVERIFY(!child<QCheckBox>(w, "选_销售管理")->isChecked());
     }
 
+    // The form follows the current row however it moves, and a save acts on
+    // the scheme the form shows: never on a row the keyboard left behind.
+    void theSchemeFormFollowsTheKeyboard() {
+        TestWorkspace tw;
+        QVERIFY(tw.ws->schemes.add(QStringLiteral("前台"), forbidding({Permission::Ledger})));
+        QVERIFY(tw.ws->schemes.add(QStringLiteral("仓库"), forbidding({Permission::Sales})));
+        FakeContext ctx;
+        SchemeAdminWindow w(ctx, *tw.session);
+        w.show();
+        auto* table = child<QTableView>(w, "表格_权限方案");
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
+        QCOMPARE(child<QLineEdit>(w, "编_方案名称")->text(), QStringLiteral("管理员"));
+
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(w, "编_方案名称")->text(), QStringLiteral("前台"));
+        QVERIFY(child<QCheckBox>(w, "选_收支管理")->isChecked());
+        child<QCheckBox>(w, "选_维修检修")->setChecked(true);
+        click(w, "按钮_保存");
+        QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台"))->flags,
+                 forbidding({Permission::Ledger, Permission::Processing}));
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("管理员"))->flags, PermissionFlags{});
+
+        QTest::keyClick(table, Qt::Key_End);
+        QCOMPARE(child<QLineEdit>(w, "编_方案名称")->text(), QStringLiteral("仓库"));
+        QVERIFY(child<QCheckBox>(w, "选_销售管理")->isChecked());
+        QTest::keyClick(table, Qt::Key_Home);
+        QCOMPARE(child<QLineEdit>(w, "编_方案名称")->text(), QStringLiteral("管理员"));
+    }
+
+    void theAccountFormFollowsTheKeyboard() {
+        TestWorkspace tw;
+        QVERIFY(tw.ws->schemes.add(QStringLiteral("前台"), forbidding({Permission::UserAdmin})));
+        QVERIFY(tw.ws->accounts.add(QStringLiteral("小王"), QStringLiteral("1"),
+                                    QStringLiteral("前台")));
+        FakeContext ctx;
+        UserAdminWindow w(ctx, *tw.session);
+        w.show();
+        auto* table = child<QTableView>(w, "表格_用户");
+        w.selectRow(0);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(w, "编_用户名")->text(), QStringLiteral("小王"));
+        child<QLineEdit>(w, "编_密码")->setText(QStringLiteral("new"));
+        child<QLineEdit>(w, "编_确认密码")->setText(QStringLiteral("new"));
+        click(w, "按钮_修改密码");
+        QCOMPARE(ctx.lastText(), QStringLiteral("密码修改成功!"));
+        QCOMPARE(checkLogin(tw.ws->accounts, QStringLiteral("小王"), QStringLiteral("new")).outcome,
+                 LoginOutcome::Ok);
+        QCOMPARE(
+            checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("731")).outcome,
+            LoginOutcome::Ok);
+    }
+
+    // Tabbing into the list makes a row current without the user choosing
+    // it: what was typed stays, and no record is acted on.
+    void focusAloneLeavesTheSchemeFormAlone() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        SchemeAdminWindow w(ctx, *tw.session);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        child<QLineEdit>(w, "编_方案名称")->setText(QStringLiteral("新方案"));
+        child<QTableView>(w, "表格_权限方案")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(child<QLineEdit>(w, "编_方案名称")->text(), QStringLiteral("新方案"));
+        click(w, "按钮_保存");
+        QCOMPARE(ctx.lastText(), QStringLiteral("请先选择权限方案!"));
+    }
+
+    void nobodyLocksTheShopOutOfSchemeAdministration() {
+        TestWorkspace tw;
+        AccountAdmin admin(tw.ws->accounts, tw.ws->schemes);
+        const qint64 adminScheme = schemeId(tw, QStringLiteral("管理员"));
+        QCOMPARE(admin.setSchemeFlags(adminScheme, forbidding({Permission::SchemeAdmin})),
+                 AdminResult::LastSchemeAdministrator);
+        // Another scheme may lose it; an account may move to a scheme without it
+        // while someone else keeps both rights.
+        QVERIFY(tw.ws->schemes.add(QStringLiteral("店员"), forbidding({Permission::SchemeAdmin})));
+        QCOMPARE(admin.addAccount(QStringLiteral("店长"), QStringLiteral("1"), QStringLiteral("1"),
+                                  QStringLiteral("管理员")),
+                 AdminResult::Ok);
+        const qint64 bossId = tw.ws->accounts.findFirst(QStringLiteral("店长"))->id;
+        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin"))->id;
+        QCOMPARE(admin.changeScheme(adminId, QStringLiteral("店员")), AdminResult::Ok);
+        // The last one with both rights may neither move nor go.
+        QCOMPARE(admin.changeScheme(bossId, QStringLiteral("店员")),
+                 AdminResult::LastSchemeAdministrator);
+        QCOMPARE(admin.removeAccount(bossId), AdminResult::LastSchemeAdministrator);
+        QCOMPARE(tw.ws->accounts.findFirst(QStringLiteral("店长"))->scheme,
+                 QStringLiteral("管理员"));
+
+        FakeContext ctx;
+        SchemeAdminWindow w(ctx, *tw.session);
+        w.selectRow(0);
+        child<QCheckBox>(w, "选_权限管理")->setChecked(true);
+        click(w, "按钮_保存");
+        QCOMPARE(ctx.lastText(), QStringLiteral("至少要保留一个有权限管理权限的用户!"));
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("管理员"))->flags, PermissionFlags{});
+    }
+
+    void passwordBoxesShowStars() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        UserAdminWindow w(ctx, *tw.session);
+        auto* box = child<QLineEdit>(w, "编_密码");
+        box->setText(QStringLiteral("abc"));
+        QCOMPARE(box->displayText(), QStringLiteral("***"));
+    }
+
     void renamingCarriesTheAccountsAndDeletingNeedsAnUnusedScheme() {
         TestWorkspace tw;
         FakeContext ctx;
@@ -261,6 +373,40 @@ class AdminTest : public QObject {
                  AdminResult::DuplicateName);
         QCOMPARE(admin.removeScheme(schemeId(tw, QStringLiteral("临时"))), AdminResult::Ok);
         QCOMPARE(tw.ws->schemes.schemes().size(), 1);
+    }
+
+    // The shop's details are kept with the other settings, fill the status
+    // bar at once and head the printed forms.
+    void shopDetailsAreSavedAndShown() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow main(ctx, *tw.session);
+        main.showSessionInStatusBar();
+        QStringList shown;
+        ctx.onModal = [&](QDialog* d) -> int {
+            auto* w = qobject_cast<SettingsWindow*>(d);
+            if (!w) return 0;
+            shown << child<QLineEdit>(*w, "编_店铺名称")->text()
+                  << child<QComboBox>(*w, "组_纸张")->currentText();
+            child<QLineEdit>(*w, "编_店铺名称")->setText(QStringLiteral("顺达家电维修"));
+            child<QLineEdit>(*w, "编_店铺地址")->setText(QStringLiteral("湖墅南路88号"));
+            child<QLineEdit>(*w, "编_店铺电话")->setText(QStringLiteral("0571-88886666"));
+            child<QPlainTextEdit>(*w, "编_保修条款")->setPlainText(QStringLiteral("保修三个月"));
+            child<QComboBox>(*w, "组_纸张")->setCurrentIndex(3);
+            click(*w, "按钮_保存");
+            return w->result();
+        };
+        main.menuAction(QStringLiteral("软件设置"))->trigger();
+        QCOMPARE(shown, (QStringList{QString(), QStringLiteral("A4")}));
+        QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
+        const ShopDetails shop = readShopDetails(tw.ws->paths.settingsFile());
+        QCOMPARE(shop.name, QStringLiteral("顺达家电维修"));
+        QCOMPARE(shop.terms, QStringLiteral("保修三个月"));
+        QCOMPARE(shop.paper, Paper::Roll58);
+        const QStringList parts{"顺达家电维修", "0571-88886666", "湖墅南路88号"};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(main.findChild<QLabel*>(QStringLiteral("状态条1_%1").arg(5 + 2 * i))->text(),
+                     parts[i]);
     }
 
     void settingsWriteTheSwitchesAndRates() {

@@ -116,7 +116,9 @@ void JobFormsTest::userTextIsNotMarkup() {
     JobFormData d = sampleData();
     d.job.fault = QStringLiteral("<img src=x>&amp;\n第二行");
     const QString html = jobFormHtml(JobForm::Dispatch, d);
-    QVERIFY(!html.contains(QStringLiteral("<img")));
+    // The only image is the form's own QR code.
+    QVERIFY(!html.contains(QStringLiteral("<img src=x")));
+    QCOMPARE(html.count(QStringLiteral("<img")), 1);
     QVERIFY(html.contains(QStringLiteral("&lt;img src=x&gt;&amp;amp;<br>第二行")));
     const auto doc = jobFormDocument(JobForm::Dispatch, d);
     QVERIFY(doc->toPlainText().contains(QStringLiteral("<img src=x>&amp;")));

@@ -10,7 +10,7 @@ using namespace rs;
 
 namespace {
 
-// Part 7 with 10 in stock, sold for 25, bought for 20.
+// PJ-7 with 10 in stock, sold for 25, bought for 20.
 PartRecord stockPart(test::TestWorkspace& tw, double stock = 10) {
     PartRecord p;
     p.number = 7;
@@ -91,9 +91,18 @@ class PartsJobTest : public QObject {
             << "25" << refused << QStringList{"0", "25", "0"} << untouched;
         QTest::newRow("no number") << "abc"
                                    << "25" << refused << QStringList{"0", "25", "0"} << untouched;
+        // The stored row always holds what the cells show.
         QTest::newRow("negative price")
             << "2"
-            << "-5" << refused << QStringList{"2", "0", "0"} << untouched;
+            << "-5" << refused << QStringList{"2", "0", "0"} << QVariantList{2.0, 0.0, 0.0};
+        const int outOfRange = int(JobParts::Edit::Outcome::OutOfRange);
+        QTest::newRow("price beyond any amount")
+            << "3"
+            << "1e308" << outOfRange << QStringList{"3", "0", "0"} << QVariantList{3.0, 0.0, 0.0};
+        QTest::newRow("line total beyond any amount")
+            << "2000000"
+            << "1000000" << outOfRange << QStringList{"0", "1000000", "0"}
+            << QVariantList{0.0, 1000000.0, 0.0};
         QTest::newRow("empty quantity counts as 0")
             << ""
             << "25" << stored << QStringList{"0", "25", "0"} << QVariantList{0.0, 25.0, 0.0};
@@ -152,7 +161,8 @@ class PartsJobTest : public QObject {
                  JobParts::Edit::Outcome::OverStock);
         QCOMPARE(parts.editLine(16, 7, QStringLiteral("6"), QStringLiteral("30")).outcome,
                  JobParts::Edit::Outcome::Stored);
-        QCOMPARE(storedLine(tw, 15, 7).mid(0, 3), (QVariantList{10.0, 25.0, 250.0}));
+        // The refused 11 reads 0 on screen and so it is stored.
+        QCOMPARE(storedLine(tw, 15, 7).mid(0, 3), (QVariantList{0.0, 25.0, 0.0}));
         QCOMPARE(storedLine(tw, 16, 7).mid(0, 3), (QVariantList{6.0, 30.0, 180.0}));
     }
 

@@ -70,6 +70,7 @@ class ProcessingPartsTest : public QObject {
     void refusedEntries_data();
     void refusedEntries();
     void deductingTwiceTakesStockOnce();
+    void refusedQuantityIsNotDeducted();
     void removingAPartRecomputesTheCost();
     void helpBalloon();
 };
@@ -174,17 +175,25 @@ void ProcessingPartsTest::refusedEntries_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("cells");  // 数量, 价格, 总汇 afterwards
     QTest::addColumn<QString>("stored");
-    // Part 7: stock 2, listed with 1 × 25 before each case.
+    // PJ-7: stock 2, listed with 1 × 25 before each case.
     const QString before = QStringLiteral("1.0/25.0/25.0");
+    // A refused quantity reads 0 on screen and in the stored row alike.
     QTest::newRow("over stock") << 3 << QStringLiteral("5") << false
                                 << QStringLiteral("你所填写的数量已经超过库存量！")
-                                << QStringList{"0", "25", "0"} << before;
-    QTest::newRow("negative quantity")
-        << 3 << QStringLiteral("-1") << false << QString() << QStringList{"0", "25", "0"} << before;
-    QTest::newRow("quantity not a number") << 3 << QStringLiteral("两个") << false << QString()
-                                           << QStringList{"0", "25", "0"} << before;
-    QTest::newRow("negative price")
-        << 4 << QStringLiteral("-25") << false << QString() << QStringList{"1", "0", "0"} << before;
+                                << QStringList{"0", "25", "0"} << QStringLiteral("0.0/25.0/0.0");
+    QTest::newRow("beyond any amount")
+        << 3 << QStringLiteral("9999999999999") << false << QStringLiteral("金额超出范围！")
+        << QStringList{"0", "25", "0"} << QStringLiteral("0.0/25.0/0.0");
+    // The editors take digits and one decimal point only.
+    QTest::newRow("a minus sign cannot be typed")
+        << 3 << QStringLiteral("-2") << false << QString() << QStringList{"2", "25", "50"}
+        << QStringLiteral("2.0/25.0/50.0");
+    QTest::newRow("letters cannot be typed")
+        << 3 << QStringLiteral("两个") << false << QString() << QStringList{"0", "25", "0"}
+        << QStringLiteral("0.0/25.0/0.0");
+    QTest::newRow("one decimal point")
+        << 4 << QStringLiteral("-2.5.5") << false << QString() << QStringList{"1", "2.55", "2.55"}
+        << QStringLiteral("1.0/2.55/2.55");
     QTest::newRow("empty quantity is 0")
         << 3 << QString() << false << QString() << QStringList{"0", "25", "0"}
         << QStringLiteral("0.0/25.0/0.0");
@@ -249,6 +258,26 @@ void ProcessingPartsTest::deductingTwiceTakesStockOnce() {
     clickButton(*b.win, QStringLiteral("超级按钮4"));
     QCOMPARE(b.ctx.lastText(), QStringLiteral("已扣除！"));
     QCOMPARE(b.stock(7), 6.0);
+}
+
+// What the grid shows is what stock deduction and the pickup take: a
+// quantity refused after an accepted one takes nothing from stock.
+void ProcessingPartsTest::refusedQuantityIsNotDeducted() {
+    Bench b;
+    QVERIFY(test::addJob(b.w, 1, 0));
+    test::addStockPart(b.w, 7, 10, 20, 25);
+    b.open();
+    test::pickParts(b.ctx, {7});
+    clickButton(*b.win, QStringLiteral("超级按钮2"));
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("3")));
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("11")));
+    QCOMPARE(b.ctx.texts(), QStringList{QStringLiteral("你所填写的数量已经超过库存量！")});
+    QCOMPARE(b.row(0).mid(kPartQuantityColumn, 3), (QStringList{"0", "25", "0"}));
+    QCOMPARE(b.stored(7), QStringLiteral("0.0/25.0/0.0"));
+    QCOMPARE(b.partCost(), QStringLiteral("0"));
+    clickButton(*b.win, QStringLiteral("超级按钮4"));
+    QCOMPARE(b.ctx.lastText(), QStringLiteral("已扣除！"));
+    QCOMPARE(b.stock(7), 10.0);
 }
 
 void ProcessingPartsTest::removingAPartRecomputesTheCost() {

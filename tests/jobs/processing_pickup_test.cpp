@@ -2,9 +2,13 @@
 // its settlement and the cancellation, driven through the window.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "FakeContext.h"
@@ -69,6 +73,9 @@ class ProcessingPickupTest : public QObject {
     void nothingSelected();
     void pickupOfTheExample();
     void failedPickupLeavesNothing();
+    void pickupStoresTheConfirmedFigures();
+    void receiptOfTheJobJustPickedUp();
+    void figuresBeyondAnyAmountAreRefused();
     void statusBox();
     void cancellation();
 };
@@ -108,7 +115,14 @@ void ProcessingPickupTest::pickupOfTheExample() {
     QCOMPARE(count(w, "日常收支"), 0);
 
     clickButton(win, QStringLiteral("按钮_取机"));
-    QCOMPARE(ctx.messages.size(), 2);  // only the question
+    // The confirmation, then the offer of the receipt (answered No).
+    QCOMPARE(ctx.messages.size(), 3);
+    const auto& receipt = ctx.messages[2];
+    QCOMPARE(receipt.text, QStringLiteral("取机成功！是否打印取机凭证？"));
+    QCOMPARE(receipt.caption, QStringLiteral("信息："));
+    QCOMPARE(receipt.icon, MsgIcon::Question);
+    QCOMPARE(receipt.buttons, MsgButtons::YesNo);
+    QVERIFY(ctx.modalTitles.isEmpty() || !ctx.modalTitles.contains(QStringLiteral("取机凭证")));
     QSqlQuery ledger = w.db().query(QStringLiteral(
         "SELECT \"单据编号\", \"日期\", \"类型\", \"客户\", \"金额\", \"备注\", \"收入类型\", "
         "\"收入编号\", \"员工\", \"是否结算\" FROM \"日常收支\""));
@@ -150,7 +164,7 @@ void ProcessingPickupTest::pickupOfTheExample() {
     QCOMPARE(ctx.lastText(), QStringLiteral("请勿重复取机！！"));
     chooseStatus(win, 1);
     QCOMPARE(ctx.lastText(), QStringLiteral("该业务已经结算过，请勿重复结算！"));
-    QCOMPARE(ctx.messages.size(), 4);
+    QCOMPARE(ctx.messages.size(), 5);
     QCOMPARE(jobStatus(w, 15), 4);
     QCOMPARE(count(w, "日常收支"), 1);
     QCOMPARE(count(w, "回访"), 1);
@@ -181,6 +195,95 @@ void ProcessingPickupTest::failedPickupLeavesNothing() {
     QCOMPARE(count(w, "回访"), 0);
     QCOMPARE(win.jobModel()->cellText(0, 1), QStringLiteral("已派工"));
     QCOMPARE(controlText(win, QStringLiteral("编_完成时间")), QStringLiteral("未完成"));
+}
+
+// A quote saved before the parts were added: the receipt and the repair
+// order must print what the customer was charged at pickup.
+void ProcessingPickupTest::pickupStoresTheConfirmedFigures() {
+    test::TestWorkspace w;
+    QVERIFY(test::addJob(w, 15, 3));
+    QVERIFY(
+        w.exec("INSERT INTO \"费用\" (\"业务编号\", \"配件费用\", \"维修费\", \"服务费\", "
+               "\"合计\", \"费用说明\") VALUES (15, 0, 50, 40, 90, '上门')"));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    win.show();
+    clickButton(win, QStringLiteral("选待取"));
+    prepareExample(w, ctx, win);  // parts 75, fees 50 and 10 typed over the stored ones
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(ctx.messages[0].text, QStringLiteral("其配件费用为：75\r\n其维修费用为：50\r\n"
+                                                  "其服务费用为：10\r\n        合计：135"));
+    QCOMPARE(jobStatus(w, 15), 4);
+    QCOMPARE(w.scalar("SELECT \"配件费用\" || '/' || \"维修费\" || '/' || \"服务费\" || '/' || "
+                      "\"合计\" || '/' || \"费用说明\" FROM \"费用\" WHERE \"业务编号\" = 15")
+                 .toString(),
+             QStringLiteral("75.0/50.0/10.0/135.0/上门"));
+    QCOMPARE(count(w, "费用"), 1);
+
+    // Without any stored quote the row is made.
+    QVERIFY(test::addJob(w, 16, 3));
+    win.refreshList();
+    selectJob(win, 16);
+    win.repairFeeEdit()->setText(QStringLiteral("30"));
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(w.scalar("SELECT \"配件费用\" || '/' || \"维修费\" || '/' || \"合计\" FROM \"费用\" "
+                      "WHERE \"业务编号\" = 16")
+                 .toString(),
+             QStringLiteral("0.0/30.0/30.0"));
+}
+
+// After the pickup the list moves on to another customer's job; Yes opens
+// the receipt of the job just picked up.
+void ProcessingPickupTest::receiptOfTheJobJustPickedUp() {
+    test::TestWorkspace w;
+    QVERIFY(test::addJob(w, 14, 3));
+    QVERIFY(test::addJob(w, 15, 3));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    win.show();
+    clickButton(win, QStringLiteral("选待取"));
+    prepareExample(w, ctx, win);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+    ctx.onModal = [&](QDialog* d) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(d);
+        if (!preview) return 0;
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        emit preview->paintRequested(preview->printer());
+        return 0;
+    };
+    ctx.answers.enqueue(MsgResult::Ok);
+    ctx.answers.enqueue(MsgResult::Yes);
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(win.currentJob(), std::optional<qint64>(14));
+    QCOMPARE(ctx.modalTitles,
+             (QStringList{QStringLiteral("配件管理"), QStringLiteral("取机凭证")}));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("客户15")), qPrintable(printed));
+    QVERIFY(!printed.contains(QStringLiteral("客户14")));
+}
+
+void ProcessingPickupTest::figuresBeyondAnyAmountAreRefused() {
+    test::TestWorkspace w;
+    QVERIFY(test::addJob(w, 15, 3));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    clickButton(win, QStringLiteral("选待取"));
+    selectJob(win, 15);
+    win.repairFeeEdit()->setText(QStringLiteral("1e308"));
+    win.serviceFeeEdit()->setText(QStringLiteral("1e308"));
+    clickButton(win, QStringLiteral("超级按钮5"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！"));
+    QCOMPARE(count(w, "费用"), 0);
+    clickButton(win, QStringLiteral("按钮_取机"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！"));
+    QCOMPARE(jobStatus(w, 15), 3);
+    QCOMPARE(count(w, "日常收支"), 0);
 }
 
 void ProcessingPickupTest::statusBox() {

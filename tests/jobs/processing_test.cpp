@@ -195,6 +195,13 @@ void ProcessingTest::search() {
     QCOMPARE(text(win, u"业务_页数"), QStringLiteral("共搜索到3条记录"));
     QCOMPARE(text(win, u"编_故障"), QStringLiteral("故障12"));
 
+    // A scanner types the number on the slip and presses Enter.
+    edit(win, u"编_业务查找")->clear();
+    QTest::keyClicks(edit(win, u"编_业务查找"), QStringLiteral("YW-200"));
+    QTest::keyClick(edit(win, u"编_业务查找"), Qt::Key_Return);
+    QCOMPARE(listed(win), QList<qint64>{200});
+    QCOMPARE(win.currentJob(), std::optional<qint64>(200));
+
     child<QComboBox>(win, u"组_业务查找")->setCurrentIndex(7);  // 地址
     edit(win, u"编_业务查找")->setText(QStringLiteral("%"));
     click(win, u"按_业务查找");

@@ -295,6 +295,20 @@ class PartsWindowTest : public QObject {
         QCOMPARE(PartStore(tw.db()).find(1)->salePrice, 3.0);
     }
 
+    void numbersBeyondAnyAmountAreRefused() {
+        test::TestWorkspace tw;
+        Window w(tw);
+        w.w.show();
+        QApplication::setActiveWindow(&w.w);
+        w.press(u"按钮_新建");
+        w.fill(QStringLiteral("电容"), QStringLiteral("10uF"));
+        w.set(u"编_销售价", QStringLiteral("99999999999999"));
+        w.press(u"按钮_保存");
+        QCOMPARE(w.ctx.texts(), QStringList{QStringLiteral("金额超出范围！")});
+        QCOMPARE(QApplication::focusWidget(), child(w.w, u"编_销售价"));
+        QCOMPARE(partCount(tw), 0);
+    }
+
     void cursorMoveEndsTheEditModeButKeepsTheCancelCaption() {
         test::TestWorkspace tw;
         addParts(tw, 2);
@@ -355,6 +369,12 @@ class PartsWindowTest : public QObject {
         QCOMPARE(w.model()->cellText(0, 8), QString());  // no subtotal in a search
         QCOMPARE(w.text(u"合计"), total);
 
+        // Enter in the search box starts the search.
+        w.set(u"编_配件查找", QString());
+        QTest::keyClicks(child<QLineEdit>(w.w, u"编_配件查找"), QStringLiteral("PJ-13"));
+        QTest::keyClick(child<QLineEdit>(w.w, u"编_配件查找"), Qt::Key_Return);
+        QCOMPARE(w.column(0), QStringList{"PJ-13"});
+
         child<QComboBox>(w.w, u"组_配件查找")->setCurrentIndex(1);
         w.set(u"编_配件查找", QStringLiteral("件7"));
         w.press(u"按_配件查找");
@@ -402,6 +422,37 @@ class PartsWindowTest : public QObject {
         QCOMPARE(models->count(), 2);
         QCOMPARE(models->itemText(0), QStringLiteral("1K"));
         QCOMPARE(models->itemText(1), QStringLiteral("2K"));
+
+        // A model typed before the name is chosen stays; only the list follows.
+        models->setEditText(QStringLiteral("5K1"));
+        names->setCurrentIndex(0);
+        emit names->activated(0);
+        QCOMPARE(models->count(), 1);
+        QCOMPARE(models->currentText(), QStringLiteral("5K1"));
+    }
+
+    // Tabbing into the grid after a page fill makes a row current without
+    // the clerk choosing it: the typed part stays and is saved.
+    void focusOnTheGridKeepsWhatWasTyped() {
+        test::TestWorkspace tw;
+        addParts(tw, 3);
+        Window w(tw);
+        w.w.show();
+        QApplication::setActiveWindow(&w.w);
+        w.press(u"按钮_新建");
+        w.fill(QStringLiteral("电容"), QStringLiteral("10uF"));
+        w.grid()->setFocus(Qt::TabFocusReason);
+        QVERIFY(w.grid()->currentIndex().isValid());
+        QCOMPARE(w.text(u"组_名称"), QStringLiteral("电容"));
+        QCOMPARE(w.text(u"编_配件编号"), QStringLiteral("PJ-4"));
+        w.press(u"按钮_保存");
+        QCOMPARE(w.ctx.lastText(), QStringLiteral("配件资料添加成功！"));
+        QCOMPARE(PartStore(tw.db()).find(4)->name, QStringLiteral("电容"));
+
+        // A move by the clerk does load the row.
+        QTest::keyClick(w.grid(), Qt::Key_Down);
+        QCOMPARE(w.text(u"编_配件编号"), w.model()->cellText(w.grid()->currentIndex().row(), 0));
+        QCOMPARE(w.text(u"标签_操作"), QString());
     }
 
     void pickerHandsOverEachDoubleClickedPart() {

@@ -6,7 +6,8 @@ MsgResult FakeContext::message(const QString& text, const QString& caption, MsgI
                                MsgButtons buttons) {
     messages.push_back({text, caption, icon, buttons});
     if (buttons == MsgButtons::Ok) return MsgResult::Ok;
-    return answers.isEmpty() ? MsgResult::Ok : answers.dequeue();
+    if (!answers.isEmpty()) return answers.dequeue();
+    return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
 }
 
 QString FakeContext::saveFileName(const QString& startPath, const QString& filter,

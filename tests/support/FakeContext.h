@@ -20,7 +20,9 @@ class FakeContext : public AppContext {
         MsgButtons buttons;
     };
     QVector<Message> messages;
-    QQueue<MsgResult> answers;  // answers to OK/Cancel boxes; OK when empty
+    // Answers to OK/Cancel and Yes/No boxes; when empty OK, or No to a
+    // Yes/No question.
+    QQueue<MsgResult> answers;
 
     QDateTime clock{QDate(2011, 2, 17), QTime(15, 30, 20)};
 

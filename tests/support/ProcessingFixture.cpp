@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -72,7 +73,16 @@ bool typeIntoPartCell(JobProcessingWindow& win, int row, int column, const QStri
     for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
         if (e->isVisible()) editor = e;
     if (!editor) return false;
-    editor->setText(text);
+    // One key event per character, so the editor's validator sees each as
+    // typed (QTest::keyClicks cannot send Chinese characters).
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(editor, &press);
+        QCoreApplication::sendEvent(editor, &release);
+    }
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the editor's text on its next turn of the loop.
     QCoreApplication::processEvents();

@@ -30,9 +30,9 @@ PartRecord addStockPart(TestWorkspace& w, qint64 number, double stock, double pu
 // part numbers, in order, then closing it. Other modal windows are refused.
 void pickParts(FakeContext& ctx, const QList<qint64>& partNumbers);
 
-// Double-clicks a parts-grid cell, types the text into the editor that opens
-// and commits it with Enter. False when no editor opened. The window must be
-// shown with the tab 更换配件 current.
+// Double-clicks a parts-grid cell, types the text key by key into the editor
+// that opens (what the editor refuses is not typed) and commits it with Enter. False when no editor
+// opened. The window must be shown with the tab 更换配件 current.
 bool typeIntoPartCell(JobProcessingWindow& win, int row, int column, const QString& text);
 
 // Clicks the button with this objectName.

@@ -1,10 +1,12 @@
 #include "core/ui/AdminListWindow.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
 
 #include "core/AppContext.h"
+#include "core/ui/CursorTableView.h"
 
 namespace rs {
 
@@ -17,7 +19,7 @@ AdminListWindow::AdminListWindow(AppContext& ctx, Session& session, QWidget* par
 
     model_ = new TextTableModel(this);
     model_->setHeaders(headers);
-    table_ = new QTableView(this);
+    table_ = new CursorTableView(this);
     table_->setObjectName(tableName);
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -25,10 +27,18 @@ AdminListWindow::AdminListWindow(AppContext& ctx, Session& session, QWidget* par
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->hide();
-    connect(table_, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { rowChosen(i.row()); });
-    connect(table_, &QTableView::activated, this,
-            [this](const QModelIndex& i) { rowChosen(i.row()); });
+    // The form follows the current row however it moves (click, arrow keys,
+    // Home/End, a refresh), and every action works on the record it shows.
+    connect(table_, &CursorTableView::cursorMoved, this, &AdminListWindow::showRow);
+}
+
+void AdminListWindow::showRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        shownId_.reset();
+        return;
+    }
+    shownId_ = model_->rowKey(row).toLongLong();
+    rowChosen(row);
 }
 
 QPushButton* AdminListWindow::button(const QString& name, const QString& text, QWidget* parent) {
@@ -40,6 +50,7 @@ QPushButton* AdminListWindow::button(const QString& name, const QString& text, Q
 
 void AdminListWindow::setRows(QVector<TextTableModel::Row> rows, std::optional<qint64> keepId) {
     model_->setRows(std::move(rows));
+    shownId_.reset();
     const int row = keepId ? model_->findKey(*keepId) : -1;
     if (row >= 0)
         table_->selectRow(row);
@@ -48,15 +59,12 @@ void AdminListWindow::setRows(QVector<TextTableModel::Row> rows, std::optional<q
 }
 
 void AdminListWindow::selectRow(int row) {
+    const bool alreadyCurrent = table_->currentIndex().row() == row;
     table_->selectRow(row);
-    rowChosen(row);
+    if (alreadyCurrent) showRow(row);
 }
 
-std::optional<qint64> AdminListWindow::selectedId() const {
-    const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return std::nullopt;
-    return model_->rowKey(rows.first().row()).toLongLong();
-}
+std::optional<qint64> AdminListWindow::selectedId() const { return shownId_; }
 
 std::optional<qint64> AdminListWindow::requireSelection(const QString& prompt) {
     const auto id = selectedId();

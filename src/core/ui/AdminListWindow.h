@@ -4,10 +4,10 @@
 #include <QVector>
 #include <optional>
 
+#include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
 
 class QPushButton;
-class QTableView;
 
 namespace rs {
 
@@ -28,8 +28,10 @@ class AdminListWindow : public QDialog {
                     const QStringList& headers, const QString& tableName);
 
     static QPushButton* button(const QString& name, const QString& text, QWidget* parent);
-    // Replaces the list; the row of keepId stays selected when it is still there.
+    // Replaces the list; the row of keepId stays selected (and shown) when it
+    // is still there, otherwise no record is shown.
     void setRows(QVector<TextTableModel::Row> rows, std::optional<qint64> keepId);
+    // The record the form shows: the one every action works on.
     std::optional<qint64> selectedId() const;
     // The selected record, or nothing after telling the user to choose one.
     std::optional<qint64> requireSelection(const QString& prompt);
@@ -41,7 +43,11 @@ class AdminListWindow : public QDialog {
     AppContext& ctx_;
     Session& session_;
     TextTableModel* model_;
-    QTableView* table_;
+    CursorTableView* table_;
+
+  private:
+    void showRow(int row);
+    std::optional<qint64> shownId_;
 };
 
 }  // namespace rs

@@ -12,6 +12,7 @@
 #include "core/AccountStore.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/BalloonLabel.h"
+#include "core/ui/PasswordBox.h"
 
 namespace rs {
 
@@ -50,7 +51,7 @@ LoginWindow::LoginWindow(AppContext& ctx, AccountStore& accounts, QWidget* paren
     l2->setObjectName(QStringLiteral("标签2"));
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("编辑框_密码"));
-    password_->setEchoMode(QLineEdit::Password);
+    makePasswordBox(password_);
     auto* help = new BalloonLabel(QStringLiteral("登陆密码？"), this);
     help->setObjectName(QStringLiteral("标签3"));
     help->setBalloonHtml(passwordHelpHtml());

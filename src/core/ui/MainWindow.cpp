@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataFolder.h"
+#include "core/ShopDetails.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/ClickableLabel.h"
 
@@ -336,6 +337,14 @@ void MainWindow::showSessionInStatusBar() {
     statusParts_[3]->setText(session_.schemeKnown
                                  ? session_.scheme
                                  : session_.scheme + QStringLiteral("（方案不存在）"));
+    showShopInStatusBar();
+}
+
+void MainWindow::showShopInStatusBar() {
+    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
+    statusParts_[5]->setText(shop.name);
+    statusParts_[7]->setText(shop.phone);
+    statusParts_[9]->setText(shop.address);
 }
 
 void MainWindow::closeData() {

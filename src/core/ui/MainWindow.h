@@ -36,6 +36,8 @@ class MainWindow : public QMainWindow {
     // Applies the session's permission flags to menus, rolling menu and labels.
     void applyPermissions();
     void showSessionInStatusBar();
+    // 使用者, 电话 and 地址: the shop's details from the settings.
+    void showShopInStatusBar();
 
     // Controls by their names, for the permission table and for tests.
     QAction* menuAction(const QString& caption) const { return actions_.value(caption); }

@@ -12,9 +12,14 @@
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
+#include "jobs/ui/JobPickers.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "people/ui/CustomerWindow.h"
+#include "people/ui/LedgerWindow.h"
+#include "people/ui/StaffWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/SalesWindow.h"
 
 namespace rs {
 
@@ -38,11 +43,34 @@ void MainWindow::openJobList(const JobListRequest& request) {
 
 void MainWindow::openFollowUp() {}
 
-void MainWindow::openSales() {}
+void MainWindow::openSales() {
+    if (session_.forbidden(Permission::Sales)) return;
+    SalesWindow window(ctx_, session_, std::nullopt, this);
+    // Customers are picked in the same customer window as for a job.
+    window.setCustomerPicker(defaultJobPickers(ctx_, session_).customer);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openCustomers() {}
+void MainWindow::openCustomers() {
+    if (session_.forbidden(Permission::Customers)) return;
+    CustomerWindow window(ctx_, session_, CustomerWindow::Use::Manage, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openStaff() {}
+void MainWindow::openStaff() {
+    if (session_.forbidden(Permission::Staff)) return;
+    // A double click lists the employee's rows in the ledger (the staff
+    // window checks the ledger right first).
+    StaffWindow window(
+        ctx_, session_,
+        [this](const QString& name) {
+            LedgerWindow ledger(ctx_, session_, LedgerListRequest::employeeRows(name),
+                                programLedgerOpeners(ctx_, session_), this);
+            ctx_.execModal(&ledger);
+        },
+        this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openParts() {
     if (session_.forbidden(Permission::Parts)) return;
@@ -57,7 +85,11 @@ void MainWindow::openPartList(const PartListRequest& request) {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openLedger() {}
+void MainWindow::openLedger() {
+    if (session_.forbidden(Permission::Ledger)) return;
+    LedgerWindow window(ctx_, session_, std::nullopt, programLedgerOpeners(ctx_, session_), this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openPresets() {}
 
@@ -113,17 +145,20 @@ void MainWindow::openSoftwareSettings() {
     if (session_.forbidden(Permission::UserAdmin)) return;
     SettingsWindow window(ctx_, session_, this);
     ctx_.execModal(&window);
+    showShopInStatusBar();
 }
 
 bool MainWindow::confirmClose() {
     ExitDialog dialog(session_.paths(), this);
     ctx_.execModal(&dialog);
     switch (dialog.choice()) {
-        case ExitDialog::Choice::Stay: return false;
+        case ExitDialog::Choice::Stay:
+            return false;
         case ExitDialog::Choice::ExitWithBackup:
             runExitBackup(ctx_, session_, dialog.archivePath(), this);
             break;
-        case ExitDialog::Choice::ExitWithoutBackup: break;
+        case ExitDialog::Choice::ExitWithoutBackup:
+            break;
     }
     return true;
 }

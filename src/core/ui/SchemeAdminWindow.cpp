@@ -118,6 +118,8 @@ bool SchemeAdminWindow::report(AdminResult r) {
             return refuse(QStringLiteral("还有用户使用这个权限方案，不能删除!"), nullptr);
         case AdminResult::LastAdministrator:
             return refuse(QStringLiteral("至少要保留一个有用户管理权限的用户!"), nullptr);
+        case AdminResult::LastSchemeAdministrator:
+            return refuse(QStringLiteral("至少要保留一个有权限管理权限的用户!"), nullptr);
         case AdminResult::EmptyPassword:
         case AdminResult::PasswordMismatch:
         case AdminResult::UnknownScheme:

@@ -1,12 +1,15 @@
 #include "core/ui/SettingsWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
@@ -39,7 +42,7 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     : QDialog(parent), ctx_(ctx), iniPath_(session.paths().settingsFile()) {
     setWindowTitle(QStringLiteral("软件设置"));
     setObjectName(QStringLiteral("软件设置"));
-    resize(360, 270);
+    resize(420, 330);
 
     // The file as it is now, not the copy read at login: what is shown is
     // what the next login will read.
@@ -84,11 +87,55 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     buttons->addWidget(save);
     buttons->addWidget(cancel);
 
+    auto* payPage = new QWidget(this);
+    auto* payBox = new QVBoxLayout(payPage);
+    payBox->addWidget(group);
+    payBox->addWidget(note);
+    payBox->addStretch(1);
+
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("选择夹_设置"));
+    pages->addTab(payPage, QStringLiteral("工资结算"));
+    pages->addTab(buildShopPage(readShopDetails(iniPath_)), QStringLiteral("店铺信息"));
+
     auto* box = new QVBoxLayout(this);
-    box->addWidget(group);
-    box->addWidget(note);
-    box->addStretch(1);
+    box->addWidget(pages, 1);
     box->addLayout(buttons);
+}
+
+QWidget* SettingsWindow::buildShopPage(const ShopDetails& shop) {
+    auto* page = new QWidget(this);
+    auto line = [&](const QString& name, const QString& text, int maxLength) {
+        auto* e = new QLineEdit(text, page);
+        e->setObjectName(name);
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    shopName_ = line(QStringLiteral("编_店铺名称"), shop.name, 40);
+    shopAddress_ = line(QStringLiteral("编_店铺地址"), shop.address, 80);
+    shopPhone_ = line(QStringLiteral("编_店铺电话"), shop.phone, 40);
+    terms_ = new QPlainTextEdit(shop.terms, page);
+    terms_->setObjectName(QStringLiteral("编_保修条款"));
+    terms_->setTabChangesFocus(true);
+    paper_ = new QComboBox(page);
+    paper_->setObjectName(QStringLiteral("组_纸张"));
+    for (Paper p : {Paper::A4, Paper::A5, Paper::Roll80, Paper::Roll58})
+        paper_->addItem(paperName(p), int(p));
+    paper_->setCurrentIndex(paper_->findData(int(shop.paper)));
+
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("店铺名称"), shopName_);
+    form->addRow(QStringLiteral("地址"), shopAddress_);
+    form->addRow(QStringLiteral("电话"), shopPhone_);
+    form->addRow(QStringLiteral("保修条款"), terms_);
+    form->addRow(QStringLiteral("打印纸张"), paper_);
+    auto* hint =
+        new QLabel(QStringLiteral("店铺信息印在派工单、取机凭证、维修单、销售单据和收支清单的抬头。"
+                                  "80mm与58mm为小票打印机卷纸。"),
+                   page);
+    hint->setWordWrap(true);
+    form->addRow(hint);
+    return page;
 }
 
 bool SettingsWindow::readRate(QLineEdit* box, QString& text) {
@@ -109,7 +156,13 @@ void SettingsWindow::save() {
     s.jbgz = baseSalary_->isChecked() ? kYes : kNo;
     s.mcwxlr = repairCommission_->isChecked() ? kYes : kNo;
     s.mcxslr = salesCommission_->isChecked() ? kYes : kNo;
-    if (!writePaySwitches(iniPath_, s)) {
+    ShopDetails shop;
+    shop.name = shopName_->text().trimmed();
+    shop.address = shopAddress_->text().trimmed();
+    shop.phone = shopPhone_->text().trimmed();
+    shop.terms = terms_->toPlainText().trimmed();
+    shop.paper = Paper(paper_->currentData().toInt());
+    if (!writePaySwitches(iniPath_, s) || !writeShopDetails(iniPath_, shop)) {
         ctx_.message(QStringLiteral("保存失败!"));
         return;
     }

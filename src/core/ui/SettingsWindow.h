@@ -2,7 +2,11 @@
 
 #include <QDialog>
 
+#include "core/ShopDetails.h"
+
 class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
 class QLineEdit;
 
 namespace rs {
@@ -11,8 +15,9 @@ class AppContext;
 struct Session;
 
 // 软件设置: the pay settlement's switches and commission rates in soft.ini
-// ([gzz]). The file is read when the window opens; what is saved takes
-// effect at the next login.
+// ([gzz]), and on a second page the shop's details and the paper of the
+// printed forms ([店铺]). The file is read when the window opens; the pay
+// settings take effect at the next login, the shop's details at once.
 class SettingsWindow : public QDialog {
     Q_OBJECT
   public:
@@ -23,6 +28,7 @@ class SettingsWindow : public QDialog {
     // The rate typed into box as a fraction from 0 to 1, or nothing (the user
     // has been told).
     bool readRate(QLineEdit* box, QString& text);
+    QWidget* buildShopPage(const ShopDetails& shop);
 
     AppContext& ctx_;
     QString iniPath_;
@@ -32,6 +38,11 @@ class SettingsWindow : public QDialog {
     QLineEdit* repairRate_;
     QCheckBox* salesCommission_;
     QLineEdit* salesRate_;
+    QLineEdit* shopName_;
+    QLineEdit* shopAddress_;
+    QLineEdit* shopPhone_;
+    QPlainTextEdit* terms_;
+    QComboBox* paper_;
 };
 
 }  // namespace rs

@@ -12,6 +12,7 @@
 #include "core/AccountAdmin.h"
 #include "core/AppContext.h"
 #include "core/Session.h"
+#include "core/ui/PasswordBox.h"
 #include "core/ui/TextTableModel.h"
 
 namespace rs {
@@ -20,7 +21,7 @@ namespace {
 QLineEdit* passwordBox(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setEchoMode(QLineEdit::Password);
+    makePasswordBox(e);
     return e;
 }
 }  // namespace
@@ -114,6 +115,8 @@ bool UserAdminWindow::report(AdminResult r) {
             return refuse(QStringLiteral("请选择权限方案!"), scheme_);
         case AdminResult::LastAdministrator:
             return refuse(QStringLiteral("至少要保留一个有用户管理权限的用户!"), nullptr);
+        case AdminResult::LastSchemeAdministrator:
+            return refuse(QStringLiteral("至少要保留一个有权限管理权限的用户!"), nullptr);
         case AdminResult::SchemeInUse:
         case AdminResult::StoreFailed:
             break;

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "core/ui/BalloonLabel.h"
+#include "core/ui/NumberCellDelegate.h"
 #include "core/ui/TextTableModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
@@ -26,6 +27,9 @@ JobPartsTab::JobPartsTab(AppContext& ctx, Session& session, JobProcessingWindow&
     c_.model->setColumnEditable(kPartQuantityColumn, true);
     c_.model->setColumnEditable(kPartPriceColumn, true);
     c_.grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    auto* numbers = new NumberCellDelegate(c_.grid);
+    c_.grid->setItemDelegateForColumn(kPartQuantityColumn, numbers);
+    c_.grid->setItemDelegateForColumn(kPartPriceColumn, numbers);
 
     connect(c_.importButton, &QPushButton::clicked, this, &JobPartsTab::importParts);
     connect(c_.removeButton, &QPushButton::clicked, this, &JobPartsTab::removePart);
@@ -100,6 +104,9 @@ void JobPartsTab::cellEdited(int row, int column) {
     switch (e.outcome) {
         case JobParts::Edit::Outcome::OverStock:
             ctx_.message(QStringLiteral("你所填写的数量已经超过库存量！"));
+            break;
+        case JobParts::Edit::Outcome::OutOfRange:
+            ctx_.message(QStringLiteral("金额超出范围！"));
             break;
         case JobParts::Edit::Outcome::StoreFailed:
             ctx_.message(QStringLiteral("数据库出错！"));

@@ -1,11 +1,13 @@
 #include "jobs/ui/JobPickers.h"
 
+#include "people/ui/CustomerWindow.h"
+
 namespace rs {
 
 JobPickers defaultJobPickers(AppContext& ctx, Session& session) {
-    Q_UNUSED(ctx);
-    Q_UNUSED(session);
-    return {};
+    JobPickers pickers;
+    pickers.customer = [&ctx, &session] { return pickCustomer(ctx, session); };
+    return pickers;
 }
 
 }  // namespace rs

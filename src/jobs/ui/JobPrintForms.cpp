@@ -5,33 +5,38 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QUrl>
 
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
+#include "core/ui/PrintedForm.h"
+#include "core/ui/QrCode.h"
 
 namespace rs {
 
 namespace {
 
-// Stored text as HTML: escaped, line breaks kept.
-QString esc(const QString& text) {
-    QString s = text.toHtmlEscaped();
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    s.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return s;
-}
+const QString kJobQrResource = QStringLiteral("form://job-number.png");
+
+QString esc(const QString& text) { return formText(text); }
 
 QString completionText(const Job& job) {
     return job.status == kFinished ? dateTimeText(job.completed) : QStringLiteral("未完成");
 }
 
-// A table of label/value pairs, two pairs to a line.
+// A table of label/value pairs, two pairs to a line on a sheet and one on
+// the narrow column of a receipt roll.
 class FieldTable {
   public:
+    explicit FieldTable(bool narrow = false) : narrow_(narrow) {}
     void add(const QString& label, const QString& value) { cells_.push_back({label, value}); }
     // A pair that takes a whole line.
     void addWide(const QString& label, const QString& value) {
         flush();
+        if (narrow_) {
+            add(label, value);
+            return;
+        }
         html_ +=
             QStringLiteral("<tr><th>%1</th><td colspan=\"3\">%2</td></tr>").arg(label, esc(value));
     }
@@ -39,12 +44,20 @@ class FieldTable {
         flush();
         return QStringLiteral(
                    "<table width=\"100%\" border=\"1\" cellspacing=\"0\" "
-                   "cellpadding=\"5\">") +
+                   "cellpadding=\"%1\">")
+                   .arg(narrow_ ? 2 : 5) +
                html_ + QStringLiteral("</table>");
     }
 
   private:
     void flush() {
+        if (narrow_) {
+            for (const auto& [label, value] : cells_)
+                html_ += QStringLiteral("<tr><th width=\"32%\">%1</th><td>%2</td></tr>")
+                             .arg(label, esc(value));
+            cells_.clear();
+            return;
+        }
         for (qsizetype i = 0; i < cells_.size(); i += 2) {
             html_ += QStringLiteral("<tr><th width=\"15%\">%1</th><td width=\"35%\">%2</td>")
                          .arg(cells_[i].first, esc(cells_[i].second));
@@ -57,6 +70,7 @@ class FieldTable {
         }
         cells_.clear();
     }
+    bool narrow_;
     QVector<std::pair<QString, QString>> cells_;
     QString html_;
 };
@@ -90,19 +104,43 @@ void addFees(FieldTable& t, const std::optional<JobQuote>& q) {
     if (q && !q->note.isEmpty()) t.addWide(QStringLiteral("费用说明"), q->note);
 }
 
-QString partsTable(const QVector<UsedPart>& parts) {
-    QString html = QStringLiteral(
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"5\">"
-        "<tr><th>配件编号</th><th>名称</th><th>型号</th><th>数量</th><th>价格</th>"
-        "<th>总汇</th></tr>");
-    for (const UsedPart& p : parts)
+// The parts used: what the customer's total is made of. On a roll each part
+// takes two lines: name and model, then quantity × unit price = line total.
+QString partsTable(const QVector<UsedPart>& parts, bool narrow) {
+    const QString open =
+        QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"%1\">")
+            .arg(narrow ? 2 : 5);
+    QString html = open;
+    if (!narrow)
         html += QStringLiteral(
-                    "<tr><td>PJ-%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td>"
-                    "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
-                    .arg(QString::number(p.partNumber), esc(p.name), esc(p.model),
-                         numberText(p.quantity), numberText(p.price), numberText(p.total));
-    if (parts.isEmpty()) html += QStringLiteral("<tr><td colspan=\"6\">无</td></tr>");
+            "<tr><th>配件编号</th><th>名称</th><th>型号</th><th>数量</th><th>单价</th>"
+            "<th>小计</th></tr>");
+    for (const UsedPart& p : parts) {
+        if (narrow)
+            html += QStringLiteral("<tr><td>%1 %2<br>%3 × %4 = %5</td></tr>")
+                        .arg(esc(p.name), esc(p.model), numberText(p.quantity), numberText(p.price),
+                             numberText(p.total));
+        else
+            html += QStringLiteral(
+                        "<tr><td>PJ-%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td>"
+                        "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
+                        .arg(QString::number(p.partNumber), esc(p.name), esc(p.model),
+                             numberText(p.quantity), numberText(p.price), numberText(p.total));
+    }
+    if (parts.isEmpty())
+        html += QStringLiteral("<tr><td colspan=\"%1\">无</td></tr>").arg(narrow ? 1 : 6);
     return html + QStringLiteral("</table>");
+}
+
+// The job number in large type with its QR code, for the scanner at the
+// counter.
+QString scanBlock(qint64 number) {
+    return QStringLiteral(
+               "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+               "<td align=\"center\"><img src=\"%1\" width=\"96\" height=\"96\"></td></tr>"
+               "<tr><td align=\"center\"><span style=\"font-size:20pt; font-weight:bold\">"
+               "%2</span></td></tr></table>")
+        .arg(kJobQrResource, jobNumberText(number));
 }
 
 QString section(const QString& title) { return QStringLiteral("<h4>%1</h4>").arg(title); }
@@ -127,18 +165,21 @@ std::optional<JobFormData> loadJobFormData(JobStore& store, qint64 number) {
     return JobFormData{*job, store.findQuote(number), store.usedParts(number)};
 }
 
-QString jobFormHtml(JobForm form, const JobFormData& data) {
+QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& shop) {
     const Job& j = data.job;
+    const bool narrow = isRollPaper(shop.paper);
     QString body;
-    FieldTable t;
+    FieldTable t(narrow);
     switch (form) {
         case JobForm::Dispatch:
+            body = scanBlock(j.number);
             addIntake(t, j);
             t.addWide(QStringLiteral("报修故障"), j.fault);
-            body = t.html();
+            body += t.html();
             body += QStringLiteral("<p><br>技术员签字：______________</p>");
             break;
-        case JobForm::PickupReceipt:
+        case JobForm::PickupReceipt: {
+            body = scanBlock(j.number);
             t.add(QStringLiteral("业务编号"), jobNumberText(j.number));
             t.add(QStringLiteral("客户名称"), j.customer);
             t.add(QStringLiteral("联系电话"), j.phone);
@@ -148,14 +189,18 @@ QString jobFormHtml(JobForm form, const JobFormData& data) {
             t.add(QStringLiteral("机器型号"), j.model);
             t.add(QStringLiteral("序列号"), j.serial);
             t.addWide(QStringLiteral("维修措施"), j.repairMeasures);
-            addFees(t, data.quote);
             t.add(QStringLiteral("维修人员"), j.technician);
             t.add(QStringLiteral("完成时间"), completionText(j));
-            body = t.html();
+            body += t.html();
+            body += section(QStringLiteral("更换配件")) + partsTable(data.parts, narrow);
+            FieldTable fees(narrow);
+            addFees(fees, data.quote);
+            body += section(QStringLiteral("费用")) + fees.html();
             body += QStringLiteral(
                 "<p><br>客户已验收机器，确认维修完好。</p>"
-                "<p><br>客户签字：______________　　　　取机日期：______________</p>");
+                "<p><br>客户签字：______________<br><br>取机日期：______________</p>");
             break;
+        }
         case JobForm::RepairOrder: {
             addIntake(t, j);
             t.addWide(QStringLiteral("报修故障"), j.fault);
@@ -163,42 +208,27 @@ QString jobFormHtml(JobForm form, const JobFormData& data) {
             t.add(QStringLiteral("维修状态"), jobStatusText(j.status));
             t.add(QStringLiteral("完成时间"), completionText(j));
             body = t.html();
-            body += section(QStringLiteral("更换配件")) + partsTable(data.parts);
-            FieldTable fees;
+            body += section(QStringLiteral("更换配件")) + partsTable(data.parts, narrow);
+            FieldTable fees(narrow);
             addFees(fees, data.quote);
             body += section(QStringLiteral("费用")) + fees.html();
             body += QStringLiteral("<p><br>客户签字：______________</p>");
             break;
         }
     }
-    return QStringLiteral(
-               "<html><head><style>th { background-color: #eeeeee; text-align: left; "
-               "font-weight: normal; }</style></head><body>"
-               "<h2 align=\"center\">禾川维修工具箱</h2>"
-               "<h3 align=\"center\">%1</h3>%2</body></html>")
-        .arg(jobFormTitle(form), body);
+    return formPageHtml(shop, jobFormTitle(form), body);
 }
 
-std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& data) {
-    auto doc = std::make_unique<QTextDocument>();
-    QFont font = doc->defaultFont();
-    font.setPointSize(10);
-    doc->setDefaultFont(font);
-    doc->setHtml(jobFormHtml(form, data));
-    doc->setMetaInformation(QTextDocument::DocumentTitle, jobFormTitle(form));
+std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& data,
+                                               const ShopDetails& shop) {
+    auto doc = formDocument(jobFormHtml(form, data, shop), shop.paper, jobFormTitle(form));
+    doc->addResource(QTextDocument::ImageResource, QUrl(kJobQrResource),
+                     qrCodeImage(jobNumberText(data.job.number)));
     return doc;
 }
 
 void previewDocument(AppContext& ctx, QTextDocument& document, const QString& title) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(title);
-    QPrintPreviewDialog preview(&printer);
-    preview.setWindowTitle(title);
-    preview.resize(760, 720);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                     [&document](QPrinter* p) { document.print(p); });
-    ctx.execModal(&preview);
+    previewForm(ctx, document, Paper::A4, title);
 }
 
 }  // namespace rs

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/ShopDetails.h"
 #include "jobs/Job.h"
 #include "jobs/JobStore.h"
 
@@ -31,12 +32,16 @@ struct JobFormData {
 QString jobFormTitle(JobForm form);
 // Reads a job's rows for printing; nothing when the job does not exist.
 std::optional<JobFormData> loadJobFormData(JobStore& store, qint64 number);
-// The form as HTML; every stored text is escaped.
-QString jobFormHtml(JobForm form, const JobFormData& data);
-// The form as an A4 document, ready to print or to write as PDF.
-std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& data);
-// Opens the print preview of a document (A4), from which it can be printed
-// or saved as PDF.
+// The form as HTML, headed by the shop's details and laid out for its paper
+// (one narrow column on a receipt roll); every stored text is escaped. The
+// dispatch order and the pickup receipt carry the job number in large type
+// and as a QR code.
+QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& shop = {});
+// The form as a document for the shop's paper, QR code included, ready for
+// printForm / previewForm.
+std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& data,
+                                               const ShopDetails& shop = {});
+// Opens the print preview of a document on A4.
 void previewDocument(AppContext& ctx, QTextDocument& document, const QString& title);
 
 }  // namespace rs

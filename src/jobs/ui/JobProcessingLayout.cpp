@@ -18,6 +18,7 @@
 
 #include "core/Session.h"
 #include "core/ui/BalloonLabel.h"
+#include "core/ui/CursorTableView.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -74,7 +75,7 @@ QHBoxLayout* rowLayout(QWidget* parent) {
 }
 
 QTableView* gridView(const QString& name, QAbstractItemModel* model, QWidget* parent) {
-    auto* view = new QTableView(parent);
+    auto* view = new CursorTableView(parent);
     view->setObjectName(name);
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -117,7 +118,7 @@ void JobProcessingWindow::buildUi() {
     outer->addWidget(buildPagerRow());
     outer->addLayout(lower);
 
-    connect(jobGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(static_cast<CursorTableView*>(jobGrid_), &CursorTableView::cursorMoved, this, [this] {
         if (!programMovesCursor_) followCursor();
     });
     connect(jobGrid_, &QTableView::doubleClicked, this, &JobProcessingWindow::editIntake);

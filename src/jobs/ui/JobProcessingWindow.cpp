@@ -11,7 +11,9 @@
 
 #include "core/AppContext.h"
 #include "core/Session.h"
+#include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
+#include "core/ui/PrintedForm.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -306,6 +308,23 @@ void JobProcessingWindow::saveRepairRecord() {
         ctx_.message(QStringLiteral("没有选择记录！"));
         return;
     }
+    // A figure beyond what a shop can charge (or a sum that overflows) is
+    // refused before anything is written.
+    double sum = 0;
+    for (QLineEdit* fee : {partCost_, repairFee_, serviceFee_}) {
+        const auto value = strictNumber(fee->text());
+        if (value && !isUsableAmount(*value)) {
+            ctx_.message(QStringLiteral("金额超出范围！"));
+            fee->setFocus();
+            return;
+        }
+        sum += value.value_or(0);
+    }
+    if (!isUsableAmount(sum)) {
+        ctx_.message(QStringLiteral("金额超出范围！"));
+        repairFee_->setFocus();
+        return;
+    }
     const QuoteTexts quote{partCost_->text(), repairFee_->text(), serviceFee_->text(),
                            total_->text(), costNote_->text()};
     const RepairRecordResult r =
@@ -321,13 +340,23 @@ void JobProcessingWindow::saveRepairRecord() {
 
 void JobProcessingWindow::printForm(JobForm form) {
     const auto job = currentJob();
-    const auto data = job ? loadJobFormData(store_, *job) : std::nullopt;
+    if (!job) {
+        ctx_.message(QStringLiteral("请选择一条记录"));
+        return;
+    }
+    printJobForm(form, *job);
+}
+
+void JobProcessingWindow::printJobForm(JobForm form, qint64 job) {
+    const auto data = loadJobFormData(store_, job);
     if (!data) {
         ctx_.message(QStringLiteral("请选择一条记录"));
         return;
     }
-    const auto document = jobFormDocument(form, *data);
-    previewDocument(ctx_, *document, jobFormTitle(form));
+    // Read when printing, so a change in the settings shows at once.
+    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
+    const auto document = jobFormDocument(form, *data, shop);
+    previewForm(ctx_, *document, shop.paper, jobFormTitle(form));
 }
 
 }  // namespace rs

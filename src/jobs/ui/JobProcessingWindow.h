@@ -54,6 +54,9 @@ class JobProcessingWindow : public QDialog {
     // Takes a cancelled job off the grid; the panes follow the cursor.
     void removeJobRow(qint64 number);
 
+    // Opens the print preview of a form of the given job.
+    void printJobForm(JobForm form, qint64 job);
+
     JobGridModel* jobModel() const { return jobModel_; }
     QTableView* jobGrid() const { return jobGrid_; }
     TextTableModel* partsModel() const { return partsModel_; }

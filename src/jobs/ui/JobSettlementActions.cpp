@@ -11,6 +11,7 @@
 #include "jobs/Job.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
+#include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/JobProcessingWindow.h"
 
 namespace rs {
@@ -91,6 +92,12 @@ void JobSettlementActions::pickup(const QString& refusal) {
                                  parts->cellText(r, kPartPurchaseColumn)});
     request.serviceFee = window_.serviceFeeEdit()->text();
     request.repairFee = window_.repairFeeEdit()->text();
+    request.partCost = window_.partCostEdit()->text();
+    request.total = window_.totalLabel()->text();
+    if (!pickupFiguresUsable(request)) {
+        ctx_.message(QStringLiteral("金额超出范围！"));
+        return;
+    }
     if (!settlement_.pickup(request, ctx_.now())) {
         ctx_.message(QStringLiteral("添加数据出错！"));
         return;
@@ -98,6 +105,11 @@ void JobSettlementActions::pickup(const QString& refusal) {
     window_.refreshList();
     // Still listed: show it settled, with its completion time.
     if (window_.currentJob() == job) window_.reloadJobState();
+    // The list has moved on, maybe to another customer's job: the receipt is
+    // offered for the job just picked up, whatever the cursor shows now.
+    if (ctx_.message(QStringLiteral("取机成功！是否打印取机凭证？"), kDefaultCaption,
+                     MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+        window_.printJobForm(JobForm::PickupReceipt, *job);
 }
 
 void JobSettlementActions::cancel() {

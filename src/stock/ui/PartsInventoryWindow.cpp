@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
 
 namespace rs {
@@ -117,7 +118,7 @@ void PartsInventoryWindow::buildControls() {
                         QStringLiteral("小计")});
     for (int c : {ColWarning, ColQuantity, ColPurchase, ColSale, ColSubtotal})
         model_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    grid_ = new QTableView(this);
+    grid_ = new CursorTableView(this);
     grid_->setObjectName(QStringLiteral("配件表格"));
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -254,6 +255,9 @@ void PartsInventoryWindow::buildControls() {
         if (index == 0) showAllParts();
     });
     connect(searchButton, &QPushButton::clicked, this, &PartsInventoryWindow::onSearch);
+    // Enter in the search box starts the search, as a scanner types a number
+    // and presses Enter.
+    connect(searchText_, &QLineEdit::returnPressed, this, &PartsInventoryWindow::onSearch);
     connect(first, &QPushButton::clicked, this, [this] {
         if (pageBox_->text() != QStringLiteral("1")) goToPage(1);
     });
@@ -269,10 +273,9 @@ void PartsInventoryWindow::buildControls() {
         const double p = textToNumber(pageBox_->text());
         if (std::fabs(p - double(pageCount_)) > 0.0000001) goToPage(double(pageCount_));
     });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!removingRow_) onCursorMoved(current.isValid() ? current.row() : -1);
-            });
+    connect(grid_, &CursorTableView::cursorMoved, this, [this](int row) {
+        if (!removingRow_) onCursorMoved(row);
+    });
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         onDoubleClicked(index.isValid() ? index.row() : -1);
     });
@@ -380,10 +383,12 @@ void PartsInventoryWindow::showPart(int row) {
 }
 
 void PartsInventoryWindow::onNameChosen() {
+    // Only the list of models follows the name; a typed model stays.
+    const QString typedModel = modelBox_->currentText();
     modelBox_->clear();
     modelBox_->addItems(store_.modelsOf(nameBox_->currentText()));
     modelBox_->setCurrentIndex(-1);
-    modelBox_->setEditText(QString());
+    modelBox_->setEditText(typedModel);
 }
 
 void PartsInventoryWindow::onNewOrCancel() {
@@ -424,6 +429,15 @@ bool PartsInventoryWindow::validateEntries() {
         ctx_.message(QString::fromUtf16(r.message));
         r.control->setFocus();
         return false;
+    }
+    // A number no shop can stock or charge is refused where it was typed.
+    for (QLineEdit* box : {quantityEdit_, saleEdit_, purchaseEdit_, warningEdit_}) {
+        const auto value = strictNumber(box->text());
+        if (value && !isUsableAmount(*value)) {
+            ctx_.message(QStringLiteral("金额超出范围！"));
+            box->setFocus();
+            return false;
+        }
     }
     return true;
 }

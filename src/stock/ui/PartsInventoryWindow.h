@@ -12,11 +12,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace rs {
 
 class AppContext;
+class CursorTableView;
 struct Session;
 class TextTableModel;
 
@@ -79,7 +79,7 @@ class PartsInventoryWindow : public QDialog {
     QVector<PartRecord> shown_;  // the parts behind the grid rows
 
     TextTableModel* model_ = nullptr;
-    QTableView* grid_ = nullptr;
+    CursorTableView* grid_ = nullptr;
     QComboBox* displayBox_ = nullptr;
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchText_ = nullptr;

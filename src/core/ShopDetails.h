@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace rs {
+
+// The paper the printed forms are laid out for: sheets, or the roll of a
+// receipt printer (one narrow column as tall as the form).
+enum class Paper { A4, A5, Roll80, Roll58 };
+
+// "A4", "A5", "80mm", "58mm": the stored and shown names.
+QString paperName(Paper paper);
+std::optional<Paper> paperFromName(const QString& name);
+
+// The shop's own details that head every printed form and fill the status
+// bar, and the paper the forms are printed on. Kept in soft.ini, section
+// 店铺; empty by default, A4 by default.
+struct ShopDetails {
+    QString name;
+    QString address;
+    QString phone;
+    QString terms;  // a short warranty or terms text, printed under the forms
+    Paper paper = Paper::A4;
+};
+
+ShopDetails readShopDetails(const QString& iniPath);
+bool writeShopDetails(const QString& iniPath, const ShopDetails& shop);
+
+}  // namespace rs

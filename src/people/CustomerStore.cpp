@@ -1,0 +1,138 @@
+#include "people/CustomerStore.h"
+
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+const QString kTable = QStringLiteral("\"客户管理\"");
+const QString kColumns = QStringLiteral(
+    "\"客户编号\", \"姓名\", \"性别\", \"电话\", \"手机\", \"电子邮件\", \"地址\", \"备注\"");
+
+CustomerRecord readCustomer(const QSqlQuery& q) {
+    CustomerRecord c;
+    c.number = q.value(0).toLongLong();
+    c.name = q.value(1).toString();
+    c.sex = q.value(2).isNull() ? -1 : q.value(2).toInt();
+    c.phone = q.value(3).toString();
+    c.mobile = q.value(4).toString();
+    c.email = q.value(5).toString();
+    c.address = q.value(6).toString();
+    c.remark = q.value(7).toString();
+    return c;
+}
+
+QVariantList customerValues(const CustomerRecord& c) {
+    return {c.name, c.sex, c.phone, c.mobile, c.email, c.address, c.remark};
+}
+
+// The text columns of the search, in the order of CustomerSearchField.
+const char16_t* const kSearchColumns[] = {u"客户编号", u"姓名", u"手机", u"电话", u"电子邮件"};
+
+}  // namespace
+
+QString CustomerStore::shownNumber(qint64 number) {
+    return QStringLiteral("KH-") + QString::number(number);
+}
+
+std::optional<qint64> CustomerStore::numberFromShown(const QString& shown) {
+    const QString digits = shown.mid(3);
+    if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
+    for (QChar c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return digits.toLongLong();
+}
+
+CustomerRows CustomerStore::readAll(const ListQuery& query) {
+    CustomerRows r;
+    QSqlQuery q = fetchAll(db_, query);
+    if (!q.isActive()) return r;
+    while (q.next()) r.customers.push_back(readCustomer(q));
+    r.ok = true;
+    return r;
+}
+
+CustomerPage CustomerStore::page(CustomerFilter filter, const QString& pageText) {
+    ListQuery list;
+    list.table = kTable;
+    list.columns = kColumns;
+    list.orderBy = QStringLiteral("\"流水号\"");
+    if (filter != CustomerFilter::All) {
+        list.where = QStringLiteral("\"性别\" = ?");
+        list.binds = {filter == CustomerFilter::Male ? 1 : 0};
+    }
+    PagedRows paged = fetchPage(db_, list, pageText);
+    CustomerPage page;
+    page.window = paged.window;
+    if (!paged.ok) return page;
+    while (paged.rows.next()) page.customers.push_back(readCustomer(paged.rows));
+    page.ok = true;
+    return page;
+}
+
+CustomerRows CustomerStore::search(CustomerSearchField field, const QString& text) {
+    ListQuery q;
+    q.table = kTable;
+    q.columns = kColumns;
+    q.orderBy = QStringLiteral("\"流水号\"");
+    if (field == CustomerSearchField::Number) {
+        // Numbers are shown as KH-n: a typed KH- (any case, also full width)
+        // means "the number contains what follows"; bare digits mean "the
+        // number begins with them".
+        const QString half = toHalfWidth(text);
+        const bool prefixed = half.contains(QStringLiteral("KH-"), Qt::CaseInsensitive);
+        q.where = QStringLiteral("CAST(\"客户编号\" AS TEXT) LIKE ? ESCAPE '\\'");
+        q.binds = {prefixed ? likeContains(half.mid(3)) : likeStartsWith(text)};
+    } else {
+        q.where = ident(QString::fromUtf16(kSearchColumns[int(field)])) +
+                  QStringLiteral(" LIKE ? ESCAPE '\\'");
+        q.binds = {likeContains(text)};
+    }
+    return readAll(q);
+}
+
+std::optional<CustomerRecord> CustomerStore::find(qint64 number) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"客户编号\" = ?").arg(kColumns, kTable), {number});
+    if (!q.isActive() || !q.next()) return std::nullopt;
+    return readCustomer(q);
+}
+
+std::optional<qint64> CustomerStore::nextNumber() {
+    return rs::nextNumber(db_, NumberSeries::Customer);
+}
+
+bool CustomerStore::add(const CustomerRecord& customer) {
+    // The unique key on 客户编号 refuses a number that exists.
+    QVariantList binds{customer.number};
+    binds << customerValues(customer);
+    return db_.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kTable, kColumns),
+        binds);
+}
+
+bool CustomerStore::change(const CustomerRecord& customer) {
+    QVariantList binds = customerValues(customer);
+    binds << customer.number;
+    int changed = 0;
+    return db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"性别\" = ?, \"电话\" = ?, "
+                                   "\"手机\" = ?, \"电子邮件\" = ?, \"地址\" = ?, \"备注\" = ? "
+                                   "WHERE \"客户编号\" = ?")
+                        .arg(kTable),
+                    binds, &changed) &&
+           changed == 1;
+}
+
+bool CustomerStore::remove(qint64 number) {
+    int removed = 0;
+    return deleteRows(db_, QStringLiteral("客户管理"), QStringLiteral("\"客户编号\" = ?"), {number},
+                      &removed) &&
+           removed > 0;
+}
+
+}  // namespace rs

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "core/db/Paging.h"
+#include "people/CustomerRecord.h"
+
+namespace rs {
+
+class Database;
+
+// The display filter of the customer list, in the order of its drop-down list.
+enum class CustomerFilter { All, Female, Male };
+
+// The columns the customer search looks in, in the order of its drop-down list.
+enum class CustomerSearchField { Number, Name, Mobile, Phone, Email };
+
+struct CustomerPage {
+    bool ok = false;
+    PageWindow window;
+    QVector<CustomerRecord> customers;  // insertion order
+};
+
+struct CustomerRows {
+    bool ok = false;
+    QVector<CustomerRecord> customers;  // insertion order
+};
+
+// The customer register (客户管理).
+class CustomerStore {
+  public:
+    explicit CustomerStore(Database& db) : db_(db) {}
+
+    // "KH-12" for 12.
+    static QString shownNumber(qint64 number);
+    // A shown customer number back to the stored one: the first three
+    // characters are dropped whatever they are; the rest must be a whole number.
+    static std::optional<qint64> numberFromShown(const QString& shown);
+
+    // A page of 200 in insertion order; the page text as the page box holds it.
+    CustomerPage page(CustomerFilter filter, const QString& pageText);
+    // Every customer whose column contains the text. A customer number is
+    // searched by "begins with" as typed, unless the text holds "KH-" in any
+    // case or width: then the rest after the first three characters is
+    // searched anywhere in the number.
+    CustomerRows search(CustomerSearchField field, const QString& text);
+
+    std::optional<CustomerRecord> find(qint64 number);
+    std::optional<qint64> nextNumber();
+
+    // Customer numbers are unique: adding a number that exists fails.
+    bool add(const CustomerRecord& customer);
+    // Changes the customer with customer.number; false when there is none.
+    bool change(const CustomerRecord& customer);
+    // Deletes the customer; false when it failed or there was no such customer.
+    bool remove(qint64 number);
+
+  private:
+    CustomerRows readAll(const ListQuery& query);
+
+    Database& db_;
+};
+
+}  // namespace rs

@@ -1,0 +1,175 @@
+#include "people/Payroll.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "core/PaySettings.h"
+#include "core/db/Database.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+const QString kRepairIncome = QStringLiteral("维修业务");
+const QString kSalesIncome = QStringLiteral("销售业务");
+const QString kWages = QStringLiteral("工资支出");
+
+// soft.ini as it was before the settlement wrote its date, so that a
+// settlement that is not stored leaves the file as it found it.
+struct FileCopy {
+    bool known = false;
+    bool existed = false;
+    QByteArray bytes;
+};
+
+FileCopy copyOf(const QString& path) {
+    FileCopy c;
+    if (!QFileInfo::exists(path)) {
+        c.known = true;
+        return c;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return c;
+    c.bytes = f.readAll();
+    c.known = c.existed = true;
+    return c;
+}
+
+void putBack(const QString& path, const FileCopy& copy) {
+    if (!copy.known) return;
+    if (!copy.existed) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.write(copy.bytes) == copy.bytes.size()) f.commit();
+}
+
+}  // namespace
+
+Payroll::Payroll(Database& db, PaySettings& settings, QString settingsFile)
+    : db_(db), settings_(settings), settingsFile_(std::move(settingsFile)) {}
+
+qint64 Payroll::baseSalary(const QString& title, const QVector<JobTitle>& titles) const {
+    if (!settings_.includeBaseSalary() || isBlank(title)) return 0;
+    for (const JobTitle& t : titles)
+        if (t.title == title) return t.baseSalary;
+    return 0;
+}
+
+std::optional<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTitle>& titles) {
+    PayBreakdown p;
+    p.base = double(baseSalary(payee.title, titles));
+    QStringList kinds;
+    if (settings_.repairCommission()) kinds << kRepairIncome;
+    if (settings_.salesCommission()) kinds << kSalesIncome;
+    if (kinds.isEmpty()) return p;
+
+    QString placeholders = QStringLiteral("?");
+    if (kinds.size() == 2) placeholders += QStringLiteral(", ?");
+    QVariantList binds{payee.name};
+    for (const QString& k : kinds) binds << k;
+    QSqlQuery q = db_.query(QStringLiteral("SELECT \"收入类型\", \"金额\" FROM \"日常收支\" "
+                                           "WHERE \"员工\" = ? AND \"是否结算\" = 0 "
+                                           "AND \"收入类型\" IN (%1)")
+                                .arg(placeholders),
+                            binds);
+    if (!q.isActive()) return std::nullopt;
+    const double repairRate = settings_.repairRate();
+    const double salesRate = settings_.salesRate();
+    while (q.next()) {
+        const double amount = q.value(1).toDouble();
+        if (q.value(0).toString() == kRepairIncome)
+            p.repair += amount * repairRate;
+        else
+            p.sales += amount * salesRate;
+    }
+    return p;
+}
+
+QString Payroll::payText(const QString& name, const PayBreakdown& pay) {
+    return name + QStringLiteral(" 基本工资:") + numberText(pay.base) +
+           QStringLiteral("元,维修提成:") + numberText(pay.repair) +
+           QStringLiteral("元,销售提成:") + numberText(pay.sales) + QStringLiteral("元,合计:") +
+           numberText(pay.total());
+}
+
+QString Payroll::wageEntryNumber(const QDate& day) {
+    return QStringLiteral("RC-") + dateKey(day) + QStringLiteral("工资");
+}
+
+Payroll::Check Payroll::checkToday(const QDate& today) {
+    if (settings_.lastSettlement.isValid() && settings_.lastSettlement.date() == today)
+        return Check::SettledToday;
+    const auto booked =
+        db_.scalar(QStringLiteral("SELECT count(*) FROM \"日常收支\" WHERE \"单据编号\" = ?"),
+                   {wageEntryNumber(today)});
+    if (!booked) return Check::Failed;
+    return booked->toLongLong() > 0 ? Check::SettledToday : Check::Open;
+}
+
+Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobTitle>& titles,
+                                const QDateTime& now) {
+    Result r;
+    switch (checkToday(now.date())) {
+        case Check::SettledToday:
+            r.outcome = Outcome::SettledToday;
+            return r;
+        case Check::Failed:
+            r.outcome = Outcome::MarkFailed;
+            return r;
+        case Check::Open:
+            break;
+    }
+
+    Transaction tx(db_);
+    if (!tx.active()) return r;
+    double grand = 0;
+    for (const Payee& payee : payees) {
+        const std::optional<PayBreakdown> p = pay(payee, titles);
+        if (!p) return r;
+        grand += p->total();
+        // Every row credited to the name ends up settled; rows settled
+        // before are left alone, so a long history costs nothing.
+        if (!db_.exec(QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = -1 "
+                                     "WHERE \"员工\" = ? AND \"是否结算\" = 0"),
+                      {payee.name}))
+            return r;
+    }
+    r.total = grand;
+    if (!isUsableAmount(grand)) {
+        r.outcome = Outcome::OutOfRange;
+        return r;
+    }
+
+    r.outcome = Outcome::BookFailed;
+    const QDate today = now.date();
+    if (!db_.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", "
+                                 "\"客户\", \"金额\", \"备注\", \"收入类型\", \"收入编号\", "
+                                 "\"员工\") VALUES (?, ?, 1, ?, ?, ?, ?, '', '')"),
+                  {wageEntryNumber(today), toDbDate(today), kWages, grand, kWages, kWages}))
+        return r;
+
+    // The date goes to the file before the commit: a settlement whose date
+    // could not be kept is not booked, so the day cannot be paid twice.
+    const FileCopy before = copyOf(settingsFile_);
+    const QDateTime previous = settings_.lastSettlement;
+    if (!writeLastSettlement(settingsFile_, now)) {
+        putBack(settingsFile_, before);
+        return r;
+    }
+    settings_.lastSettlement = now;
+    if (!tx.commit()) {
+        settings_.lastSettlement = previous;
+        putBack(settingsFile_, before);
+        return r;
+    }
+    r.outcome = Outcome::Settled;
+    return r;
+}
+
+}  // namespace rs

@@ -1,0 +1,169 @@
+#include "people/StaffStore.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+#include "core/db/Database.h"
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+const QString kTable = QStringLiteral("\"员工管理\"");
+const QString kColumns = QStringLiteral(
+    "\"员工编号\", \"姓名\", \"年龄\", \"性别\", \"职务\", \"电话\", \"手机\", \"电子邮件\", "
+    "\"学历\", \"身份证\", \"地址\", \"备注\"");
+
+int listPosition(const QVariant& v) { return v.isNull() ? -1 : v.toInt(); }
+
+EmployeeRecord readEmployee(const QSqlQuery& q) {
+    EmployeeRecord e;
+    e.number = q.value(0).toLongLong();
+    e.name = q.value(1).toString();
+    e.age = q.value(2).toString();
+    e.sex = listPosition(q.value(3));
+    e.title = listPosition(q.value(4));
+    e.phone = q.value(5).toString();
+    e.mobile = q.value(6).toString();
+    e.email = q.value(7).toString();
+    e.education = listPosition(q.value(8));
+    e.idCard = q.value(9).toString();
+    e.address = q.value(10).toString();
+    e.remark = q.value(11).toString();
+    return e;
+}
+
+QVariantList employeeValues(const EmployeeRecord& e) {
+    return {e.name,  e.age,       e.sex,    e.title,   e.phone, e.mobile,
+            e.email, e.education, e.idCard, e.address, e.remark};
+}
+
+// An employee still has commission coming while an income row credited to
+// the name is not settled.
+const QString kHasUnsettledCommission = QStringLiteral(
+    "EXISTS (SELECT 1 FROM \"日常收支\" AS l WHERE l.\"员工\" = \"员工管理\".\"姓名\" "
+    "AND l.\"是否结算\" = 0 AND l.\"收入类型\" IN ('维修业务', '销售业务'))");
+
+// The columns of the search, in the order of StaffSearchField.
+const char16_t* const kSearchColumns[] = {u"员工编号", u"姓名", u"年龄",
+                                          u"手机",     u"电话", u"电子邮件"};
+
+}  // namespace
+
+QString StaffStore::shownNumber(qint64 number) {
+    return QStringLiteral("YG-") + QString::number(number);
+}
+
+std::optional<qint64> StaffStore::numberFromShown(const QString& shown) {
+    const QString digits = shown.mid(3);
+    if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
+    for (QChar c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return digits.toLongLong();
+}
+
+QStringList StaffStore::educationLevels() {
+    return {QStringLiteral("本科"), QStringLiteral("专科"), QStringLiteral("中专"),
+            QStringLiteral("高中"), QStringLiteral("初中"), QStringLiteral("无")};
+}
+
+QVector<JobTitle> StaffStore::titles(bool* ok) {
+    QVector<JobTitle> out;
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"职务\", \"工资\" FROM \"职务\" ORDER BY rowid"));
+    if (ok) *ok = q.isActive();
+    while (q.next()) {
+        const double salary = q.value(1).toDouble();
+        // A salary no shop pays counts as none rather than overflowing.
+        out.push_back({q.value(0).toString(),
+                       isUsableAmount(salary) ? qint64(std::trunc(salary)) : qint64(0)});
+    }
+    return out;
+}
+
+EmployeeRows StaffStore::readAll(const QString& where, const QVariantList& binds,
+                                 const QString& orderBy) {
+    EmployeeRows r;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(kColumns, kTable);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + orderBy;
+    QSqlQuery q = db_.query(sql, binds);
+    if (!q.isActive()) return r;
+    while (q.next()) r.employees.push_back(readEmployee(q));
+    r.ok = true;
+    return r;
+}
+
+EmployeeRows StaffStore::list(StaffFilter filter) {
+    const QString byNumber = QStringLiteral("\"员工编号\"");
+    switch (filter) {
+        case StaffFilter::All:
+            return readAll({}, {}, byNumber);
+        case StaffFilter::Female:
+            return readAll(QStringLiteral("\"性别\" = 0"), {}, byNumber);
+        case StaffFilter::Male:
+            return readAll(QStringLiteral("\"性别\" = 1"), {}, byNumber);
+        case StaffFilter::Settled:
+            return readAll(QStringLiteral("NOT ") + kHasUnsettledCommission, {}, byNumber);
+        case StaffFilter::Unsettled:
+            return readAll(kHasUnsettledCommission, {}, byNumber);
+    }
+    return {};
+}
+
+EmployeeRows StaffStore::search(StaffSearchField field, const QString& text) {
+    QString wanted = text;
+    QString column = ident(QString::fromUtf16(kSearchColumns[int(field)]));
+    if (field == StaffSearchField::Number) {
+        // Numbers are shown as YG-n: a typed YG- (any case, also full width)
+        // means the number after it.
+        const QString half = toHalfWidth(text);
+        if (half.contains(QStringLiteral("YG-"), Qt::CaseInsensitive)) wanted = half.mid(3);
+        column = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+    }
+    return readAll(column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(wanted)},
+                   QStringLiteral("\"流水号\""));
+}
+
+std::optional<EmployeeRecord> StaffStore::find(qint64 number) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"员工编号\" = ?").arg(kColumns, kTable), {number});
+    if (!q.isActive() || !q.next()) return std::nullopt;
+    return readEmployee(q);
+}
+
+std::optional<qint64> StaffStore::nextNumber() { return rs::nextNumber(db_, NumberSeries::Staff); }
+
+bool StaffStore::add(const EmployeeRecord& employee) {
+    // The unique key on 员工编号 refuses a number that exists.
+    QVariantList binds{employee.number};
+    binds << employeeValues(employee);
+    return db_.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(kTable, kColumns),
+        binds);
+}
+
+bool StaffStore::change(const EmployeeRecord& employee) {
+    QVariantList binds = employeeValues(employee);
+    binds << employee.number;
+    int changed = 0;
+    return db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"年龄\" = ?, \"性别\" = ?, "
+                                   "\"职务\" = ?, \"电话\" = ?, \"手机\" = ?, \"电子邮件\" = ?, "
+                                   "\"学历\" = ?, \"身份证\" = ?, \"地址\" = ?, \"备注\" = ? "
+                                   "WHERE \"员工编号\" = ?")
+                        .arg(kTable),
+                    binds, &changed) &&
+           changed == 1;
+}
+
+bool StaffStore::remove(qint64 number) {
+    int removed = 0;
+    return deleteRows(db_, QStringLiteral("员工管理"), QStringLiteral("\"员工编号\" = ?"), {number},
+                      &removed) &&
+           removed > 0;
+}
+
+}  // namespace rs

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "people/EmployeeRecord.h"
+#include "people/JobTitle.h"
+
+namespace rs {
+
+class Database;
+
+// The display filter of the staff list, in the order of its drop-down list.
+// Settled lists the employees without unsettled commission rows in the
+// ledger, Unsettled those with some.
+enum class StaffFilter { All, Female, Male, Settled, Unsettled };
+
+// The columns the staff search looks in, in the order of its drop-down list.
+enum class StaffSearchField { Number, Name, Age, Mobile, Phone, Email };
+
+struct EmployeeRows {
+    bool ok = false;
+    QVector<EmployeeRecord> employees;
+};
+
+// The staff register (员工管理) and the job titles it refers to.
+class StaffStore {
+  public:
+    explicit StaffStore(Database& db) : db_(db) {}
+
+    // "YG-7" for 7.
+    static QString shownNumber(qint64 number);
+    // A shown staff number back to the stored one: the first three
+    // characters are dropped whatever they are; the rest must be a whole number.
+    static std::optional<qint64> numberFromShown(const QString& shown);
+    // The education list, in the order its positions are stored.
+    static QStringList educationLevels();
+
+    // The job titles in table order; a title's position is what 职务 stores.
+    QVector<JobTitle> titles(bool* ok = nullptr);
+
+    // All employees the filter selects, by employee number.
+    EmployeeRows list(StaffFilter filter);
+    // Every employee whose column contains the text, in insertion order. For
+    // the employee number a text holding "YG-" in any case or width searches
+    // for its text after the first three characters.
+    EmployeeRows search(StaffSearchField field, const QString& text);
+
+    std::optional<EmployeeRecord> find(qint64 number);
+    std::optional<qint64> nextNumber();
+
+    // Employee numbers are unique: adding a number that exists fails.
+    bool add(const EmployeeRecord& employee);
+    // Changes the employee with employee.number; false when there is none.
+    bool change(const EmployeeRecord& employee);
+    // Deletes the employee; the ledger rows keep the name. False when it
+    // failed or there was no such employee.
+    bool remove(qint64 number);
+
+  private:
+    EmployeeRows readAll(const QString& where, const QVariantList& binds, const QString& orderBy);
+
+    Database& db_;
+};
+
+}  // namespace rs

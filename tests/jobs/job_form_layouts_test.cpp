@@ -1,0 +1,188 @@
+// The job forms headed by the shop's details, on sheets and on receipt rolls,
+// printed to PDF and read back; the QR code read back with a decoder.
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "TestFiles.h"
+#include "core/ShopDetails.h"
+#include "core/ui/PrintedForm.h"
+#include "jobs/ui/JobPrintForms.h"
+
+using namespace rs;
+
+namespace {
+
+JobFormData sampleData() {
+    JobFormData d;
+    Job& j = d.job;
+    j.number = 15;
+    j.intakeKind = QStringLiteral("用户送修");
+    j.intakeTime = QDateTime(QDate(2011, 2, 17), QTime(9, 5));
+    j.customer = QStringLiteral("张三");
+    j.mobile = QStringLiteral("13900001111");
+    j.address = QStringLiteral("杭州市西湖区文三路一百号");
+    j.brand = QStringLiteral("格力");
+    j.machine = QStringLiteral("空调");
+    j.model = QStringLiteral("KF-25GW/FNhAa-A1");
+    j.casing = QStringLiteral("外壳划伤");
+    j.accessories = QStringLiteral("遥控器");
+    j.fault = QStringLiteral("不制冷");
+    j.technician = QStringLiteral("李四");
+    j.repairMeasures = QStringLiteral("更换压缩机电容");
+    j.status = kFinished;
+    j.completed = QDateTime(QDate(2011, 2, 20), QTime(16, 33));
+    d.quote = JobQuote{105, 50, 40, 195, {}};
+    d.parts = {{7, QStringLiteral("启动电容"), QStringLiteral("35uF"), 3, 25, 75, 20},
+               {8, QStringLiteral("温度传感器"), QStringLiteral("NTC-10K"), 1, 30, 30, 12}};
+    return d;
+}
+
+ShopDetails sampleShop(Paper paper) {
+    ShopDetails s;
+    s.name = QStringLiteral("顺达家电维修");
+    s.address = QStringLiteral("杭州市拱墅区湖墅南路88号");
+    s.phone = QStringLiteral("0571-88886666");
+    s.terms = QStringLiteral("保修三个月，人为损坏不在保修范围。");
+    s.paper = paper;
+    return s;
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+class JobFormLayoutsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void formsOnEveryPaper_data() {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList dispatch{"派工单", "YW-15", "不制冷", "遥控器", "外壳划伤", "李四"};
+        // The parts make up the total on the receipt and the repair order.
+        const QStringList receipt{"取机凭证", "YW-15", "启动电容", "35uF", "温度传感器", "NTC-10K",
+                                  "75",       "30",    "105",      "195",  "客户签字"};
+        const QStringList order{"维修单", "更换压缩机电容", "启动电容", "温度传感器", "195"};
+        for (Paper p : {Paper::A4, Paper::A5, Paper::Roll80, Paper::Roll58}) {
+            const QByteArray name = paperName(p).toUtf8();
+            QTest::newRow("dispatch " + name) << int(JobForm::Dispatch) << int(p) << dispatch;
+            QTest::newRow("receipt " + name) << int(JobForm::PickupReceipt) << int(p) << receipt;
+            QTest::newRow("order " + name) << int(JobForm::RepairOrder) << int(p) << order;
+        }
+    }
+
+    void formsOnEveryPaper() {
+        QFETCH(int, form);
+        QFETCH(int, paper);
+        QFETCH(QStringList, expected);
+        const ShopDetails shop = sampleShop(Paper(paper));
+        const auto doc = jobFormDocument(JobForm(form), sampleData(), shop);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(300);
+            printForm(*doc, Paper(paper), &writer);
+            // Laid out on the printable width, nothing runs past it.
+            QVERIFY2(
+                doc->idealWidth() <= doc->textWidth() + 1,
+                qPrintable(QStringLiteral("%1 > %2").arg(doc->idealWidth()).arg(doc->textWidth())));
+        }
+        QString flat =
+            run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        QVERIFY2(!flat.isEmpty(), "pdftotext gave no text");
+        flat.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& e :
+             expected + QStringList{shop.name, shop.address, shop.phone, shop.terms})
+            QVERIFY2(flat.contains(QString(e).remove(QRegularExpression(QStringLiteral("\\s")))),
+                     qPrintable(e));
+        QVERIFY(!flat.contains(QStringLiteral("禾川维修工具箱")));
+
+        // Sheets keep their size; a roll is one page of its width, as tall
+        // as the form.
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        const auto size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                .match(info);
+        QVERIFY2(m.hasMatch() && size.hasMatch(), qPrintable(info));
+        const double widthMm = size.captured(1).toDouble() / 72 * 25.4;
+        const double heightMm = size.captured(2).toDouble() / 72 * 25.4;
+        const double expectedWidth[] = {210, 148, 80, 58};
+        QVERIFY2(qAbs(widthMm - expectedWidth[paper]) < 1, qPrintable(info));
+        if (isRollPaper(Paper(paper))) {
+            QCOMPARE(m.captured(1).toInt(), 1);
+            QVERIFY2(heightMm > 60 && heightMm < 2000, qPrintable(info));
+        }
+    }
+
+    void withoutShopDetailsTheProgramNameHeadsTheForm() {
+        const QString html = jobFormHtml(JobForm::RepairOrder, sampleData(), ShopDetails{});
+        QVERIFY(html.contains(QStringLiteral("禾川维修工具箱")));
+        QVERIFY(!html.contains(QStringLiteral("地址：")));
+        ShopDetails marked = sampleShop(Paper::A4);
+        marked.name = QStringLiteral("<b>店</b>");
+        QVERIFY(jobFormHtml(JobForm::RepairOrder, sampleData(), marked)
+                    .contains(QStringLiteral("&lt;b&gt;店&lt;/b&gt;")));
+    }
+
+    // The job number on the dispatch order and the receipt scans back as
+    // "YW-15", the text the processing window's search takes.
+    void qrCodeScansAsTheJobNumber_data() {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("paper");
+        QTest::newRow("dispatch A4") << int(JobForm::Dispatch) << int(Paper::A4);
+        QTest::newRow("receipt 58mm") << int(JobForm::PickupReceipt) << int(Paper::Roll58);
+    }
+    void qrCodeScansAsTheJobNumber() {
+        QFETCH(int, form);
+        QFETCH(int, paper);
+        const auto doc = jobFormDocument(JobForm(form), sampleData(), sampleShop(Paper(paper)));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(300);
+            printForm(*doc, Paper(paper), &writer);
+        }
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("page.png"))));
+        const QString decoded =
+            run(QStringLiteral("zbarimg"),
+                {QStringLiteral("-q"), dir.filePath(QStringLiteral("page.png"))});
+        QCOMPARE(decoded.trimmed(), QStringLiteral("QR-Code:YW-15"));
+    }
+
+    void shopDetailsSurviveTheSettingsFile() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("soft.ini"));
+        QCOMPARE(readShopDetails(ini).paper, Paper::A4);
+        QVERIFY(readShopDetails(ini).name.isEmpty());
+        ShopDetails s = sampleShop(Paper::Roll58);
+        s.terms = QStringLiteral("第一行\n第二行 C:\\temp");
+        QVERIFY(writeShopDetails(ini, s));
+        const ShopDetails back = readShopDetails(ini);
+        QCOMPARE(back.name, s.name);
+        QCOMPARE(back.address, s.address);
+        QCOMPARE(back.phone, s.phone);
+        QCOMPARE(back.terms, s.terms);
+        QCOMPARE(back.paper, Paper::Roll58);
+        QVERIFY(test::readAll(ini).contains("paper = 58mm") ||
+                test::readAll(ini).contains("paper=58mm"));
+    }
+};
+
+QTEST_MAIN(JobFormLayoutsTest)
+#include "job_form_layouts_test.moc"

@@ -17,6 +17,7 @@
 #include "core/db/Numbers.h"
 #include "core/db/Paging.h"
 #include "core/db/TextForms.h"
+#include "jobs/FollowUpStore.h"
 #include "jobs/JobList.h"
 #include "stock/PartList.h"
 
@@ -113,6 +114,11 @@ int main(int argc, char** argv) {
                 medianMs(page(PartListRequest::lowStock().query(), 1)));
     std::printf("%-44s %10.2f\n", "overdue jobs list, page 1",
                 medianMs(page(JobListRequest::overdue(today).query(), 1)));
+    FollowUpStore followUps(db);
+    std::printf("%-44s %10.2f\n", "finished jobs (follow-up), page 1",
+                medianMs([&] { followUps.page(QStringLiteral("1")); }));
+    std::printf("%-44s %10.2f\n", "finished jobs (follow-up), last page",
+                medianMs([&] { followUps.page(QString::number(pageCountFor(rows))); }));
     std::printf("%-44s %10.2f\n", "dashboard (six counters)",
                 medianMs([&] { computeDashboard(db, today); }));
     std::printf("%-44s %10.2f\n", "next job number",

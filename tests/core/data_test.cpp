@@ -233,6 +233,8 @@ class DataTest : public QObject {
                 "\"型号\" TEXT, \"数量\" REAL, \"价格\" REAL, \"总汇\" REAL, \"进货价\" REAL)")));
             QVERIFY(old.exec(
                 QStringLiteral("INSERT INTO \"检修配件\" VALUES (1, 2, 'a', 'b', 3, 4, 12, 1)")));
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE \"维修业务\" (\"业务编号\" INTEGER, \"维修状态\" INTEGER)")));
             QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
         }
         Database db;
@@ -240,6 +242,10 @@ class DataTest : public QObject {
         QVERIFY(ensureSchema(db));
         QCOMPARE(schemaVersion(db), kSchemaVersion);
         QCOMPARE(db.scalar(QStringLiteral("SELECT \"已扣数量\" FROM \"检修配件\""))->toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                          "WHERE name = '维修业务_状态编号'"))
+                     ->toInt(),
+                 1);
     }
 
     void transactionRollsBackUnlessCommitted() {

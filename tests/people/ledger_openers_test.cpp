@@ -106,6 +106,43 @@ class LedgerOpenersTest : public QObject {
         w.openSales();
         QCOMPARE(ctx.modalTitles.size(), 3);
     }
+
+    // A double click on an employee in the staff window opens the ledger on
+    // that employee's rows.
+    void staffWindowOpensTheLedgerOnTheEmployee() {
+        test::TestWorkspace tw;
+        QVERIFY(tw.exec(
+            "INSERT INTO \"员工管理\" (\"员工编号\", \"姓名\") VALUES (1, '张三'), (2, '李四')"));
+        QVERIFY(
+            tw.exec("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\", "
+                    "\"收入类型\", \"收入编号\", \"员工\") VALUES "
+                    "('RC-a', '2011-02-17 00:00:00', 0, 10, '维修业务', '1', '李四'), "
+                    "('RC-b', '2011-02-17 00:00:00', 0, 20, '维修业务', '2', '张三'), "
+                    "('RC-c', '2011-02-16 00:00:00', 0, 30, '销售业务', 'XS-1', '李四')"));
+        test::FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        QStringList listed;
+        ctx.onModal = [&](QDialog* d) -> int {
+            if (d->objectName() == QStringLiteral("员工管理") ||
+                d->windowTitle() == QStringLiteral("员工管理")) {
+                auto* grid = d->findChild<QTableView*>(QStringLiteral("员工表格"));
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    if (grid->model()->index(r, 1).data().toString() == QStringLiteral("李四"))
+                        emit grid->doubleClicked(grid->model()->index(r, 1));
+            } else if (qobject_cast<LedgerWindow*>(d)) {
+                auto* grid = d->findChild<QTableView*>(QStringLiteral("高级表格1"));
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    for (int c = 0; c < grid->model()->columnCount(); ++c)
+                        if (grid->model()->index(r, c).data().toString().startsWith(
+                                QStringLiteral("RC-")))
+                            listed << grid->model()->index(r, c).data().toString();
+            }
+            return QDialog::Rejected;
+        };
+        w.openStaff();
+        listed.sort();
+        QCOMPARE(listed, (QStringList{QStringLiteral("RC-a"), QStringLiteral("RC-c")}));
+    }
 };
 
 QTEST_MAIN(LedgerOpenersTest)

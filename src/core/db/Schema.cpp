@@ -109,6 +109,12 @@ const char* const kVersion2[] = {
     R"(ALTER TABLE "检修配件" ADD COLUMN "已扣数量" REAL NOT NULL DEFAULT 0)",
 };
 
+// Version 3: the finished jobs page in job-number order (the follow-up list)
+// without sorting the whole history for every page.
+const char* const kVersion3[] = {
+    R"(CREATE INDEX "维修业务_状态编号" ON "维修业务" ("维修状态", "业务编号"))",
+};
+
 // Each numbered table reports every number it stores to its high-water mark,
 // so that every way of inserting counts.
 bool createNumberMarkTriggers(Database& db) {
@@ -150,6 +156,7 @@ bool ensureSchema(Database& db) {
     if (!tx.active()) return false;
     if (version < 1 && !(runAll(db, kVersion1) && createNumberMarkTriggers(db))) return false;
     if (version < 2 && !runAll(db, kVersion2)) return false;
+    if (version < 3 && !runAll(db, kVersion3)) return false;
     if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return false;
     return tx.commit();
 }

@@ -10,7 +10,7 @@ class Database;
 inline constexpr const char16_t* kNumberMarkTable = u"编号水位";
 
 // Current version of the business schema (PRAGMA user_version).
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // Creates the schema in an empty database, or upgrades an older one, in one
 // transaction. Returns false (and changes nothing) on failure or when the

@@ -12,13 +12,17 @@
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
+#include "jobs/ui/FollowUpWindow.h"
 #include "jobs/ui/JobPickers.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "people/ui/CustomerWindow.h"
 #include "people/ui/LedgerWindow.h"
 #include "people/ui/StaffWindow.h"
+#include "stock/ui/CatalogueWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/PresetsWindow.h"
+#include "stock/ui/ResistorWindow.h"
 #include "stock/ui/SalesWindow.h"
 
 namespace rs {
@@ -41,7 +45,11 @@ void MainWindow::openJobList(const JobListRequest& request) {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openFollowUp() {}
+void MainWindow::openFollowUp() {
+    if (session_.forbidden(Permission::FollowUp)) return;
+    FollowUpWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openSales() {
     if (session_.forbidden(Permission::Sales)) return;
@@ -91,13 +99,29 @@ void MainWindow::openLedger() {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openPresets() {}
+void MainWindow::openPresets() {
+    if (session_.forbidden(Permission::Presets)) return;
+    PresetsWindow window(ctx_, session_, PresetsWindow::Opener::Menu, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openPartsCatalogue() {}
+void MainWindow::openPartsCatalogue() {
+    if (session_.forbidden(Permission::PartsCatalogue)) return;
+    CatalogueWindow window(ctx_, session_, CatalogueKind::Parts, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openApplianceCatalogue() {}
+void MainWindow::openApplianceCatalogue() {
+    if (session_.forbidden(Permission::ApplianceCatalogue)) return;
+    CatalogueWindow window(ctx_, session_, CatalogueKind::Appliances, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openResistorTool() {}
+// The resistor tool stores nothing; no permission governs it.
+void MainWindow::openResistorTool() {
+    ResistorWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::backupData() {
     if (session_.forbidden(Permission::Backup)) return;

@@ -9,8 +9,10 @@ QString DashboardCounts::countText(qint64 n) { return QString::number(n) + QStri
 QString DashboardCounts::profitText(double v) { return QStringLiteral("￥") + numberText(v); }
 
 DashboardCounts computeDashboard(Database& db, const QDate& today) {
+    DashboardCounts c;
     auto count = [&](const QString& sql, const QVariantList& binds = {}) -> qint64 {
         const auto v = db.scalar(sql, binds);
+        if (!v) c.ok = false;
         return v ? v->toLongLong() : 0;
     };
     const QString dayStart = toDbDate(today);
@@ -18,7 +20,6 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
     const QDate first(today.year(), today.month(), 1);
     // "Not finished" is spelled out as ranges of the status, which lets the
     // (状态, 预约时间) index answer at once; "<> 4" would scan every job.
-    DashboardCounts c;
     c.lowStock =
         count(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
     c.waiting = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 0"));
@@ -39,6 +40,7 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
                        "FROM \"日常收支\" WHERE \"日期\" >= ? AND \"日期\" < ?"),
         {toDbDate(first), toDbDate(first.addMonths(1))});
     c.monthProfit = profit ? profit->toDouble() : 0;
+    if (!profit) c.ok = false;
     return c;
 }
 

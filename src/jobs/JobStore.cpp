@@ -1,5 +1,6 @@
 #include "jobs/JobStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -156,6 +157,8 @@ std::optional<QVector<JobListRow>> JobStore::listRows(const ListQuery& list) {
     if (!q.isActive()) return std::nullopt;
     QVector<JobListRow> rows;
     while (q.next()) rows.push_back(listRow(q));
+    // A damaged page ends the walk with an error, not with the last row.
+    if (q.lastError().isValid()) return std::nullopt;
     return rows;
 }
 
@@ -167,6 +170,10 @@ JobPage JobStore::page(const JobStatusFilter& filter, const QString& pageText) {
     if (!paged.ok) return p;
     p.rows.reserve(int(paged.window.limit));
     while (paged.rows.next()) p.rows.push_back(listRow(paged.rows));
+    if (paged.rows.lastError().isValid()) {
+        p.ok = false;
+        p.rows.clear();
+    }
     return p;
 }
 

@@ -41,7 +41,9 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
     buildUi();
     if (request) {
         // A handed-over list is shown whole; the pager keeps its texts.
-        showRows(store_.requested(*request).value_or(QVector<JobListRow>{}));
+        const auto rows = store_.requested(*request);
+        showRows(rows.value_or(QVector<JobListRow>{}));
+        if (!rows) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
     } else {
         refreshList();
     }
@@ -99,6 +101,10 @@ void JobProcessingWindow::refreshList() {
     lastPageCount_ = page.window.pageCount;
     pagesLabel_->setText(page.window.summary());
     showRows(page.rows);
+    if (!page.ok) {
+        pagesLabel_->setText(QString());
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+    }
 }
 
 void JobProcessingWindow::showRows(const QVector<JobListRow>& rows) {
@@ -248,8 +254,14 @@ void JobProcessingWindow::search() {
         return;
     }
     const auto field = JobSearchField(std::max(0, searchField_->currentIndex()));
-    const QVector<JobListRow> rows = store_.search(field, text).value_or(QVector<JobListRow>{});
+    const auto found = store_.search(field, text);
+    const QVector<JobListRow> rows = found.value_or(QVector<JobListRow>{});
     showRows(rows);
+    if (!found) {
+        pagesLabel_->setText(QString());
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
     pagesLabel_->setText(rows.isEmpty() ? QStringLiteral("没有搜索到相关记录")
                                         : QStringLiteral("共搜索到%1条记录").arg(rows.size()));
 }

@@ -5,12 +5,15 @@
 #include <QTranslator>
 
 #include "core/AppPaths.h"
+#include "core/FileModes.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/ui/AppController.h"
 #include "core/ui/QtAppContext.h"
 
 int main(int argc, char* argv[]) {
+    // Shop data, settings, logs and archives are the owner's alone.
+    rs::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("repairshop"));
     QApplication::setOrganizationName(QStringLiteral("repairshop"));

@@ -16,6 +16,10 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 
 // The default caption of a message box without a caption of its own.
 inline const QString kDefaultCaption = QStringLiteral("信息：");
+// Shown (caption "错误") by a window whose list or count could not be read,
+// so that a failed read never passes for an empty list or a 0.
+inline const QString kReadFailedText =
+    QStringLiteral("数据读取失败！数据库可能已损坏，请恢复数据！");
 
 // The one seam between the windows and the outside world: message boxes,
 // file dialogs, the clock, other programs and modal windows. The program

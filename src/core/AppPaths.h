@@ -27,6 +27,14 @@ class AppPaths {
     QString backupDir() const { return dir_ + QStringLiteral("/beifen"); }
     QString backupLogFile() const { return dir_ + QStringLiteral("/备份日志.txt"); }
     QString materialsProgram() const { return dir_ + QStringLiteral("/资料中心"); }
+    // Held while the program runs, so that one program at a time uses data/.
+    QString lockFile() const { return dir_ + QStringLiteral("/data.lock"); }
+    // Written before data/ is swapped for a restored folder and removed
+    // after; a start that finds it finishes or undoes the swap.
+    QString swapJournalFile() const { return dir_ + QStringLiteral("/data.swap"); }
+    // Names the archive a backup is writing, so that a start after a crash
+    // can remove the partial file beside it.
+    QString pendingArchiveFile() const { return dir_ + QStringLiteral("/backup.pending"); }
     // Installation settings (secrets and addresses), owner-only.
     QString installSettingsFile() const { return dir_ + QStringLiteral("/install.ini"); }
 

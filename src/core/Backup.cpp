@@ -1,19 +1,19 @@
 #include "core/Backup.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVector>
-#include <cstdio>
 
+#include "core/DataFiles.h"
 #include "core/DataFolder.h"
+#include "core/FaultPoints.h"
 #include "core/FileModes.h"
 #include "core/IniFile.h"
 #include "core/Session.h"
-#include "core/db/Schema.h"
+#include "core/db/DatabaseCheck.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -21,21 +21,14 @@ namespace rs {
 namespace {
 const QString kLocationSection = QStringLiteral("dizhi");
 const QString kLocationKey = QStringLiteral("mulu");
-const QString kDatabaseEntry = QStringLiteral("db.cdb");
-const QString kAccountsEntry = QStringLiteral("user.cdb");
-const QString kSchemesEntry = QStringLiteral("QX.cdb");
 // SQLite's side files; a stale one would be replayed onto restored data.
 const QStringList kSideSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                    QStringLiteral("-shm")};
 
-bool isSideFile(const QString& rel) {
+bool isSideFileOfData(const QString& rel) {
     for (const QString& s : kSideSuffixes)
-        if (rel.endsWith(s)) return true;
+        if (rel.endsWith(s) && dataFileOf(rel.chopped(s.size()), nullptr)) return true;
     return false;
-}
-
-bool moveFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 bool pathExists(const QString& path) {
@@ -43,30 +36,51 @@ bool pathExists(const QString& path) {
     return fi.exists() || fi.isSymLink();
 }
 
-QStringList tableNames(Database& db) {
-    QStringList names;
-    QSqlQuery q = db.query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
-    while (q.next()) names << q.value(0).toString();
-    return names;
+// Copies one database through SQLite into target, checked.
+bool snapshotFile(const QString& source, const QString& target) {
+    Database db;
+    return db.open(source) && snapshotDatabase(db, target);
 }
 
-// A file that the program can open as its business database: an SQLite file
-// of a schema version this program knows, holding every table of the schema.
-bool isBusinessDatabase(const QString& path) {
-    QStringList expected;
-    {
-        Database fresh;
-        if (!fresh.open(QStringLiteral(":memory:"), true) || !ensureSchema(fresh)) return false;
-        expected = tableNames(fresh);
+// The snapshots of data/'s databases in dir; db.cdb must be there.
+bool snapshotDataFiles(const QString& dataDir, const QString& dir) {
+    if (!QFileInfo(dataDir + '/' + kBusinessFileName).isFile()) return false;
+    for (const QString& name : dataFileNames()) {
+        const QString source = dataDir + '/' + name;
+        if (!pathExists(source)) continue;
+        if (!snapshotFile(source, dir + '/' + name)) return false;
+        setOwnerOnlyFile(dir + '/' + name);
     }
+    return !faultAt(FaultPoint::Snapshot);
+}
+
+// Checks an unpacked database and brings an older business schema up to
+// date in place.
+bool usableDataFile(const QString& path, DataFile kind) {
     Database db;
-    if (!db.open(path)) return false;
-    const int version = schemaVersion(db);
-    if (version < 1 || version > kSchemaVersion) return false;
-    const QStringList present = tableNames(db);
-    for (const QString& t : expected)
-        if (!present.contains(t) && version >= tableSinceVersion(t)) return false;
+    return db.open(path) && checkDataFile(db, kind, true, true);
+}
+
+// What data/ holds that the archive does not is carried into the new
+// folder: a store missing from an old archive, and files of the user's own.
+// Databases go through SQLite, so a hot journal is never carried along.
+bool carryOver(const QString& data, const QString& fresh) {
+    QDirIterator it(data, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir root(data);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = root.relativeFilePath(path);
+        const QString target = fresh + '/' + rel;
+        if (pathExists(target) || isSideFileOfData(rel)) continue;
+        if (!makeOwnerOnlyDir(QFileInfo(target).absolutePath())) return false;
+        if (dataFileOf(rel, nullptr)) {
+            if (!snapshotFile(path, target)) return false;
+        } else if (!QFile::copy(path, target)) {
+            return false;
+        }
+        setOwnerOnlyFile(target);
+    }
     return true;
 }
 
@@ -80,76 +94,16 @@ RestoreStatus fromExtract(ExtractStatus s) {
             return RestoreStatus::Corrupt;
         case ExtractStatus::UnsafeEntry:
             return RestoreStatus::UnsafeEntry;
+        case ExtractStatus::TooManyEntries:
+        case ExtractStatus::DuplicateEntry:
+        case ExtractStatus::UnknownEntry:
+        case ExtractStatus::TooLarge:
+            return RestoreStatus::BadArchive;
         case ExtractStatus::WriteFailed:
             break;
     }
     return RestoreStatus::CannotReplace;
 }
-
-// Moves the extracted files into the data folder. Everything it displaces
-// goes to a holding folder first; on any failure every step is undone in
-// reverse, so the data folder ends either fully restored or as it was.
-class FileSwap {
-  public:
-    FileSwap(QString data, QString fresh, QString old)
-        : data_(std::move(data)), fresh_(std::move(fresh)), old_(std::move(old)) {}
-
-    bool run(const QStringList& files, const QStringList& dirs) {
-        for (const QString& d : dirs)
-            if (!ensureDir(d)) return undo();
-        for (const QString& rel : files) {
-            if (!ensureDir(QFileInfo(rel).path())) return undo();
-            for (const QString& suffix : kSideSuffixes)
-                if (pathExists(data_ + '/' + rel + suffix) && !putAside(rel + suffix))
-                    return undo();
-            const QString target = data_ + '/' + rel;
-            if (QFileInfo(target).isDir()) return undo();
-            if (pathExists(target) && !putAside(rel)) return undo();
-            if (!moveFile(fresh_ + '/' + rel, target)) return undo();
-            movedIn_ << rel;
-        }
-        return true;
-    }
-
-  private:
-    // Creates the folders of rel that are missing, remembering them.
-    bool ensureDir(const QString& rel) {
-        if (rel.isEmpty() || rel == QStringLiteral(".")) return true;
-        QString prefix;
-        for (const QString& part : rel.split('/')) {
-            prefix = prefix.isEmpty() ? part : prefix + '/' + part;
-            const QFileInfo fi(data_ + '/' + prefix);
-            if (fi.isDir()) continue;
-            if (pathExists(fi.filePath())) return false;
-            if (!QDir().mkdir(fi.filePath())) return false;
-            QFile::setPermissions(fi.filePath(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            createdDirs_ << prefix;
-        }
-        return true;
-    }
-
-    bool putAside(const QString& rel) {
-        const QString held = old_ + '/' + rel;
-        if (!QDir().mkpath(QFileInfo(held).path())) return false;
-        if (!moveFile(data_ + '/' + rel, held)) return false;
-        asideFiles_ << rel;
-        return true;
-    }
-
-    bool undo() {
-        for (auto it = movedIn_.crbegin(); it != movedIn_.crend(); ++it)
-            moveFile(data_ + '/' + *it, fresh_ + '/' + *it);
-        for (auto it = asideFiles_.crbegin(); it != asideFiles_.crend(); ++it)
-            moveFile(old_ + '/' + *it, data_ + '/' + *it);
-        for (auto it = createdDirs_.crbegin(); it != createdDirs_.crend(); ++it)
-            QDir(data_).rmdir(*it);
-        return false;
-    }
-
-    QString data_, fresh_, old_;
-    QStringList movedIn_, asideFiles_, createdDirs_;
-};
 
 }  // namespace
 
@@ -162,9 +116,19 @@ DataFilesClosed::DataFilesClosed(Workspace& ws) : ws_(ws) {
 DataFilesClosed::~DataFilesClosed() { reopenDataFiles(ws_); }
 
 bool reopenDataFiles(Workspace& ws) {
-    ws.accounts.open(ws.paths.accountStoreFile());
-    ws.schemes.open(ws.paths.schemeStoreFile());
-    return openBusinessDatabase(ws.db, ws.paths);
+    const bool ok =
+        !faultAt(FaultPoint::ReopenData) && ws.accounts.open(ws.paths.accountStoreFile()) &&
+        ws.schemes.open(ws.paths.schemeStoreFile()) && openBusinessDatabase(ws.db, ws.paths);
+    if (!ok) {
+        ws.accounts.close();
+        ws.schemes.close();
+        ws.db.close();
+    }
+    return ok;
+}
+
+bool dataFilesOpen(const Workspace& ws) {
+    return ws.db.isOpen() && ws.accounts.isOpen() && ws.schemes.isOpen();
 }
 
 QString storedBackupLocation(const AppPaths& paths) {
@@ -205,71 +169,76 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
     // The old lines are kept byte for byte, whatever code page wrote them.
     const QString entry =
         dateTimeText(when) + (success ? QStringLiteral("备份成功") : QStringLiteral("备份失败"));
-    QSaveFile out(logPath);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(entry.toUtf8() + QByteArrayLiteral("\r\n"));
-    out.write(existing);
-    return out.commit();
+    return writeOwnerOnlyFile(logPath, entry.toUtf8() + QByteArrayLiteral("\r\n") + existing);
 }
 
 bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now, BackupKind kind,
-                      const ArchiveProgress& progress) {
+                      const ArchiveProgress& progress, bool* locationStored) {
+    const AppPaths& paths = ws.paths;
     bool ok = false;
     {
         DataFilesClosed closed(ws);
-        ok = packFolder(ws.paths.dataDir(), target, progress);
+        // Named first, so that a start after a crash finds the partial
+        // archive beside the target and removes it.
+        if (writeOwnerOnlyFile(paths.pendingArchiveFile(), target.toUtf8())) {
+            QTemporaryDir work(paths.programDir() + '/' + kBackupWorkPrefix +
+                               QStringLiteral("XXXXXX"));
+            ok = work.isValid() && snapshotDataFiles(paths.dataDir(), work.path()) &&
+                 packFolder(work.path(), target, progress);
+            // Only a place to stop at: the archive is complete.
+            faultAt(FaultPoint::ArchiveWritten);
+            QFile::remove(paths.pendingArchiveFile());
+        }
     }
-    prependBackupLog(ws.paths.backupLogFile(), now, ok);
+    prependBackupLog(paths.backupLogFile(), now, ok);
+    bool stored = true;
     if (ok && kind == BackupKind::Menu)
-        storeBackupLocation(ws.paths, QFileInfo(target).absoluteFilePath());
+        stored = storeBackupLocation(paths, QFileInfo(target).absoluteFilePath());
+    if (locationStored) *locationStored = stored;
     return ok;
 }
 
-RestoreStatus restoreIntoFolder(const QString& archive, const QString& dataDir,
+RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, const QDateTime& now,
                                 const ArchiveProgress& progress) {
-    const QFileInfo dataInfo(dataDir);
-    if (!dataInfo.isDir()) return RestoreStatus::CannotReplace;
-    const QString data = dataInfo.absoluteFilePath();
+    const QString data = paths.dataDir();
+    if (!QFileInfo(data).isDir()) return RestoreStatus::CannotReplace;
     // The work folder sits beside data/ so that the swap is a rename on the
     // same file system.
-    QTemporaryDir work(dataInfo.absolutePath() + QStringLiteral("/.restore-XXXXXX"));
+    QTemporaryDir work(paths.programDir() + '/' + kRestoreWorkPrefix + QStringLiteral("XXXXXX"));
     if (!work.isValid()) return RestoreStatus::CannotReplace;
     const QString fresh = work.filePath(QStringLiteral("new"));
-    const QString old = work.filePath(QStringLiteral("old"));
-    if (!QDir().mkpath(fresh) || !QDir().mkpath(old)) return RestoreStatus::CannotReplace;
+    if (!makeOwnerOnlyDir(fresh)) return RestoreStatus::CannotReplace;
 
-    QStringList files, dirs;
-    if (const RestoreStatus s =
-            fromExtract(extractArchive(archive, fresh, &files, &dirs, progress));
+    // Only the data files are unpacked; their journal and WAL files are
+    // passed over (the program's archives hold closed databases, and a
+    // stray one would be replayed onto the restored file); anything else
+    // refuses the archive.
+    const EntryFilter filter = [](const QString& rel) {
+        if (dataFileOf(rel, nullptr)) return EntryUse::Extract;
+        return isSideFileOfData(rel) ? EntryUse::Skip : EntryUse::Refuse;
+    };
+    QStringList files;
+    if (const RestoreStatus s = fromExtract(
+            extractArchive(archive, fresh, &files, nullptr, progress, ArchiveLimits{}, filter));
         s != RestoreStatus::Ok)
         return s;
-    // Journal and WAL files never travel: the program's archives hold closed
-    // databases, and a stray one would be replayed onto the restored file.
-    for (qsizetype i = files.size() - 1; i >= 0; --i)
-        if (isSideFile(files[i])) {
-            QFile::remove(fresh + '/' + files[i]);
-            files.removeAt(i);
-        }
 
-    if (!files.contains(kDatabaseEntry)) return RestoreStatus::NoDatabase;
-    if (!isBusinessDatabase(fresh + '/' + kDatabaseEntry)) return RestoreStatus::NotDatabase;
-    if (files.contains(kAccountsEntry)) {
-        AccountStore accounts;
-        if (!accounts.open(fresh + '/' + kAccountsEntry)) return RestoreStatus::NotStore;
+    if (!files.contains(kBusinessFileName)) return RestoreStatus::NoDatabase;
+    for (const QString& name : files) {
+        DataFile kind = DataFile::Business;
+        dataFileOf(name, &kind);
+        if (!usableDataFile(fresh + '/' + name, kind))
+            return kind == DataFile::Business ? RestoreStatus::NotDatabase
+                                              : RestoreStatus::NotStore;
     }
-    if (files.contains(kSchemesEntry)) {
-        SchemeStore schemes;
-        if (!schemes.open(fresh + '/' + kSchemesEntry)) return RestoreStatus::NotStore;
-    }
-
-    FileSwap swap(data, fresh, old);
-    return swap.run(files, dirs) ? RestoreStatus::Ok : RestoreStatus::CannotReplace;
+    if (!carryOver(data, fresh)) return RestoreStatus::CannotReplace;
+    return swapDataFolder(paths, fresh, now) ? RestoreStatus::Ok : RestoreStatus::CannotReplace;
 }
 
-RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive,
+RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive, const QDateTime& now,
                                 const ArchiveProgress& progress) {
     DataFilesClosed closed(ws);
-    return restoreIntoFolder(archive, ws.paths.dataDir(), progress);
+    return restoreIntoFolder(archive, ws.paths, now, progress);
 }
 
 }  // namespace rs

@@ -24,9 +24,11 @@ class DataFilesClosed {
     Workspace& ws_;
 };
 
-// Opens the business database and both stores; false when the business
-// database cannot be opened.
+// Opens the business database and both stores; false when any of them
+// cannot be opened (then none is left open).
 bool reopenDataFiles(Workspace& ws);
+// All three are open.
+bool dataFilesOpen(const Workspace& ws);
 
 // beifen.ini [dizhi] mulu: the archive of the last menu backup, or empty.
 QString storedBackupLocation(const AppPaths& paths);
@@ -43,12 +45,16 @@ bool ensureBackupFolder(const AppPaths& paths);
 // (false), so that its history is never replaced by one line.
 bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success);
 
-// Packs data/ into target with the data files closed and logs the attempt.
-// A menu backup also remembers target as the backup location when it
-// succeeded; the exit backup does not.
+// Backs data/ up into target with the data files closed, and logs the
+// attempt. Each database goes in as a consistent snapshot taken through
+// SQLite (never a byte copy of a live file) that passed its integrity check;
+// only the data files travel (db.cdb, user.cdb, QX.cdb). A menu backup also
+// remembers target as the backup location when it succeeded; the exit
+// backup does not. locationStored (when given) tells whether remembering it
+// worked.
 enum class BackupKind { Menu, Exit };
 bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now, BackupKind kind,
-                      const ArchiveProgress& progress = {});
+                      const ArchiveProgress& progress = {}, bool* locationStored = nullptr);
 
 enum class RestoreStatus {
     Ok,
@@ -56,23 +62,25 @@ enum class RestoreStatus {
     Corrupt,        // an entry fails its checksum
     UnsafeEntry,    // an entry would leave data/
     NoDatabase,     // no db.cdb in the archive
-    NotDatabase,    // db.cdb is not a business database
-    NotStore,       // user.cdb or QX.cdb in the archive is not a store
-    CannotReplace,  // the files could not be swapped in; data/ is as before
+    NotDatabase,    // db.cdb is damaged, foreign, of a newer version or lacks tables or columns
+    NotStore,       // user.cdb or QX.cdb in the archive is damaged or not a store
+    BadArchive,     // unknown or duplicate entries, too many, or too large to unpack
+    CannotReplace,  // the folder could not be swapped in; data/ is as before
 };
 
-// Restores an archive into dataDir all or nothing: the archive is extracted
-// and checked in a temporary folder beside dataDir first, then its files are
-// swapped in, the old ones kept until every file is in place and put back
-// otherwise. Files of dataDir that the archive does not hold stay; journal
-// and WAL files of the replaced databases are removed so that nothing old is
-// replayed onto the restored data. The databases must be closed.
-RestoreStatus restoreIntoFolder(const QString& archive, const QString& dataDir,
+// Restores an archive into the program directory's data/ all or nothing.
+// Nothing touches data/ until the archive has passed every check: its
+// directory (entry count, duplicates, names the program knows, sizes against
+// a bound and the free space), and each database unpacked beside data/
+// (integrity check, version, tables and columns; an older version is
+// upgraded there). The new folder is then completed with what data/ holds
+// that the archive does not, and swapped in by swapDataFolder(), which keeps
+// the replaced data as a dated folder. The data files must be closed.
+RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, const QDateTime& now,
                                 const ArchiveProgress& progress = {});
 
-// restoreIntoFolder on the workspace's data folder with the data files
-// closed meanwhile.
-RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive,
+// restoreIntoFolder on the workspace with the data files closed meanwhile.
+RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive, const QDateTime& now,
                                 const ArchiveProgress& progress = {});
 
 }  // namespace rs

@@ -10,10 +10,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "core/FileModes.h"
@@ -35,23 +36,6 @@ constexpr uLong kUnixDirectory = 0040000;
 constexpr uLong kUnixLink = 0120000;
 
 QByteArray localPath(const QString& path) { return QFile::encodeName(path); }
-
-// Flushes a finished file to the disk so that the rename which follows
-// cannot leave an empty archive behind after a power cut.
-bool syncFile(const QString& path) {
-    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-void syncDir(const QString& path) {
-    const int fd = ::open(localPath(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 tm_zip zipTime(const QDateTime& dt) {
     tm_zip t{};
@@ -196,6 +180,11 @@ ExtractStatus extractEntry(unzFile uf, const EntryInfo& e, const QString& target
             break;
         }
         if (n == 0) break;
+        // Never more than the directory declared, whatever the data says.
+        if (got + ZPOS64_T(n) > e.info.uncompressed_size) {
+            status = ExtractStatus::Corrupt;
+            break;
+        }
         if (out.write(buf.constData(), n) != n) {
             status = ExtractStatus::WriteFailed;
             break;
@@ -224,7 +213,7 @@ bool packFolder(const QString& folder, const QString& target, const ArchiveProgr
     if (!QFileInfo(targetDir).isDir() || targetInfo.isDir()) return false;
 
     QTemporaryFile tmp(targetDir + QStringLiteral("/.") + targetInfo.fileName() +
-                       QStringLiteral(".XXXXXX"));
+                       QStringLiteral(".partial-XXXXXX"));
     if (!tmp.open()) return false;
     const QString tmpPath = tmp.fileName();
     tmp.close();
@@ -261,8 +250,7 @@ bool packFolder(const QString& folder, const QString& target, const ArchiveProgr
     if (!zip.finish() || !syncFile(tmpPath)) return false;
     // rename() replaces the old archive in one step: at every moment the
     // target is either the old archive or the complete new one.
-    if (std::rename(localPath(tmpPath).constData(), localPath(target).constData()) != 0)
-        return false;
+    if (!renamePath(tmpPath, target)) return false;
     tmp.setAutoRemove(false);
     syncDir(targetDir);
     return true;
@@ -283,21 +271,45 @@ QString safeEntryPath(const QString& name) {
 }
 
 ExtractStatus extractArchive(const QString& archive, const QString& dest, QStringList* files,
-                             QStringList* dirs, const ArchiveProgress& progress) {
+                             QStringList* dirs, const ArchiveProgress& progress,
+                             const ArchiveLimits& limits, const EntryFilter& filter) {
     ZipReader zip(archive);
     unzFile uf = zip.handle();
     if (!uf) return ExtractStatus::CannotOpen;
 
-    // First pass: every name and type is checked before anything is written.
+    // The directory's count is checked before a single name is read.
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK) return ExtractStatus::CannotOpen;
+    if (global.number_entry > ZPOS64_T(limits.maxEntries)) return ExtractStatus::TooManyEntries;
+
+    // First pass: every name, type and size is checked before anything is
+    // written.
     qint64 total = 0;
+    QSet<QString> seen;
     int rc = unzGoToFirstFile(uf);
+    int count = 0;
     while (rc == UNZ_OK) {
+        if (++count > limits.maxEntries) return ExtractStatus::TooManyEntries;
         EntryInfo e;
         if (const ExtractStatus s = readEntry(uf, e); s != ExtractStatus::Ok) return s;
-        total += qint64(e.info.uncompressed_size);
+        // One path twice would let the later entry silently win.
+        const QString key =
+            e.path.endsWith('/') ? e.path.chopped(1).toCaseFolded() : e.path.toCaseFolded();
+        if (seen.contains(key)) return ExtractStatus::DuplicateEntry;
+        seen.insert(key);
+        if (filter && filter(e.path) == EntryUse::Refuse) return ExtractStatus::UnknownEntry;
+        const qint64 size = qint64(std::min<ZPOS64_T>(e.info.uncompressed_size, ZPOS64_T(1) << 62));
+        if (size > limits.minRatioCheckBytes &&
+            size / std::max<qint64>(1, qint64(e.info.compressed_size)) > limits.maxRatio)
+            return ExtractStatus::TooLarge;
+        total += size;
+        if (total > limits.maxTotalBytes) return ExtractStatus::TooLarge;
         rc = unzGoToNextFile(uf);
     }
     if (rc != UNZ_END_OF_LIST_OF_FILE) return ExtractStatus::Corrupt;
+    const QStorageInfo disk(dest);
+    if (disk.isValid() && total + limits.reserveBytes > disk.bytesAvailable())
+        return ExtractStatus::TooLarge;
 
     const QDir out(dest);
     qint64 done = 0;
@@ -306,6 +318,10 @@ ExtractStatus extractArchive(const QString& archive, const QString& dest, QStrin
     while (rc == UNZ_OK) {
         EntryInfo e;
         if (const ExtractStatus s = readEntry(uf, e); s != ExtractStatus::Ok) return s;
+        if (filter && filter(e.path) == EntryUse::Skip) {
+            rc = unzGoToNextFile(uf);
+            continue;
+        }
         if (e.path.endsWith('/')) {
             const QString rel = e.path.chopped(1);
             if (!makeOwnerOnlyDir(out.filePath(rel))) return ExtractStatus::WriteFailed;

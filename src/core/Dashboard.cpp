@@ -9,8 +9,10 @@ QString DashboardCounts::countText(qint64 n) { return QString::number(n) + QStri
 QString DashboardCounts::profitText(double v) { return QStringLiteral("￥") + numberText(v); }
 
 DashboardCounts computeDashboard(Database& db, const QDate& today) {
+    DashboardCounts c;
     auto count = [&](const QString& sql, const QVariantList& binds = {}) -> qint64 {
         const auto v = db.scalar(sql, binds);
+        if (!v) c.ok = false;
         return v ? v->toLongLong() : 0;
     };
     const QString dayStart = toDbDate(today);
@@ -42,6 +44,7 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
                        "FROM \"日常收支\" WHERE \"日期\" >= ? AND \"日期\" < ?"),
         {toDbDate(first), toDbDate(first.addMonths(1))});
     c.monthProfit = profit ? profit->toDouble() : 0;
+    if (!profit) c.ok = false;
     return c;
 }
 

@@ -15,12 +15,13 @@ struct DashboardCounts {
     qint64 dueToday = 0;        // appointment today, not finished
     qint64 awaitingPickup = 0;  // jobs with status 3
     double monthProfit = 0;     // income minus expense of the current month
+    bool ok = true;             // false when a count could not be read
 
     static QString countText(qint64 n);   // 3条
     static QString profitText(double v);  // ￥1250.5
 };
 
-// A query that fails counts as an empty result.
+// A query that fails is never counted as 0: ok becomes false.
 DashboardCounts computeDashboard(Database& db, const QDate& today);
 
 }  // namespace rs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include "core/AppPaths.h"
@@ -14,11 +15,41 @@ inline const QString kInitialScheme = QStringLiteral("管理员");
 
 // On the very first start (no data/ folder at all) creates data/ with an
 // empty business database, the account store holding admin / 731 and the
-// scheme store holding 管理员. An existing folder is left alone, even when
-// files in it are missing or broken: the user is told, nothing is replaced.
+// scheme store holding 管理员. The folder is built under a temporary name and
+// renamed into place only when complete, so a failure (a full disk) leaves
+// no half-made data/ and the next start tries again. An existing folder is
+// left alone, even when files in it are missing or broken: the user is
+// told, nothing is replaced. False when data/ is missing afterwards.
 bool prepareDataFolder(const AppPaths& paths);
 
-// Opens data/db.cdb (never creating it) and brings its schema up to date.
+// Opens data/db.cdb (never creating it), upgrades an older version of this
+// program's schema, and checks that it is a business database this program
+// can use. An empty, foreign, newer or damaged file fails unchanged.
 bool openBusinessDatabase(Database& db, const AppPaths& paths);
+
+// Replaces data/ by the complete folder fresh, which must lie in the program
+// directory, by two renames recorded in a journal, so that a crash at any
+// point leaves the complete old or the complete new folder for
+// recoverDataFolder(). The old folder is kept beside data/ under a dated
+// name (keptAs); only the three newest kept folders stay. The data files
+// must be closed. On failure data/ is as before.
+bool swapDataFolder(const AppPaths& paths, const QString& fresh, const QDateTime& now,
+                    QString* keptAs = nullptr);
+
+// Prefix of the folders that hold the data replaced by a restore.
+inline const QString kKeptDataPrefix = QStringLiteral("data-恢复前-");
+
+// Run at start, while holding the instance lock and before anything opens
+// data/: finishes or undoes a swap that a crash interrupted, then removes
+// what killed backups, restores and first starts left behind (work folders,
+// partial archives).
+void recoverDataFolder(const AppPaths& paths);
+
+// Work folders live in the program directory beside data/, so that moving
+// them into place is a rename on the same file system; their names start
+// with these prefixes so that a later start can find and remove them.
+inline const QString kRestoreWorkPrefix = QStringLiteral(".restore-");
+inline const QString kBackupWorkPrefix = QStringLiteral(".backup-");
+inline const QString kNewDataWorkPrefix = QStringLiteral(".new-data-");
 
 }  // namespace rs

@@ -1,7 +1,6 @@
 #include "core/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 // Texts are UTF-8 throughout; the wide-character converters are not needed.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
@@ -42,15 +41,10 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
                         value.toUtf8().constData());
 }
 
-bool IniFile::save(bool ownerOnly) const {
+bool IniFile::save() const {
     std::string out;
     if (impl_->ini.Save(out) < 0) return false;
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(out.data(), qint64(out.size())) != qint64(out.size())) return false;
-    if (!f.commit()) return false;
-    if (ownerOnly) setOwnerOnlyFile(path_);
-    return true;
+    return writeOwnerOnlyFile(path_, QByteArray(out.data(), qsizetype(out.size())));
 }
 
 }  // namespace rs

@@ -15,7 +15,9 @@ class IniFile {
     bool load();
     QString value(const QString& section, const QString& key, const QString& def) const;
     void setValue(const QString& section, const QString& key, const QString& value);
-    bool save(bool ownerOnly = false) const;
+    // Writes the whole file in one step, owner-only: the settings steer where
+    // backups go, so no one else may read or change them.
+    bool save() const;
 
   private:
     struct Impl;

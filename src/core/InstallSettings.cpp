@@ -28,7 +28,7 @@ InstallSettings loadInstallSettings(const AppPaths& paths) {
         ini.setValue(kSection, QStringLiteral("database_password"), s.databasePassword);
         ini.setValue(kSection, QStringLiteral("store_password"), s.storePassword);
         ini.setValue(kSection, QStringLiteral("homepage"), s.homepage);
-        ini.save(true);
+        ini.save();
     }
     setOwnerOnlyFile(file);
     return s;

@@ -1,5 +1,6 @@
 #include "jobs/JobStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cctype>

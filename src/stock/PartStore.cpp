@@ -1,5 +1,6 @@
 #include "stock/PartStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/db/Database.h"
@@ -55,7 +56,8 @@ PartRows PartStore::readAll(const ListQuery& query) {
         r.parts.push_back(readPart(q));
         r.purchaseValue += r.parts.back().purchaseValue();
     }
-    r.ok = true;
+    // A damaged page ends the walk with an error, not with the last row.
+    r.ok = !q.lastError().isValid();
     return r;
 }
 
@@ -72,7 +74,7 @@ PartPage PartStore::page(const QString& pageText) {
         page.parts.push_back(readPart(paged.rows));
         page.purchaseValue += page.parts.back().purchaseValue();
     }
-    page.ok = true;
+    page.ok = !paged.rows.lastError().isValid();
     return page;
 }
 

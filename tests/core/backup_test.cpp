@@ -3,6 +3,7 @@
 #include <minizip/unzip.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -12,11 +13,16 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "FakeContext.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
+#include "core/PaySettings.h"
+#include "core/db/DatabaseCheck.h"
 #include "core/ui/MainWindow.h"
 
 using namespace rs;
@@ -64,6 +70,19 @@ QStringList filesIn(const QString& dir) {
         names << QFileInfo(it.next()).fileName();
     names.sort();
     return names;
+}
+
+// Unpacks an archive into a new temporary folder.
+std::unique_ptr<QTemporaryDir> unpack(const QString& archive) {
+    auto dir = std::make_unique<QTemporaryDir>();
+    if (extractArchive(archive, dir->path(), nullptr, nullptr) != ExtractStatus::Ok) return {};
+    return dir;
+}
+
+bool noOneElseMayRead(const QString& path) {
+    return QFileInfo::exists(path) &&
+           (QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                        QFile::WriteOther)) == QFileDevice::Permissions();
 }
 
 bool allOpen(TestWorkspace& tw) {
@@ -235,6 +254,142 @@ class BackupTest : public QObject {
         QCOMPARE(readAll(tw.ws->paths.backupLogFile()),
                  QStringLiteral("2011年2月17日8时5分备份失败\r\n").toUtf8());
         QVERIFY(allOpen(tw));
+    }
+
+    // Only the data files go into the archive, each a checked snapshot.
+    void aBackupHoldsTheThreeDataFiles() {
+        TestWorkspace tw;
+        QVERIFY(writeFile(tw.ws->paths.dataDir() + QStringLiteral("/资料/说明.txt"), "manual"));
+        QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('海尔')")));
+        const QString archive = tw.dir.filePath(QStringLiteral("shop.bfd"));
+        QVERIFY(backupDataFolder(*tw.ws, archive, QDateTime(QDate(2011, 2, 17), QTime(9, 0)),
+                                 BackupKind::Exit));
+        QCOMPARE(entryNames(archive),
+                 (QStringList{QStringLiteral("QX.cdb"), QStringLiteral("db.cdb"),
+                              QStringLiteral("user.cdb")}));
+        const auto dir = unpack(archive);
+        QVERIFY(dir);
+        Database db;
+        QVERIFY(db.open(dir->filePath(QStringLiteral("db.cdb"))));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT \"品牌\" FROM \"品牌\""))->toString(),
+                 QStringLiteral("海尔"));
+        QVERIFY(allOpen(tw));
+    }
+
+    // Another connection commits pairs of rows in a loop while backups run:
+    // every archive holds a database that passes its integrity check and
+    // whole pairs only.
+    void aBackupDuringWritesIsConsistent() {
+        TestWorkspace tw;
+        const QString path = tw.ws->paths.databaseFile();
+        {
+            Transaction tx(tw.db());
+            for (int i = 1; i <= 3000; ++i)
+                QVERIFY(
+                    tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"报修故障\") "
+                                           "VALUES (?, ?)"),
+                            {i, QString(100, QChar(u'修'))}));
+            QVERIFY(tx.commit());
+        }
+        std::atomic<bool> stop{false};
+        std::atomic<int> commits{0};
+        std::thread writer([&] {
+            Database db;
+            if (!db.open(path)) return;
+            const QString filler(300, QChar(u'账'));
+            for (int n = 0; !stop; ++n) {
+                Transaction tx(db);
+                for (int k = 0; k < 2; ++k)
+                    db.exec(QStringLiteral(
+                                "INSERT INTO \"日常收支\" (\"单据编号\", \"备注\") VALUES (?, ?)"),
+                            {QStringLiteral("RC%1").arg(n), filler});
+                if (tx.commit()) ++commits;
+                // A clerk's pace, not a lock held without pause.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        struct StopWriter {
+            std::atomic<bool>& stop;
+            std::thread& writer;
+            ~StopWriter() {
+                stop = true;
+                if (writer.joinable()) writer.join();
+            }
+        } stopWriter{stop, writer};
+        QTRY_VERIFY(commits > 5);
+        QStringList archives;
+        for (int i = 0; i < 4; ++i) {
+            archives << tw.dir.filePath(QStringLiteral("during-%1.bfd").arg(i));
+            QVERIFY(backupDataFolder(*tw.ws, archives.last(),
+                                     QDateTime(QDate(2011, 2, 17), QTime(9, i)), BackupKind::Exit));
+        }
+        stop = true;
+        writer.join();
+        QVERIFY(commits > 10);
+        for (const QString& archive : archives) {
+            const auto dir = unpack(archive);
+            QVERIFY(dir);
+            Database db;
+            QVERIFY(db.open(dir->filePath(QStringLiteral("db.cdb"))));
+            QVERIFY(passesIntegrityCheck(db));
+            QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))->toInt(), 3000);
+            QCOMPARE(
+                db.scalar(QStringLiteral("SELECT count(*) FROM \"日常收支\" GROUP BY \"单据编号\" "
+                                         "HAVING count(*) <> 2"))
+                    .has_value(),
+                false);
+        }
+    }
+
+    // The archive was written, but its place could not be remembered: the
+    // clerk is told, as the exit backup would otherwise go elsewhere.
+    void anUnwritableLocationFileIsReported() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        QVERIFY(QDir().mkpath(tw.ws->paths.backupLocationFile()));  // a folder in its place
+        const QString target = tw.dir.filePath(QStringLiteral("beifen/shop.bfd"));
+        ctx.fileAnswers.enqueue(target);
+        w.menuAction(QStringLiteral("数据备份"))->trigger();
+        QCOMPARE(
+            ctx.texts(),
+            (QStringList{
+                QStringLiteral("备份成功!"),
+                QStringLiteral("备份位置无法写入beifen.ini！退出时的备份仍将写到原来的位置。")}));
+        QCOMPARE(ctx.messages.last().caption, QStringLiteral("警告"));
+        QCOMPARE(ctx.messages.last().icon, MsgIcon::Warning);
+        QVERIFY(QFile::exists(target));
+        QVERIFY(allOpen(tw));
+    }
+
+    // Under umask 000 every file the program writes is still its owner's alone.
+    void filesAreOwnerOnlyWhateverTheUmask() {
+        const mode_t old = umask(0);
+        {
+            TestWorkspace tw;
+            const AppPaths& paths = tw.ws->paths;
+            const QString archive = paths.backupDir() + QStringLiteral("/shop.bfd");
+            QVERIFY(ensureBackupFolder(paths));
+            QVERIFY(backupDataFolder(*tw.ws, archive, QDateTime(QDate(2011, 2, 17), QTime(9, 0)),
+                                     BackupKind::Menu));
+            QVERIFY(writePaySwitches(paths.settingsFile(), PaySettings{}));
+            QVERIFY(writeLastSettlement(paths.settingsFile(),
+                                        QDateTime(QDate(2011, 2, 17), QTime(9, 0))));
+            QCOMPARE(restoreDataFolder(*tw.ws, archive, QDateTime(QDate(2011, 2, 18), QTime(9, 0))),
+                     RestoreStatus::Ok);
+            QStringList files{archive,
+                              paths.backupLocationFile(),
+                              paths.backupLogFile(),
+                              paths.settingsFile(),
+                              paths.dataDir(),
+                              paths.backupDir()};
+            files += QDir(paths.dataDir()).entryList(QDir::Files);
+            for (QString& f : files)
+                if (!f.startsWith('/')) f = paths.dataDir() + '/' + f;
+            for (const QString& f : files) QVERIFY2(noOneElseMayRead(f), qPrintable(f));
+            QCOMPARE(QDir(paths.dataDir()).entryList(QDir::Files).size(), 3);
+        }
+        umask(old);
     }
 
     void theLogKeepsOldLinesByteForByte() {

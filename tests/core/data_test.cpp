@@ -250,6 +250,10 @@ class DataTest : public QObject {
         QVERIFY(ensureSchema(db));
         QCOMPARE(schemaVersion(db), kSchemaVersion);
         QCOMPARE(db.scalar(QStringLiteral("SELECT \"已扣数量\" FROM \"检修配件\""))->toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                          "WHERE name = '维修业务_状态编号'"))
+                     ->toInt(),
+                 1);
     }
 
     void transactionRollsBackUnlessCommitted() {

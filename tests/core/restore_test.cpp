@@ -1,17 +1,22 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "FakeContext.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
 #include "core/Backup.h"
+#include "core/DataFolder.h"
+#include "core/FaultPoints.h"
+#include "core/db/Schema.h"
 #include "core/ui/MainWindow.h"
 
 using namespace rs;
@@ -90,6 +95,84 @@ bool corruptEntry(const QString& archive, const QByteArray& name) {
     return f.putChar(char(c ^ 0x5a));
 }
 
+// An entry written raw: packed holds deflate data, declared the size and CRC
+// the directory claims, whatever packed inflates to.
+bool writeRawEntry(const QString& path, const QByteArray& name, const QByteArray& packed,
+                   quint64 declaredSize, uLong crc) {
+    zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zf) return false;
+    zip_fileinfo info{};
+    info.tmz_date.tm_year = 2011;
+    info.external_fa = 0100644u << 16;
+    const bool ok =
+        zipOpenNewFileInZip4_64(zf, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL,
+                                Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 1 << 11,
+                                1) == ZIP_OK &&
+        zipWriteInFileInZip(zf, packed.constData(), unsigned(packed.size())) == ZIP_OK &&
+        zipCloseFileInZipRaw64(zf, declaredSize, crc) == ZIP_OK;
+    return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
+
+// Raw deflate data of n zero bytes.
+QByteArray deflatedZeros(qint64 n) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out;
+    QByteArray buf(1 << 16, Qt::Uninitialized);
+    qint64 left = n;
+    int flush = Z_NO_FLUSH;
+    do {
+        const uInt chunk = uInt(std::min<qint64>(left, zeros.size()));
+        left -= chunk;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        z.avail_in = chunk;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf.data());
+            z.avail_out = uInt(buf.size());
+            deflate(&z, flush);
+            out.append(buf.constData(), buf.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// A business database file made by a statement list, for the files that
+// look right from afar.
+QByteArray databaseBytes(const QString& dir, const QStringList& statements) {
+    const QString path = dir + QStringLiteral("/made.cdb");
+    QFile::remove(path);
+    {
+        Database db;
+        if (!db.open(path, true)) return {};
+        for (const QString& sql : statements)
+            if (!db.exec(sql)) qWarning() << "statement failed:" << sql << db.lastError();
+    }
+    return readAll(path);
+}
+
+// The real schema, then the statements.
+QByteArray schemaBytes(const QString& dir, const QStringList& after) {
+    const QString path = dir + QStringLiteral("/made.cdb");
+    QFile::remove(path);
+    {
+        Database db;
+        if (!db.open(path, true) || !ensureSchema(db)) return {};
+        for (const QString& sql : after)
+            if (!db.exec(sql)) qWarning() << "statement failed:" << sql << db.lastError();
+    }
+    return readAll(path);
+}
+
+const QDateTime kNow(QDate(2011, 2, 17), QTime(15, 30, 20));
+
+QStringList keptFolders(const QString& programDir) {
+    return QDir(programDir).entryList({kKeptDataPrefix + '*'}, QDir::Dirs, QDir::Name);
+}
+
 void runRestore(FakeContext& ctx, MainWindow& w, const QString& archive) {
     ctx.answers.enqueue(MsgResult::Ok);
     ctx.fileAnswers.enqueue(archive);
@@ -101,6 +184,8 @@ void runRestore(FakeContext& ctx, MainWindow& w, const QString& archive) {
 class RestoreTest : public QObject {
     Q_OBJECT
   private slots:
+    // Only the data files travel; the user's own files in data/ stay where
+    // they are, and the replaced data is kept beside data/.
     void roundTripBringsTheOldDataBack() {
         TestWorkspace tw;
         FakeContext ctx;
@@ -112,7 +197,6 @@ class RestoreTest : public QObject {
         ctx.fileAnswers.enqueue(archive);
         w.menuAction(QStringLiteral("数据备份"))->trigger();
         QCOMPARE(ctx.lastText(), QStringLiteral("备份成功!"));
-        const QMap<QString, QByteArray> atBackup = snapshot(data);
 
         // Changes after the backup: data, an account, a lost file, a new file.
         QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('美的')")));
@@ -122,6 +206,7 @@ class RestoreTest : public QObject {
         QVERIFY(writeFile(data + QStringLiteral("/extra.txt"), "added later"));
 
         ctx.messages.clear();
+        ctx.clock = QDateTime(QDate(2011, 2, 18), QTime(9, 5, 7));
         runRestore(ctx, w, archive);
         QCOMPARE(ctx.messages.size(), 2);
         QCOMPARE(ctx.messages[0].text, QStringLiteral("确定要恢复数据吗？这样做原数据将被覆盖！"));
@@ -134,11 +219,10 @@ class RestoreTest : public QObject {
         QCOMPARE(dialog.filter, QStringLiteral("恢复文件(*.bfd);;退出备份文件(*.bak)"));
         QCOMPARE(dialog.startPath, archive);
 
-        QMap<QString, QByteArray> now = snapshot(data);
-        QCOMPARE(now.take(QStringLiteral("extra.txt")), QByteArray("added later"));
-        QCOMPARE(now.keys(), atBackup.keys());
-        for (const QString& name : atBackup.keys())
-            QVERIFY2(now[name] == atBackup[name], qPrintable(name));
+        QCOMPARE(snapshot(data).keys(),
+                 (QStringList{QStringLiteral("QX.cdb"), QStringLiteral("db.cdb"),
+                              QStringLiteral("extra.txt"), QStringLiteral("user.cdb")}));
+        QCOMPARE(readAll(data + QStringLiteral("/extra.txt")), QByteArray("added later"));
         QVERIFY(leftovers(tw.dir.path()).isEmpty());
 
         // The program goes on with the restored files open.
@@ -147,6 +231,55 @@ class RestoreTest : public QObject {
             tw.scalar(QStringLiteral("SELECT group_concat(\"品牌\") FROM \"品牌\"")).toString(),
             QStringLiteral("海尔"));
         QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+
+        // The replaced data is kept whole, named by the time of the restore.
+        QCOMPARE(keptFolders(tw.dir.path()),
+                 QStringList{QStringLiteral("data-恢复前-20110218-090507")});
+        const QString kept = tw.dir.filePath(keptFolders(tw.dir.path()).first());
+        Database old;
+        QVERIFY(old.open(kept + QStringLiteral("/db.cdb")));
+        QCOMPARE(
+            old.scalar(QStringLiteral("SELECT group_concat(\"品牌\") FROM \"品牌\""))->toString(),
+            QStringLiteral("海尔,美的"));
+        AccountStore oldAccounts;
+        QVERIFY(oldAccounts.open(kept + QStringLiteral("/user.cdb")));
+        QCOMPARE(oldAccounts.accounts().size(), 2);
+    }
+
+    void onlyTheThreeNewestReplacedFoldersAreKept() {
+        TestWorkspace tw;
+        const QString archive = tw.dir.filePath(QStringLiteral("a.bfd"));
+        QVERIFY(backupDataFolder(*tw.ws, archive, kNow, BackupKind::Exit));
+        for (int day = 1; day <= 5; ++day)
+            QCOMPARE(
+                restoreDataFolder(*tw.ws, archive, QDateTime(QDate(2011, 3, day), QTime(8, 0))),
+                RestoreStatus::Ok);
+        QCOMPARE(keptFolders(tw.dir.path()),
+                 (QStringList{QStringLiteral("data-恢复前-20110303-080000"),
+                              QStringLiteral("data-恢复前-20110304-080000"),
+                              QStringLiteral("data-恢复前-20110305-080000")}));
+        QVERIFY(tw.ws->db.isOpen());
+    }
+
+    // The data files cannot be opened again after the restore: the user is
+    // told and the program ends instead of running on with closed stores.
+    void aFailedReopenIsReported() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        const QString archive = tw.dir.filePath(QStringLiteral("a.bfd"));
+        QVERIFY(backupDataFolder(*tw.ws, archive, kNow, BackupKind::Exit));
+        setFaultHandler(
+            [](const char* point) { return qstrcmp(point, FaultPoint::ReopenData) == 0; });
+        runRestore(ctx, w, archive);
+        setFaultHandler({});
+        QCOMPARE(ctx.texts(),
+                 (QStringList{QStringLiteral("确定要恢复数据吗？这样做原数据将被覆盖！"),
+                              QStringLiteral("恢复成功！"),
+                              QStringLiteral("数据文件打开失败！请重新启动程序。")}));
+        QCOMPARE(ctx.messages.last().caption, QStringLiteral("错误"));
+        QCOMPARE(ctx.messages.last().icon, MsgIcon::Error);
+        QVERIFY(!tw.ws->db.isOpen() && !tw.ws->accounts.isOpen() && !tw.ws->schemes.isOpen());
     }
 
     void cancellingTheQuestionDoesNothing() {
@@ -178,6 +311,23 @@ class RestoreTest : public QObject {
         row("text as database", RestoreStatus::NotDatabase);
         row("foreign sqlite file", RestoreStatus::NotDatabase);
         row("broken account store", RestoreStatus::NotStore);
+        row("corrupt pages", RestoreStatus::NotDatabase);
+        row("wrong columns", RestoreStatus::NotDatabase);
+        row("wrong column type", RestoreStatus::NotDatabase);
+        row("real schema marked older", RestoreStatus::NotDatabase);
+        row("real schema marked 0", RestoreStatus::NotDatabase);
+        row("newer version", RestoreStatus::NotDatabase);
+        row("empty database file", RestoreStatus::NotDatabase);
+        row("account table with wrong columns", RestoreStatus::NotStore);
+        row("scheme store lacking a flag", RestoreStatus::NotStore);
+        row("zip bomb", RestoreStatus::BadArchive);
+        row("declared huge", RestoreStatus::BadArchive);
+        row("inflates beyond its size", RestoreStatus::Corrupt);
+        row("many entries", RestoreStatus::BadArchive);
+        row("duplicate database", RestoreStatus::BadArchive);
+        row("duplicate in other case", RestoreStatus::BadArchive);
+        row("unknown entry", RestoreStatus::BadArchive);
+        row("folder entry", RestoreStatus::BadArchive);
     }
 
     void refusedArchivesLeaveTheDataAlone() {
@@ -203,6 +353,20 @@ class RestoreTest : public QObject {
             }
         } else if (kind == "not a zip") {
             QVERIFY(writeFile(archive, "PK but not really an archive"));
+        } else if (kind == "zip bomb") {
+            // 64 MiB of zeros packed into about 64 KiB.
+            const QByteArray packed = deflatedZeros(qint64(64) << 20);
+            const QByteArray zeros(1 << 20, '\0');
+            uLong crc = crc32(0, nullptr, 0);
+            for (int i = 0; i < 64; ++i)
+                crc = crc32(crc, reinterpret_cast<const Bytef*>(zeros.constData()),
+                            uInt(zeros.size()));
+            QVERIFY(writeRawEntry(archive, "db.cdb", packed, quint64(64) << 20, crc));
+        } else if (kind == "declared huge") {
+            QVERIFY(writeRawEntry(archive, "db.cdb", deflatedZeros(1024), quint64(100) << 30, 0));
+        } else if (kind == "inflates beyond its size") {
+            // The directory says 1 KiB; the data inflates to 4 MiB.
+            QVERIFY(writeRawEntry(archive, "db.cdb", deflatedZeros(4 << 20), 1024, 0));
         } else {
             QVector<Entry> entries{{"db.cdb", db}};
             if (kind == "parent entry") entries << Entry{"../escaped.txt", "x"};
@@ -214,6 +378,74 @@ class RestoreTest : public QObject {
             if (kind == "text as database") entries = {{"db.cdb", "not a database at all"}};
             if (kind == "foreign sqlite file") entries = {{"db.cdb", schemes}};
             if (kind == "broken account store") entries << Entry{"user.cdb", "garbage"};
+            const QString scratch = tw.dir.path();
+            if (kind == "corrupt pages") {
+                Transaction tx(tw.db());
+                for (int i = 1; i <= 2000; ++i)
+                    QVERIFY(tw.exec(
+                        QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"报修故障\") "
+                                       "VALUES (?, ?)"),
+                        {i, QString(100, QChar(u'坏'))}));
+                QVERIFY(tx.commit());
+                const QString copy = tw.dir.filePath(QStringLiteral("damaged.cdb"));
+                QVERIFY(QFile::copy(tw.ws->paths.databaseFile(), copy));
+                QVERIFY(rs::test::scribble(copy, 0.4, 0.45));
+                entries = {{"db.cdb", readAll(copy)}};
+            }
+            if (kind == "wrong columns") {
+                // Every table of the schema, each with one column of the wrong name.
+                QStringList sql;
+                QSqlQuery q =
+                    tw.db().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                 "'table' AND name NOT LIKE 'sqlite_%'"));
+                while (q.next())
+                    sql << QStringLiteral("CREATE TABLE \"%1\" (\"x\" TEXT)")
+                               .arg(q.value(0).toString());
+                sql << QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion);
+                entries = {{"db.cdb", databaseBytes(scratch, sql)}};
+            }
+            if (kind == "wrong column type") {
+                QStringList sql{
+                    QStringLiteral("DROP TABLE \"费用\""),
+                    QStringLiteral(
+                        "CREATE TABLE \"费用\" (\"业务编号\" INTEGER, \"配件费用\" TEXT, "
+                        "\"维修费\" REAL, \"服务费\" REAL, \"合计\" REAL, \"费用说明\" TEXT)")};
+                entries = {{"db.cdb", schemaBytes(scratch, sql)}};
+            }
+            if (kind == "real schema marked older")
+                entries = {
+                    {"db.cdb", schemaBytes(scratch, {QStringLiteral("PRAGMA user_version = 1")})}};
+            if (kind == "real schema marked 0")
+                entries = {
+                    {"db.cdb", schemaBytes(scratch, {QStringLiteral("PRAGMA user_version = 0")})}};
+            if (kind == "newer version")
+                entries = {
+                    {"db.cdb", schemaBytes(scratch, {QStringLiteral("PRAGMA user_version = 99")})}};
+            if (kind == "empty database file") entries = {{"db.cdb", ""}};
+            if (kind == "account table with wrong columns")
+                entries << Entry{
+                    "user.cdb",
+                    databaseBytes(
+                        scratch,
+                        {QStringLiteral("CREATE TABLE \"账户\" (\"名字\" TEXT, \"口令\" TEXT)")})};
+            if (kind == "scheme store lacking a flag") {
+                QStringList flags;
+                for (int i = 1; i < 16; ++i) flags << QStringLiteral("\"权限%1\" INTEGER").arg(i);
+                entries << Entry{
+                    "QX.cdb",
+                    databaseBytes(scratch, {QStringLiteral("CREATE TABLE \"权限方案\" (\"序号\" "
+                                                           "INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                                           "\"权限方案\" TEXT NOT NULL, %1)")
+                                                .arg(flags.join(','))})};
+            }
+            if (kind == "many entries")
+                for (int i = 0; i < 10000; ++i)
+                    entries << Entry{QByteArray::number(i) + ".txt", "x"};
+            if (kind == "duplicate database")
+                entries << Entry{"db.cdb", "second copy wins otherwise"};
+            if (kind == "duplicate in other case") entries << Entry{"DB.CDB", db};
+            if (kind == "unknown entry") entries << Entry{"extra.txt", "x"};
+            if (kind == "folder entry") entries << Entry{"资料/", "", 040755};
             QVERIFY(writeZip(archive, entries));
         }
         const QMap<QString, QByteArray> before = snapshot(data);
@@ -227,13 +459,22 @@ class RestoreTest : public QObject {
         QVERIFY(tw.ws->db.isOpen() && tw.ws->accounts.isOpen() && tw.ws->schemes.isOpen());
 
         // Refused for the reason meant, not by accident.
-        QCOMPARE(int(restoreDataFolder(*tw.ws, archive)), expected);
+        QCOMPARE(int(restoreDataFolder(*tw.ws, archive, kNow)), expected);
+        QVERIFY(keptFolders(tw.dir.path()).isEmpty());
         QVERIFY(snapshot(data) == before);
     }
 
-    // The archive is sound, but a file cannot be put in place: everything
-    // already swapped in goes back.
+    // The archive is sound, but the new folder cannot be put in place: data/
+    // is as before and nothing is left over.
+    void aSwapThatFailsHalfWayIsUndone_data() {
+        QTest::addColumn<QString>("point");
+        QTest::newRow("first rename") << QString::fromUtf8(FaultPoint::Rename);
+        QTest::newRow("journal") << QString::fromUtf8(FaultPoint::WriteFile);
+        QTest::newRow("old moved") << QString::fromUtf8(FaultPoint::SwapOldMoved);
+        QTest::newRow("new moved") << QString::fromUtf8(FaultPoint::SwapNewMoved);
+    }
     void aSwapThatFailsHalfWayIsUndone() {
+        QFETCH(QString, point);
         TestWorkspace tw;
         const QString data = tw.ws->paths.dataDir();
         QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('海尔')")));
@@ -241,22 +482,22 @@ class RestoreTest : public QObject {
         QVERIFY(backupDataFolder(*tw.ws, good, QDateTime(QDate(2011, 2, 17), QTime(9, 0)),
                                  BackupKind::Exit));
         QVERIFY(tw.exec(QStringLiteral("DELETE FROM \"品牌\"")));
-
-        QTemporaryDir unpacked;
-        QStringList files;
-        QCOMPARE(extractArchive(good, unpacked.path(), &files, nullptr), ExtractStatus::Ok);
-        const QString archive = tw.dir.filePath(QStringLiteral("clash.bfd"));
-        // "sub" is a file in data/, so "sub/x.txt" cannot be put there.
-        QVERIFY(
-            writeZip(archive, {{"db.cdb", readAll(unpacked.filePath(QStringLiteral("db.cdb")))},
-                               {"user.cdb", readAll(unpacked.filePath(QStringLiteral("user.cdb")))},
-                               {"sub/x.txt", "x"}}));
-        QVERIFY(writeFile(data + QStringLiteral("/sub"), "a file, not a folder"));
-        const QMap<QString, QByteArray> before = snapshot(data);
-
-        QCOMPARE(restoreDataFolder(*tw.ws, archive), RestoreStatus::CannotReplace);
-        QVERIFY(snapshot(data) == before);
+        const QMap<QString, QByteArray> before = [&] {
+            DataFilesClosed closed(*tw.ws);
+            return snapshot(data);
+        }();
+        const QByteArray name = point.toUtf8();
+        setFaultHandler([name](const char* p) { return name == p; });
+        const RestoreStatus status = restoreDataFolder(*tw.ws, good, kNow);
+        setFaultHandler({});
+        QCOMPARE(status, RestoreStatus::CannotReplace);
+        {
+            DataFilesClosed closed(*tw.ws);
+            QVERIFY(snapshot(data) == before);
+        }
         QVERIFY(leftovers(tw.dir.path()).isEmpty());
+        QVERIFY(keptFolders(tw.dir.path()).isEmpty());
+        QVERIFY(!QFile::exists(tw.ws->paths.swapJournalFile()));
         QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"品牌\"")).toInt(), 0);
     }
 
@@ -276,7 +517,7 @@ class RestoreTest : public QObject {
             DataFilesClosed closed(*tw.ws);
             QVERIFY(writeFile(data + QStringLiteral("/db.cdb-journal"), "stale journal"));
             QVERIFY(writeFile(data + QStringLiteral("/db.cdb-shm"), "stale shm"));
-            status = restoreIntoFolder(withJournal, data);
+            status = restoreIntoFolder(withJournal, tw.ws->paths, kNow);
         }
         QCOMPARE(status, RestoreStatus::Ok);
         for (const char* side : {"/db.cdb-journal", "/db.cdb-wal", "/db.cdb-shm"})

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,7 +13,9 @@
 #include "FakeContext.h"
 #include "TestFiles.h"
 #include "core/DataFolder.h"
+#include "core/FaultPoints.h"
 #include "core/Session.h"
+#include "core/db/Schema.h"
 #include "core/ui/AppController.h"
 #include "core/ui/LoginWindow.h"
 #include "core/ui/MainWindow.h"
@@ -113,17 +117,51 @@ class StartupTest : public QObject {
         QVERIFY(!run.ws.db.isOpen());
     }
 
-    void unreadableDatabaseIsReportedAndLeftUntouched() {
+    // An existing db.cdb that the program cannot use is reported and never
+    // changed: no schema is added to an empty or foreign file.
+    void unusableDatabaseIsReportedAndLeftUntouched_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"text", "empty file", "foreign sqlite file", "newer version",
+                              "random bytes in the middle", "real schema marked 0"})
+            QTest::newRow(k) << QString::fromUtf8(k);
+    }
+    void unusableDatabaseIsReportedAndLeftUntouched() {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const AppPaths paths(dir.path());
         QVERIFY(prepareDataFolder(paths));
-        {
-            QFile f(paths.databaseFile());
+        const QString file = paths.databaseFile();
+        if (kind == "text") {
+            QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(
                 QByteArray("this is not a database, but the shop's only copy", 48).repeated(100));
+        } else if (kind == "empty file") {
+            QVERIFY(QFile::resize(file, 0));
+        } else if (kind == "foreign sqlite file") {
+            QVERIFY(QFile::remove(file));
+            Database db;
+            QVERIFY(db.open(file, true));
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE notes (t TEXT)")));
+        } else {
+            Database db;
+            QVERIFY(db.open(file));
+            if (kind == "newer version")
+                QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 3")));
+            if (kind == "real schema marked 0")
+                QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
+            if (kind == "random bytes in the middle") {
+                Transaction tx(db);
+                for (int i = 1; i <= 2000; ++i)
+                    QVERIFY(db.exec(
+                        QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"报修故障\", "
+                                       "\"维修状态\") VALUES (?, ?, 0)"),
+                        {i, QString(100, QChar(u'修'))}));
+                QVERIFY(tx.commit());
+            }
         }
-        const QByteArray before = readAll(paths.databaseFile());
+        if (kind == "random bytes in the middle") QVERIFY(rs::test::scribble(file, 0.5, 0.52));
+        const QByteArray before = readAll(file);
         Started run(paths.programDir());
         logIn(run.app, QStringLiteral("admin"), QStringLiteral("731"));
         QCOMPARE(run.ctx.lastText(),
@@ -132,7 +170,96 @@ class StartupTest : public QObject {
         QCOMPARE(run.ctx.messages.last().icon, MsgIcon::Error);
         QCOMPARE(run.finished.count(), 1);
         QVERIFY(!run.app.mainWindow());
-        QCOMPARE(readAll(paths.databaseFile()), before);
+        QCOMPARE(readAll(file), before);
+    }
+
+    // One program per data folder: a second start is turned away while the
+    // first runs, and starts normally once it has ended.
+    void aSecondProgramIsTurnedAway() {
+        QTemporaryDir dir;
+        {
+            Started first(dir.path());
+            QVERIFY(first.app.loginWindow());
+            Started second(dir.path());
+            QCOMPARE(second.ctx.texts(), QStringList{QStringLiteral("程序已经在运行！")});
+            QCOMPARE(second.ctx.messages.last().caption, QStringLiteral("信息："));
+            QCOMPARE(second.finished.count(), 1);
+            QVERIFY(!second.app.loginWindow());
+            QVERIFY(first.app.loginWindow());
+            // Another process holding the lock counts the same.
+        }
+        QLockFile other(AppPaths(dir.path()).lockFile());
+        QVERIFY(other.tryLock(0));
+        {
+            Started second(dir.path());
+            QCOMPARE(second.ctx.lastText(), QStringLiteral("程序已经在运行！"));
+        }
+        other.unlock();
+        Started again(dir.path());
+        QVERIFY(again.ctx.messages.isEmpty());
+        QVERIFY(again.app.loginWindow());
+    }
+
+    // A lock left by a program that crashed is taken over.
+    void aLockOfAGoneProcessIsTakenOver() {
+        QTemporaryDir dir;
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForFinished(10000));
+        const qint64 pid = gone.processId();
+        QVERIFY(rs::test::writeFile(AppPaths(dir.path()).lockFile(),
+                                    QByteArray::number(pid > 0 ? pid : 999999) + "\nrepairshop\n" +
+                                        QSysInfo::machineHostName().toUtf8() + '\n'));
+        Started run(dir.path());
+        QVERIFY(run.ctx.messages.isEmpty());
+        QVERIFY(run.app.loginWindow());
+    }
+
+    // A first start that cannot finish the data folder (a full disk) leaves
+    // no half-made data/, says so, and the next start makes it.
+    void aFailedFirstStartLeavesNoHalfFolder() {
+        QTemporaryDir dir;
+        const AppPaths paths(dir.path());
+        setFaultHandler([](const char* point) { return qstrcmp(point, FaultPoint::Rename) == 0; });
+        {
+            Started run(dir.path());
+            setFaultHandler({});
+            QCOMPARE(run.ctx.texts(),
+                     QStringList{QStringLiteral(
+                         "数据文件创建失败！请检查程序目录是否可写、磁盘空间是否足够。")});
+            QCOMPARE(run.ctx.messages.last().caption, QStringLiteral("错误"));
+            QCOMPARE(run.finished.count(), 1);
+            QVERIFY(!QFileInfo::exists(paths.dataDir()));
+            QCOMPARE(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{QStringLiteral("data.lock")});
+        }
+        Started run(dir.path());
+        QVERIFY(run.ctx.messages.isEmpty());
+        QVERIFY(run.app.loginWindow());
+        QVERIFY(QFile::exists(paths.databaseFile()));
+    }
+
+    // What killed backups and restores left is cleared at start.
+    void leftoversOfKilledWorkAreRemoved() {
+        QTemporaryDir dir;
+        const AppPaths paths(dir.path());
+        QVERIFY(prepareDataFolder(paths));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".restore-a1b2c3/new"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".backup-d4e5f6"))));
+        const QString target = dir.filePath(QStringLiteral("elsewhere/shop.bfd"));
+        const QString partial = dir.filePath(QStringLiteral("elsewhere/.shop.bfd.partial-x1y2z3"));
+        QVERIFY(rs::test::writeFile(partial, "half an archive"));
+        QVERIFY(rs::test::writeFile(dir.filePath(QStringLiteral("elsewhere/keep.txt")), "mine"));
+        QVERIFY(rs::test::writeFile(paths.pendingArchiveFile(), target.toUtf8()));
+        Started run(dir.path());
+        QVERIFY(run.app.loginWindow());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("data"), QStringLiteral("data.lock"),
+                              QStringLiteral("elsewhere")}));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("elsewhere")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("keep.txt")});
     }
 
     void missingDatabaseInAnExistingFolderIsNotRecreated() {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace rs::test {
 
@@ -15,6 +16,20 @@ bool writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+}  // namespace rs::test
+
+namespace rs::test {
+
+bool scribble(const QString& path, double from, double to) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    const qint64 start = qint64(f.size() * from), end = qint64(f.size() * to);
+    QByteArray noise(end - start, Qt::Uninitialized);
+    QRandomGenerator gen(17);
+    for (char& c : noise) c = char(gen.bounded(256));
+    return f.seek(start) && f.write(noise) == noise.size();
 }
 
 }  // namespace rs::test

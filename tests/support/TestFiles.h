@@ -10,3 +10,12 @@ QByteArray readAll(const QString& path);                      // empty when the 
 bool writeFile(const QString& path, const QByteArray& data);  // creates missing folders
 
 }  // namespace rs::test
+
+namespace rs::test {
+
+// Overwrites the bytes between the fractions from and to of a file's length
+// with seeded random bytes: damage in the middle of a database, its header
+// left intact.
+bool scribble(const QString& path, double from, double to);
+
+}  // namespace rs::test

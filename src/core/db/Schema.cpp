@@ -109,16 +109,21 @@ const char* const kVersion2[] = {
     R"(ALTER TABLE "检修配件" ADD COLUMN "已扣数量" REAL NOT NULL DEFAULT 0)",
 };
 
-// Version 3: a shop's whole history stays quick to list and search.
-// - (状态, 业务编号) lists a few states in job-number order by sorting only
-//   their jobs; (业务编号, 状态) walks the jobs in number order when most
-//   states are ticked, without touching the wide rows.
+// Version 3: the finished jobs page in job-number order (the follow-up list)
+// without sorting the whole history for every page.
+const char* const kVersion3[] = {
+    R"(CREATE INDEX "维修业务_状态编号" ON "维修业务" ("维修状态", "业务编号"))",
+};
+
+// Version 4: a shop's whole history stays quick to list and search.
+// - (业务编号, 状态) walks the jobs in number order when most states are
+//   ticked, without touching the wide rows ((状态, 业务编号) of version 3
+//   sorts the jobs of a few states).
 // - One narrow index per search column, so that a contains-search reads the
 //   column's index instead of every whole row.
 // - A trigram index (FTS5) over the columns whose searches are usually three
 //   characters or more; it keeps itself current through triggers.
-const char* const kVersion3[] = {
-    R"(CREATE INDEX "维修业务_状态编号" ON "维修业务" ("维修状态", "业务编号"))",
+const char* const kVersion4[] = {
     R"(CREATE INDEX "维修业务_编号状态" ON "维修业务" ("业务编号", "维修状态"))",
     R"(CREATE INDEX "维修业务_电话" ON "维修业务" ("联系电话"))",
     R"(CREATE INDEX "维修业务_序列号" ON "维修业务" ("序列号"))",
@@ -188,16 +193,13 @@ bool ensureSchema(Database& db) {
     if (!tx.active()) return false;
     if (version < 1 && !(runAll(db, kVersion1) && createNumberMarkTriggers(db))) return false;
     if (version < 2 && !runAll(db, kVersion2)) return false;
-    if (version < 3 && !(runAll(db, kVersion3) && rebuildSearchIndex(db))) return false;
+    if (version < 3 && !runAll(db, kVersion3)) return false;
+    if (version < 4 && !(runAll(db, kVersion4) && rebuildSearchIndex(db))) return false;
     if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.
     if (version > 0) updatePlannerStatistics(db);
     return true;
-}
-
-int tableSinceVersion(const QString& table) {
-    return table.startsWith(QStringLiteral("维修业务检索")) ? 3 : 1;
 }
 
 bool rebuildSearchIndex(Database& db) {

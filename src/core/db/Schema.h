@@ -10,18 +10,13 @@ class Database;
 inline constexpr const char16_t* kNumberMarkTable = u"编号水位";
 
 // Current version of the business schema (PRAGMA user_version).
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 // Creates the schema in an empty database, or upgrades an older one, in one
 // transaction. Returns false (and changes nothing) on failure or when the
 // file was written by a newer program.
 bool ensureSchema(Database& db);
 int schemaVersion(Database& db);
-
-// The schema version that brought this table (the search index and its
-// shadow tables came with version 3; every other table is older). A file of
-// an older version lacks it until it is upgraded.
-int tableSinceVersion(const QString& table);
 
 // Refills the trigram search index of the jobs from the jobs table.
 bool rebuildSearchIndex(Database& db);

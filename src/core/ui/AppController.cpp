@@ -1,5 +1,7 @@
 #include "core/ui/AppController.h"
 
+#include <QFileInfo>
+
 #include "core/DataFolder.h"
 #include "core/ui/LoginWindow.h"
 #include "core/ui/MainWindow.h"
@@ -8,7 +10,7 @@
 namespace rs {
 
 AppController::AppController(AppContext& ctx, Workspace& ws, QObject* parent)
-    : QObject(parent), ctx_(ctx), ws_(ws) {}
+    : QObject(parent), ctx_(ctx), ws_(ws), lock_(ws.paths.lockFile()) {}
 
 AppController::~AppController() {
     if (login_) disconnect(login_, nullptr, this, nullptr);
@@ -22,9 +24,24 @@ PreloadWindow* AppController::preloadWindow() const { return preload_; }
 MainWindow* AppController::mainWindow() const { return main_; }
 
 void AppController::start() {
+    // Two programs on one data folder would write over each other's work
+    // and tear each other's backups.
+    if (!lock_.tryLock()) {
+        ctx_.message(QStringLiteral("程序已经在运行！"));
+        emit finished();
+        return;
+    }
+    // Only now, with the folder to itself: finish or undo a swap that a
+    // crash cut short and clear what killed backups and restores left.
+    recoverDataFolder(ws_.paths);
     // A folder that exists is never touched here; a missing one is created
     // with an empty database and the initial account.
-    prepareDataFolder(ws_.paths);
+    if (!prepareDataFolder(ws_.paths) && !QFileInfo::exists(ws_.paths.dataDir())) {
+        ctx_.message(QStringLiteral("数据文件创建失败！请检查程序目录是否可写、磁盘空间是否足够。"),
+                     QStringLiteral("错误"), MsgIcon::Error);
+        emit finished();
+        return;
+    }
     showLogin();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/AppContext.h"
+#include "core/InstanceLock.h"
 #include "core/Login.h"
 #include "core/Session.h"
 
@@ -22,7 +23,9 @@ class AppController : public QObject {
     AppController(AppContext& ctx, Workspace& ws, QObject* parent = nullptr);
     ~AppController() override;
 
-    // Creates the data folder on the first start and opens the login window.
+    // Takes the program directory's lock (a second program says so and
+    // ends), repairs what a crash left, creates the data folder on the first
+    // start and opens the login window.
     void start();
 
     LoginWindow* loginWindow() const;
@@ -49,6 +52,7 @@ class AppController : public QObject {
     bool loggingOff_ = false;
     bool loginSucceeded_ = false;  // the current login window ended in a login
     bool exitRequested_ = false;   // ... or in its 退 出 button
+    InstanceLock lock_;            // held until the controller goes
 };
 
 }  // namespace rs

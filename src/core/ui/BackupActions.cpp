@@ -10,12 +10,12 @@ namespace rs {
 namespace {
 const QString kBackupFailed = QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在");
 
-// After the archive work the data files are open again; when the business
-// database is not, the program cannot go on.
+// After the archive work the data files are open again; when any of them is
+// not, the program cannot go on with closed stores.
 bool dataFilesBack(AppContext& ctx, Session& session) {
-    if (session.db().isOpen()) return true;
-    ctx.message(QStringLiteral("数据库打开失败！数据库可能丢失，请回复数据！"),
-                QStringLiteral("错误"), MsgIcon::Error);
+    if (dataFilesOpen(session.ws)) return true;
+    ctx.message(QStringLiteral("数据文件打开失败！请重新启动程序。"), QStringLiteral("错误"),
+                MsgIcon::Error);
     return false;
 }
 }  // namespace
@@ -27,14 +27,20 @@ bool runMenuBackup(AppContext& ctx, Session& session, QWidget* parent) {
         backupDialogStart(paths), QStringLiteral("备份文件(*.bfd)"), QStringLiteral("bfd"));
     if (target.isEmpty()) return true;
     bool ok = false;
+    bool locationStored = true;
     {
         BackupProgress progress(QStringLiteral("正在备份数据……"), parent);
-        ok = backupDataFolder(session.ws, target, ctx.now(), BackupKind::Menu, progress.callback());
+        ok = backupDataFolder(session.ws, target, ctx.now(), BackupKind::Menu, progress.callback(),
+                              &locationStored);
     }
     if (ok)
         ctx.message(QStringLiteral("备份成功!"), QStringLiteral("备份成功"));
     else
         ctx.message(kBackupFailed, QStringLiteral("备份失败"));
+    // The archive is good, but the exit backup would not know where it is.
+    if (!locationStored)
+        ctx.message(QStringLiteral("备份位置无法写入beifen.ini！退出时的备份仍将写到原来的位置。"),
+                    QStringLiteral("警告"), MsgIcon::Warning);
     return dataFilesBack(ctx, session);
 }
 
@@ -49,7 +55,7 @@ bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent) {
     RestoreStatus status;
     {
         BackupProgress progress(QStringLiteral("正在恢复数据……"), parent);
-        status = restoreDataFolder(session.ws, archive, progress.callback());
+        status = restoreDataFolder(session.ws, archive, ctx.now(), progress.callback());
     }
     if (status == RestoreStatus::Ok)
         ctx.message(QStringLiteral("恢复成功！"), QStringLiteral("恢复成功"));

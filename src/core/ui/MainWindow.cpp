@@ -269,6 +269,12 @@ QPushButton* MainWindow::rollingItem(const QString& group, const QString& item) 
 
 void MainWindow::refreshDashboard() {
     counts_ = computeDashboard(session_.db(), ctx_.today());
+    if (!counts_.ok) {
+        // A count that could not be read must not pass for "0条".
+        for (ClickableLabel* v : valueLabels_) v->setText(QStringLiteral("?"));
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
     valueLabels_[QStringLiteral("标_警戒线")]->setText(
         DashboardCounts::countText(counts_.lowStock));
     valueLabels_[QStringLiteral("标_未完成")]->setText(DashboardCounts::countText(counts_.waiting));

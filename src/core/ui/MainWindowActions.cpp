@@ -12,11 +12,18 @@
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
+#include "jobs/ui/FollowUpWindow.h"
+#include "jobs/ui/JobPickers.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "people/ui/CustomerWindow.h"
+#include "people/ui/LedgerWindow.h"
 #include "people/ui/StaffWindow.h"
+#include "stock/ui/CatalogueWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/PresetsWindow.h"
+#include "stock/ui/ResistorWindow.h"
+#include "stock/ui/SalesWindow.h"
 
 namespace rs {
 
@@ -38,9 +45,19 @@ void MainWindow::openJobList(const JobListRequest& request) {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openFollowUp() {}
+void MainWindow::openFollowUp() {
+    if (session_.forbidden(Permission::FollowUp)) return;
+    FollowUpWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openSales() {}
+void MainWindow::openSales() {
+    if (session_.forbidden(Permission::Sales)) return;
+    SalesWindow window(ctx_, session_, std::nullopt, this);
+    // Customers are picked in the same customer window as for a job.
+    window.setCustomerPicker(defaultJobPickers(ctx_, session_).customer);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::openCustomers() {
     if (session_.forbidden(Permission::Customers)) return;
@@ -50,8 +67,16 @@ void MainWindow::openCustomers() {
 
 void MainWindow::openStaff() {
     if (session_.forbidden(Permission::Staff)) return;
-    // The ledger listing an employee's rows is wired in with the ledger window.
-    StaffWindow window(ctx_, session_, {}, this);
+    // A double click lists the employee's rows in the ledger (the staff
+    // window checks the ledger right first).
+    StaffWindow window(
+        ctx_, session_,
+        [this](const QString& name) {
+            LedgerWindow ledger(ctx_, session_, LedgerListRequest::employeeRows(name),
+                                programLedgerOpeners(ctx_, session_), this);
+            ctx_.execModal(&ledger);
+        },
+        this);
     ctx_.execModal(&window);
 }
 
@@ -68,15 +93,35 @@ void MainWindow::openPartList(const PartListRequest& request) {
     ctx_.execModal(&window);
 }
 
-void MainWindow::openLedger() {}
+void MainWindow::openLedger() {
+    if (session_.forbidden(Permission::Ledger)) return;
+    LedgerWindow window(ctx_, session_, std::nullopt, programLedgerOpeners(ctx_, session_), this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openPresets() {}
+void MainWindow::openPresets() {
+    if (session_.forbidden(Permission::Presets)) return;
+    PresetsWindow window(ctx_, session_, PresetsWindow::Opener::Menu, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openPartsCatalogue() {}
+void MainWindow::openPartsCatalogue() {
+    if (session_.forbidden(Permission::PartsCatalogue)) return;
+    CatalogueWindow window(ctx_, session_, CatalogueKind::Parts, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openApplianceCatalogue() {}
+void MainWindow::openApplianceCatalogue() {
+    if (session_.forbidden(Permission::ApplianceCatalogue)) return;
+    CatalogueWindow window(ctx_, session_, CatalogueKind::Appliances, this);
+    ctx_.execModal(&window);
+}
 
-void MainWindow::openResistorTool() {}
+// The resistor tool stores nothing; no permission governs it.
+void MainWindow::openResistorTool() {
+    ResistorWindow window(ctx_, session_, this);
+    ctx_.execModal(&window);
+}
 
 void MainWindow::backupData() {
     if (session_.forbidden(Permission::Backup)) return;

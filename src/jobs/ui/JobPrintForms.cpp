@@ -1,13 +1,9 @@
 #include "jobs/ui/JobPrintForms.h"
 
 #include <QFont>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTextDocument>
 #include <QUrl>
 
-#include "core/AppContext.h"
 #include "core/db/TextForms.h"
 #include "core/ui/PrintedForm.h"
 #include "core/ui/QrCode.h"
@@ -225,10 +221,6 @@ std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& 
     doc->addResource(QTextDocument::ImageResource, QUrl(kJobQrResource),
                      qrCodeImage(jobNumberText(data.job.number)));
     return doc;
-}
-
-void previewDocument(AppContext& ctx, QTextDocument& document, const QString& title) {
-    previewForm(ctx, document, Paper::A4, title);
 }
 
 }  // namespace rs

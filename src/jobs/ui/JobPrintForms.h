@@ -13,8 +13,6 @@ class QTextDocument;
 
 namespace rs {
 
-class AppContext;
-
 // The printed forms of a job.
 enum class JobForm {
     Dispatch,       // 派工单
@@ -41,7 +39,5 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
 // printForm / previewForm.
 std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& data,
                                                const ShopDetails& shop = {});
-// Opens the print preview of a document on A4.
-void previewDocument(AppContext& ctx, QTextDocument& document, const QString& title);
 
 }  // namespace rs

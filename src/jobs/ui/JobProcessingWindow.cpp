@@ -41,7 +41,9 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
     buildUi();
     if (request) {
         // A handed-over list is shown whole; the pager keeps its texts.
-        showSource(store_.requested(*request));
+        const auto rows = store_.requested(*request);
+        showSource(rows);
+        if (!rows) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
     } else {
         refreshList();
     }
@@ -104,6 +106,10 @@ void JobProcessingWindow::refreshList() {
     lastPageCount_ = page.window.pageCount;
     pagesLabel_->setText(page.window.summary());
     showRows(page.rows);
+    if (!page.ok) {
+        pagesLabel_->setText(QString());
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+    }
 }
 
 void JobProcessingWindow::showRows(const QVector<JobListRow>& rows) {
@@ -267,10 +273,14 @@ void JobProcessingWindow::search() {
     }
     const auto field = JobSearchField(std::max(0, searchField_->currentIndex()));
     const std::shared_ptr<JobRowSource> rows = store_.search(field, text);
-    const qsizetype found = rows ? rows->size() : 0;
     showSource(rows);
-    pagesLabel_->setText(found == 0 ? QStringLiteral("没有搜索到相关记录")
-                                    : QStringLiteral("共搜索到%1条记录").arg(found));
+    if (!rows) {
+        pagesLabel_->setText(QString());
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    pagesLabel_->setText(rows->isEmpty() ? QStringLiteral("没有搜索到相关记录")
+                                         : QStringLiteral("共搜索到%1条记录").arg(rows->size()));
 }
 
 void JobProcessingWindow::editIntake(const QModelIndex& index) {

@@ -76,6 +76,7 @@ PartsInventoryWindow::PartsInventoryWindow(AppContext& ctx, Session& session,
         const PartRows rows = store_.list(*request);
         showPartList(rows.parts, true);
         totalBox_->setText(numberText(rows.purchaseValue));
+        if (!rows.ok) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
     } else {
         showAllParts();
         supplierBox_->addItems(store_.suppliers());
@@ -313,6 +314,11 @@ void PartsInventoryWindow::fillPage() {
     pageSummary_->setText(page.window.summary());
     showPartList(page.parts, true);
     totalBox_->setText(numberText(page.purchaseValue));
+    if (!page.ok) {
+        pageSummary_->setText(QString());
+        totalBox_->clear();
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+    }
 }
 
 void PartsInventoryWindow::showAllParts() {
@@ -549,6 +555,11 @@ void PartsInventoryWindow::onSearch() {
     const int index = std::clamp(searchField_->currentIndex(), 0, 2);
     const PartRows rows = store_.search(fields[index], searchText_->text());
     showPartList(rows.parts, false);
+    if (!rows.ok) {
+        pageSummary_->setText(QString());
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
     pageSummary_->setText(rows.parts.isEmpty()
                               ? QStringLiteral("没有搜索到相关记录")
                               : QStringLiteral("共搜索到%1条记录").arg(rows.parts.size()));

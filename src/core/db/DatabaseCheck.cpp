@@ -1,0 +1,69 @@
+#include "core/db/DatabaseCheck.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "core/db/Database.h"
+
+namespace rs {
+
+namespace {
+bool answersOk(Database& db, const QString& pragma) {
+    QSqlQuery q = db.query(pragma);
+    if (!q.isActive()) return false;
+    QStringList answers;
+    while (q.next()) answers << q.value(0).toString();
+    // A damaged file may also fail half-way through the answer rows.
+    if (q.lastError().isValid()) return false;
+    return answers == QStringList{QStringLiteral("ok")};
+}
+}  // namespace
+
+std::optional<TableLayout> tableLayout(Database& db) {
+    QSqlQuery tables = db.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    if (!tables.isActive()) return std::nullopt;
+    QStringList names;
+    while (tables.next()) names << tables.value(0).toString();
+    if (tables.lastError().isValid()) return std::nullopt;
+    TableLayout layout;
+    for (const QString& t : names) {
+        QSqlQuery cols =
+            db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {t});
+        if (!cols.isActive()) return std::nullopt;
+        QMap<QString, QString>& columns = layout[t];
+        while (cols.next())
+            columns.insert(cols.value(0).toString(), cols.value(1).toString().toUpper());
+    }
+    return layout;
+}
+
+bool holdsLayout(const TableLayout& actual, const TableLayout& required) {
+    for (auto t = required.cbegin(); t != required.cend(); ++t) {
+        const auto have = actual.constFind(t.key());
+        if (have == actual.cend()) return false;
+        for (auto c = t->cbegin(); c != t->cend(); ++c) {
+            const auto col = have->constFind(c.key());
+            if (col == have->cend() || *col != *c) return false;
+        }
+    }
+    return true;
+}
+
+bool passesIntegrityCheck(Database& db) {
+    return answersOk(db, QStringLiteral("PRAGMA integrity_check"));
+}
+
+bool passesQuickCheck(Database& db) { return answersOk(db, QStringLiteral("PRAGMA quick_check")); }
+
+bool snapshotDatabase(Database& db, const QString& target) {
+    if (QFile::exists(target)) return false;
+    // The path is a bound value, never pasted into the statement.
+    if (!db.exec(QStringLiteral("VACUUM INTO ?"), {target})) return false;
+    Database copy;
+    return copy.open(target) && passesIntegrityCheck(copy);
+}
+
+}  // namespace rs

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace rs {
+
+class Database;
+
+// Table name -> column name -> declared type (upper case), of the ordinary
+// tables of a database.
+using TableLayout = QMap<QString, QMap<QString, QString>>;
+
+// The layout of db's tables, or nothing when the schema cannot be read.
+std::optional<TableLayout> tableLayout(Database& db);
+
+// Every table and column of required is in actual with the same declared
+// type; actual may hold more.
+bool holdsLayout(const TableLayout& actual, const TableLayout& required);
+
+// PRAGMA integrity_check answers "ok" and nothing else. Reads the whole
+// file: for archives and snapshots, not for every start.
+bool passesIntegrityCheck(Database& db);
+// PRAGMA quick_check: the same without the index cross-checks, fast enough
+// to run when the program opens its database.
+bool passesQuickCheck(Database& db);
+
+// Writes a consistent copy of the open database to target through SQLite
+// itself (VACUUM INTO), so writers on other connections never tear it; the
+// copy is then integrity-checked. target must not exist.
+bool snapshotDatabase(Database& db, const QString& target);
+
+}  // namespace rs

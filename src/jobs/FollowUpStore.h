@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "core/db/Paging.h"
+
+namespace rs {
+
+class Database;
+
+// The fields the follow-up search offers, in the order of its drop-down list.
+enum class FollowUpSearchField { JobNumber, Serial, Customer, Phone };
+
+// One line of the follow-up grid: the job's number and the 10 cell texts
+// (YW-n, 接修日期, 完成时间, 客户名称, 联系电话, 手机, 电子邮件, 维修品牌,
+// 维修机器, 维修型号).
+struct FollowUpListRow {
+    qint64 number = 0;
+    QStringList cells;
+};
+
+struct FollowUpPage {
+    bool ok = false;
+    PageWindow window;
+    QVector<FollowUpListRow> rows;
+};
+
+// One 回访 row: how the customer was reached, by whom, the outcome and remarks.
+struct FollowUp {
+    QString form;    // 回访形式
+    QString caller;  // 回访人
+    QString result;  // 回访结果
+    QString note;    // 备注
+};
+
+// The statements of the follow-up window. The pickup opens an empty 回访
+// row for each job; this store only fills it in.
+class FollowUpStore {
+  public:
+    explicit FollowUpStore(Database& db) : db_(db) {}
+
+    // A page of the finished jobs (status 已完成), ascending by job number.
+    FollowUpPage page(const QString& pageText);
+    // Every job, in any state, whose field contains the text (% and _ taken
+    // literally), in registration order; nothing when the query fails.
+    std::optional<QVector<FollowUpListRow>> search(FollowUpSearchField field, const QString& text);
+
+    // The follow-up row of a job; nothing when the job has none (it has not
+    // been picked up) or the query failed.
+    std::optional<FollowUp> find(qint64 jobNumber);
+
+    enum class SaveResult {
+        Saved,
+        NoRow,   // the job has no follow-up row: nothing was stored
+        Failed,  // the statement failed
+    };
+    SaveResult save(qint64 jobNumber, const FollowUp& followUp);
+
+    // Who can make a follow-up: every employee's 姓名 in staff order.
+    QStringList staffNames();
+
+  private:
+    std::optional<QVector<FollowUpListRow>> listRows(const ListQuery& list);
+
+    Database& db_;
+};
+
+}  // namespace rs

@@ -1,0 +1,324 @@
+#include "jobs/ui/FollowUpWindow.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/AppContext.h"
+#include "core/Session.h"
+#include "core/db/TextForms.h"
+#include "core/ui/CursorTableView.h"
+#include "core/ui/TextTableModel.h"
+#include "jobs/Job.h"
+
+namespace rs {
+
+namespace {
+
+const QStringList kHeaders{QStringLiteral("业务编号"), QStringLiteral("接修日期"),
+                           QStringLiteral("完成时间"), QStringLiteral("客户名称"),
+                           QStringLiteral("联系电话"), QStringLiteral("手机"),
+                           QStringLiteral("电子邮件"), QStringLiteral("维修品牌"),
+                           QStringLiteral("维修机器"), QStringLiteral("维修型号")};
+
+// The search drop-down, in the order of FollowUpSearchField.
+const QStringList kSearchItems{QStringLiteral("业务编号"), QStringLiteral("序列号"),
+                               QStringLiteral("客户名称"), QStringLiteral("电话")};
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QFrame* frame(const QString& name, QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+QHBoxLayout* rowLayout(QWidget* parent) {
+    auto* row = new QHBoxLayout(parent);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->setSpacing(4);
+    return row;
+}
+
+// A combo box whose text may be typed; the text is what is stored.
+QComboBox* textCombo(const QString& name, const QStringList& items, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    return c;
+}
+
+void setComboText(QComboBox* c, const QString& text) {
+    c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
+    c->setEditText(text);
+}
+
+}  // namespace
+
+FollowUpWindow::FollowUpWindow(AppContext& ctx, Session& session, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), store_(session.db()) {
+    buildUi();
+    refreshList();
+    caller_->addItems(store_.staffNames());
+    caller_->setCurrentIndex(-1);
+    caller_->setEditText(QString());
+}
+
+void FollowUpWindow::buildUi() {
+    setObjectName(QStringLiteral("客户回访"));
+    setWindowTitle(QStringLiteral("客户回访"));
+    resize(618, 459);
+
+    model_ = new TextTableModel(this);
+    model_->setHeaders(kHeaders);
+    grid_ = new CursorTableView(this);
+    grid_->setObjectName(QStringLiteral("回访表格"));
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(22);
+    const QFontMetrics metrics = grid_->horizontalHeader()->fontMetrics();
+    // The dates read like 2011年12月31日23时59分.
+    for (int c : {1, 2})
+        grid_->setColumnWidth(
+            c, metrics.horizontalAdvance(QStringLiteral("2000年12月31日23时59分")) + 12);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+    root->addWidget(buildSearchRow());
+    root->addWidget(grid_, 1);
+    root->addWidget(buildPagerRow());
+    root->addWidget(buildFollowUpGroup());
+
+    connect(grid_, &CursorTableView::cursorMoved, this, &FollowUpWindow::onCursorMoved);
+}
+
+QWidget* FollowUpWindow::buildSearchRow() {
+    QFrame* searchFrame = frame(QStringLiteral("外形框3"), this);
+    QHBoxLayout* row = rowLayout(searchFrame);
+    row->addWidget(new QLabel(QStringLiteral("查找"), searchFrame));
+    searchField_ = new QComboBox(searchFrame);
+    searchField_->setObjectName(QStringLiteral("组_业务查找"));
+    searchField_->addItems(kSearchItems);
+    searchField_->setCurrentIndex(0);
+    searchEdit_ = new QLineEdit(searchFrame);
+    searchEdit_->setObjectName(QStringLiteral("编_业务查找"));
+    QPushButton* start = button(QStringLiteral("按_业务查找"), QStringLiteral("开始"), searchFrame);
+    row->addWidget(searchField_);
+    row->addWidget(searchEdit_, 1);
+    row->addWidget(start);
+    connect(start, &QPushButton::clicked, this, &FollowUpWindow::search);
+    connect(searchEdit_, &QLineEdit::returnPressed, this, &FollowUpWindow::search);
+    return searchFrame;
+}
+
+QWidget* FollowUpWindow::buildPagerRow() {
+    QFrame* pager = frame(QStringLiteral("客户_外形框"), this);
+    QHBoxLayout* row = rowLayout(pager);
+    auto pagerButton = [&](const QString& name, const QString& caption) {
+        QPushButton* b = button(name, caption, pager);
+        b->setMaximumWidth(56);
+        row->addWidget(b);
+        return b;
+    };
+    QPushButton* first = pagerButton(QStringLiteral("业务_首页"), QStringLiteral("首页"));
+    QPushButton* previous = pagerButton(QStringLiteral("业务_上一页"), QStringLiteral("上一页"));
+    pageEdit_ = new QLineEdit(QStringLiteral("1"), pager);
+    pageEdit_->setObjectName(QStringLiteral("业务_当前页数"));
+    pageEdit_->setAlignment(Qt::AlignCenter);
+    pageEdit_->setFixedWidth(44);
+    row->addWidget(pageEdit_);
+    QPushButton* next = pagerButton(QStringLiteral("业务_下一页"), QStringLiteral("下一页"));
+    QPushButton* last = pagerButton(QStringLiteral("业务_尾页"), QStringLiteral("尾页"));
+    pagesLabel_ = new QLabel(pager);
+    pagesLabel_->setObjectName(QStringLiteral("业务_页数"));
+    pagesLabel_->setTextFormat(Qt::PlainText);
+    // Long counts wrap instead of widening the window.
+    pagesLabel_->setWordWrap(true);
+    row->addWidget(pagesLabel_, 1);
+    connect(first, &QPushButton::clicked, this, &FollowUpWindow::goFirstPage);
+    connect(previous, &QPushButton::clicked, this, &FollowUpWindow::goPreviousPage);
+    connect(next, &QPushButton::clicked, this, &FollowUpWindow::goNextPage);
+    connect(last, &QPushButton::clicked, this, &FollowUpWindow::goLastPage);
+    return pager;
+}
+
+QWidget* FollowUpWindow::buildFollowUpGroup() {
+    auto* group = new QGroupBox(QStringLiteral("回访信息"), this);
+    group->setObjectName(QStringLiteral("分组框1"));
+    jobNumber_ = new QLineEdit(group);
+    jobNumber_->setObjectName(QStringLiteral("编_业务编号"));
+    jobNumber_->setReadOnly(true);
+    jobNumber_->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(128, 224, 0); }"));
+    form_ = textCombo(
+        QStringLiteral("组_回访形式"),
+        {QStringLiteral("电话回访"), QStringLiteral("邮件回访"), QStringLiteral("上门回访")},
+        group);
+    caller_ = textCombo(QStringLiteral("组_回访人"), {}, group);
+    result_ = textCombo(QStringLiteral("组_回访结果"),
+                        {QStringLiteral("一般"), QStringLiteral("满意"), QStringLiteral("不满意")},
+                        group);
+    note_ = new QPlainTextEdit(group);
+    note_->setObjectName(QStringLiteral("编_备注"));
+    note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    note_->setTabChangesFocus(true);
+    note_->setFixedHeight(72);
+    QPushButton* saveButton = button(QStringLiteral("按钮1"), QStringLiteral("保存"), group);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("业务编号"), jobNumber_);
+    fields->addRow(QStringLiteral("回访形式"), form_);
+    fields->addRow(QStringLiteral("回 访 人"), caller_);
+    fields->addRow(QStringLiteral("回访结果"), result_);
+    auto* remarks = new QFormLayout;
+    remarks->addRow(QStringLiteral("备    注"), note_);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch(1);
+    saveRow->addWidget(saveButton);
+    remarks->addRow(saveRow);
+
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->addLayout(fields, 1);
+    row->addLayout(remarks, 2);
+    connect(saveButton, &QPushButton::clicked, this, &FollowUpWindow::save);
+    return group;
+}
+
+// ---- The list ---------------------------------------------------------------
+
+void FollowUpWindow::refreshList() {
+    const FollowUpPage page = store_.page(pageEdit_->text());
+    lastPageCount_ = page.window.pageCount;
+    pagesLabel_->setText(page.window.summary());
+    showRows(page.rows);
+}
+
+void FollowUpWindow::showRows(const QVector<FollowUpListRow>& rows) {
+    QVector<TextTableModel::Row> gridRows;
+    gridRows.reserve(rows.size());
+    for (const FollowUpListRow& r : rows) gridRows.push_back({r.cells, r.number, {}, {}});
+    model_->setRows(std::move(gridRows));
+    // The fields keep the shown job; the cursor stays on it while it is listed.
+    const int row = shownJob_ ? model_->findKey(*shownJob_) : -1;
+    if (row >= 0)
+        grid_->selectionModel()->setCurrentIndex(
+            model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FollowUpWindow::goFirstPage() {
+    if (pageEdit_->text() == QStringLiteral("1")) return;
+    pageEdit_->setText(QStringLiteral("1"));
+    refreshList();
+}
+
+void FollowUpWindow::goPreviousPage() {
+    const double p = textToNumber(pageEdit_->text());
+    if (std::fabs(p - 1) <= 1e-7) return;
+    pageEdit_->setText(numberText(p - 1));
+    refreshList();
+}
+
+void FollowUpWindow::goNextPage() {
+    const double p = textToNumber(pageEdit_->text());
+    if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
+    pageEdit_->setText(numberText(p + 1));
+    refreshList();
+}
+
+void FollowUpWindow::goLastPage() {
+    const double p = textToNumber(pageEdit_->text());
+    if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
+    pageEdit_->setText(QString::number(lastPageCount_));
+    refreshList();
+}
+
+void FollowUpWindow::search() {
+    const QString text = searchEdit_->text();
+    if (isBlank(text)) {
+        ctx_.message(QStringLiteral("搜索条件不能为空！"));
+        searchEdit_->setFocus();
+        return;
+    }
+    const auto field = FollowUpSearchField(std::max(0, searchField_->currentIndex()));
+    const QVector<FollowUpListRow> rows =
+        store_.search(field, text).value_or(QVector<FollowUpListRow>{});
+    showRows(rows);
+    pagesLabel_->setText(rows.isEmpty() ? QStringLiteral("没有搜索到相关记录")
+                                        : QStringLiteral("共搜索到%1条记录").arg(rows.size()));
+}
+
+// ---- The follow-up record ---------------------------------------------------
+
+void FollowUpWindow::onCursorMoved(int row) {
+    const QVariant key = model_->rowKey(row);
+    if (!key.isValid()) {
+        clearFields();
+        return;
+    }
+    // The cursor kept on the shown job after a new list must not replace
+    // what the clerk has typed for it.
+    if (shownJob_ == key.toLongLong()) return;
+    loadFollowUp(key.toLongLong());
+}
+
+void FollowUpWindow::clearFields() {
+    shownJob_.reset();
+    jobNumber_->clear();
+    for (QComboBox* c : {caller_, result_, form_}) setComboText(c, QString());
+    note_->setPlainText(QString());
+}
+
+void FollowUpWindow::loadFollowUp(qint64 number) {
+    shownJob_ = number;
+    jobNumber_->setText(jobNumberText(number));
+    // A job that has not been picked up has no follow-up: empty fields.
+    const FollowUp f = store_.find(number).value_or(FollowUp{});
+    setComboText(caller_, f.caller);
+    setComboText(result_, f.result);
+    setComboText(form_, f.form);
+    note_->setPlainText(f.note);
+}
+
+void FollowUpWindow::save() {
+    if (!shownJob_) {
+        ctx_.message(QStringLiteral("请选择一个回访记录！"));
+        return;
+    }
+    if (caller_->currentText().isEmpty() || result_->currentText().isEmpty() ||
+        form_->currentText().isEmpty()) {
+        ctx_.message(QStringLiteral("请填写回访记录！"));
+        return;
+    }
+    const FollowUp f{form_->currentText(), caller_->currentText(), result_->currentText(),
+                     note_->toPlainText()};
+    // A job without a follow-up row (not picked up yet) cannot take one:
+    // saying nothing would lose what was typed without a word.
+    if (store_.save(*shownJob_, f) != FollowUpStore::SaveResult::Saved)
+        ctx_.message(QStringLiteral("出错了~！"));
+}
+
+}  // namespace rs

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "core/db/Paging.h"
+
+namespace rs {
+
+// A list of ledger rows that another window asks the ledger window to show
+// instead of its filtered list.
+struct LedgerListRequest {
+    enum class Kind {
+        EmployeeRows,  // every row credited to one employee (the staff window)
+    };
+    Kind kind = Kind::EmployeeRows;
+    QString employee;
+
+    static LedgerListRequest employeeRows(const QString& name) {
+        return {Kind::EmployeeRows, name};
+    }
+
+    // All columns of the rows asked for, in insertion order.
+    ListQuery query() const;
+    bool operator==(const LedgerListRequest&) const = default;
+};
+
+}  // namespace rs

@@ -1,0 +1,195 @@
+#include "people/LedgerStore.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+#include "core/db/Database.h"
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+const QString kTable = QStringLiteral("\"日常收支\"");
+const QString kColumns = QStringLiteral(
+    "\"编号\", \"单据编号\", \"日期\", \"类型\", \"客户\", \"金额\", \"备注\", \"收入类型\", "
+    "\"收入编号\", \"员工\", \"是否结算\"");
+
+std::optional<int> typeOf(const QVariant& stored) {
+    if (!stored.isValid() || stored.isNull()) return std::nullopt;
+    bool ok = false;
+    const double v = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9) return std::nullopt;
+    return int(std::trunc(v));
+}
+
+LedgerRow readRow(const QSqlQuery& q) {
+    LedgerRow r;
+    r.id = q.value(0).toLongLong();
+    r.number = q.value(1).toString();
+    r.date = fromDbDateTime(q.value(2));
+    r.type = typeOf(q.value(3));
+    r.customer = q.value(4).toString();
+    r.amountText = numberText(q.value(5));
+    r.amount = q.value(5).toDouble();
+    r.remark = q.value(6).toString();
+    r.incomeKind = q.value(7).toString();
+    r.incomeNumber = q.value(8).toString();
+    r.employee = q.value(9).toString();
+    r.settled = q.value(10).toInt() != 0;
+    return r;
+}
+
+bool usableEntry(const LedgerEntry& e) {
+    return e.date.isValid() && (e.type == 0 || e.type == 1) && isUsableAmount(e.amount);
+}
+
+}  // namespace
+
+QString LedgerRow::typeText() const {
+    if (type == 0) return QStringLiteral("收入");
+    if (type == 1) return QStringLiteral("支出");
+    return {};
+}
+
+LedgerTotals ledgerTotals(const QVector<LedgerRow>& rows) {
+    LedgerTotals t;
+    for (const LedgerRow& r : rows) (r.isIncome() ? t.income : t.expense) += r.amount;
+    return t;
+}
+
+QString ledgerTitle(const LedgerTotals& totals) {
+    return QStringLiteral("日常收支  收入合计:") + numberText(totals.income) +
+           QStringLiteral("元 开支合计:") + numberText(totals.expense) +
+           QStringLiteral("元 纯利润:") + numberText(totals.net());
+}
+
+LedgerRows LedgerStore::readAll(const ListQuery& query) {
+    LedgerRows out;
+    QSqlQuery q = fetchAll(db_, query);
+    if (!q.isActive()) return out;
+    while (q.next()) out.rows.push_back(readRow(q));
+    out.ok = true;
+    return out;
+}
+
+LedgerRows LedgerStore::list(const LedgerFilter& filter) {
+    QStringList where;
+    QVariantList binds;
+    switch (filter.kind) {
+        case LedgerKind::All:
+            break;
+        case LedgerKind::Income:
+            where << QStringLiteral("\"类型\" = 0");
+            break;
+        case LedgerKind::Expense:
+            where << QStringLiteral("\"类型\" = 1");
+            break;
+        case LedgerKind::RepairIncome:
+            where << QStringLiteral("\"收入类型\" = ?");
+            binds << QStringLiteral("维修业务");
+            break;
+        case LedgerKind::SaleIncome:
+            where << QStringLiteral("\"收入类型\" = ?");
+            binds << QStringLiteral("销售业务");
+            break;
+    }
+    // Periods are ranges of the stored date, which the date index serves.
+    QDate from, to;
+    switch (filter.period) {
+        case LedgerPeriod::Today:
+            from = filter.today;
+            to = from.addDays(1);
+            break;
+        case LedgerPeriod::Month:
+            from = QDate(filter.reference.year(), filter.reference.month(), 1);
+            to = from.addMonths(1);
+            break;
+        case LedgerPeriod::Year:
+            from = QDate(filter.reference.year(), 1, 1);
+            to = from.addYears(1);
+            break;
+    }
+    if (!from.isValid()) return {};
+    where << QStringLiteral("\"日期\" >= ? AND \"日期\" < ?");
+    binds << toDbDate(from) << toDbDate(to);
+
+    ListQuery q;
+    q.table = kTable;
+    q.columns = kColumns;
+    q.where = where.join(QStringLiteral(" AND "));
+    q.binds = binds;
+    q.orderBy = QStringLiteral("\"编号\"");
+    return readAll(q);
+}
+
+LedgerRows LedgerStore::list(const LedgerListRequest& request) {
+    ListQuery q = request.query();
+    q.columns = kColumns;
+    return readAll(q);
+}
+
+std::optional<LedgerRow> LedgerStore::find(qint64 id) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"编号\" = ?").arg(kColumns, kTable), {id});
+    if (!q.isActive() || !q.next()) return std::nullopt;
+    return readRow(q);
+}
+
+std::optional<qint64> LedgerStore::rowCount() {
+    const auto n = db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kTable));
+    if (!n) return std::nullopt;
+    return n->toLongLong();
+}
+
+QString LedgerStore::proposedNumber(const QDate& date, qint64 rowCount) {
+    return QStringLiteral("RC") + dateKey(date) + QStringLiteral("-0") + QString::number(rowCount);
+}
+
+LedgerStore::AddResult LedgerStore::add(const LedgerEntry& entry) {
+    const QString number = trimBlanks(entry.number);
+    if (number.isEmpty() || !usableEntry(entry)) return AddResult::Failed;
+    Transaction tx(db_);
+    if (!tx.active()) return AddResult::Failed;
+    const auto taken = db_.scalar(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kTable), {number});
+    if (!taken) return AddResult::Failed;
+    if (taken->toLongLong() > 0) return AddResult::Duplicate;
+    if (!db_.exec(
+            QStringLiteral("INSERT INTO %1 (\"单据编号\", \"日期\", \"类型\", \"客户\", "
+                           "\"金额\", \"备注\") VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(kTable),
+            {number, toDbDate(entry.date), entry.type, entry.customer, entry.amount, entry.remark}))
+        return AddResult::Failed;
+    return tx.commit() ? AddResult::Added : AddResult::Failed;
+}
+
+bool LedgerStore::change(qint64 id, const LedgerEntry& entry) {
+    if (!usableEntry(entry)) return false;
+    int changed = 0;
+    return db_.exec(
+               QStringLiteral("UPDATE %1 SET \"日期\" = ?, \"类型\" = ?, \"客户\" = ?, "
+                              "\"金额\" = ?, \"备注\" = ? WHERE \"编号\" = ?")
+                   .arg(kTable),
+               {toDbDate(entry.date), entry.type, entry.customer, entry.amount, entry.remark, id},
+               &changed) &&
+           changed == 1;
+}
+
+bool LedgerStore::remove(qint64 id) {
+    int removed = 0;
+    return deleteRows(db_, QStringLiteral("日常收支"), QStringLiteral("\"编号\" = ?"), {id},
+                      &removed) &&
+           removed == 1;
+}
+
+QStringList LedgerStore::customerNames() {
+    QStringList names;
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"姓名\" FROM \"客户管理\" ORDER BY \"流水号\" DESC"));
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
+}  // namespace rs

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "people/LedgerList.h"
+
+namespace rs {
+
+class Database;
+
+// One row of the ledger 日常收支 as the ledger window lists it.
+struct LedgerRow {
+    qint64 id = 0;   // 编号: the row itself, also where automatic rows share a number
+    QString number;  // 单据编号
+    QDateTime date;  // 日期, invalid when missing
+    // 类型 cut to a whole number: 0 income, 1 expense; nothing when the
+    // stored value is missing or no number.
+    std::optional<int> type;
+    QString customer;
+    QString amountText;  // 金额 in general form, empty when missing
+    double amount = 0;   // 金额, 0 when missing
+    QString remark;
+    QString incomeKind;    // 收入类型: 维修业务, 销售业务, 工资支出 or empty
+    QString incomeNumber;  // 收入编号: the job's number or the sale's document number
+    QString employee;
+    bool settled = false;
+
+    // 收入 for 0, 支出 for 1, empty for any other value.
+    QString typeText() const;
+    bool isIncome() const { return type == 0; }
+};
+
+struct LedgerRows {
+    bool ok = false;
+    QVector<LedgerRow> rows;
+};
+
+// The kinds the ledger window filters by.
+enum class LedgerKind { All, Income, Expense, RepairIncome, SaleIncome };
+// The period: today's date, the month or the year of a chosen date.
+enum class LedgerPeriod { Today, Month, Year };
+
+struct LedgerFilter {
+    LedgerKind kind = LedgerKind::All;
+    LedgerPeriod period = LedgerPeriod::Month;
+    QDate reference;  // supplies month and year
+    QDate today;
+};
+
+// Income is what rows of type 收入 bring; every other row counts as expense.
+struct LedgerTotals {
+    double income = 0;
+    double expense = 0;
+    double net() const { return income - expense; }
+};
+LedgerTotals ledgerTotals(const QVector<LedgerRow>& rows);
+// 日常收支  收入合计:1500.5元 开支合计:2000元 纯利润:-499.5
+QString ledgerTitle(const LedgerTotals& totals);
+
+// An entry as the clerk keeps it by hand.
+struct LedgerEntry {
+    QString number;
+    QDate date;
+    int type = 0;  // 0 收入, 1 支出
+    QString customer;
+    double amount = 0;
+    QString remark;
+};
+
+// The ledger of income and expense (日常收支).
+class LedgerStore {
+  public:
+    explicit LedgerStore(Database& db) : db_(db) {}
+
+    // The rows of a kind and period in insertion order.
+    LedgerRows list(const LedgerFilter& filter);
+    // The rows another window asked for, in insertion order.
+    LedgerRows list(const LedgerListRequest& request);
+    std::optional<LedgerRow> find(qint64 id);
+
+    // Number of rows of the whole ledger; nothing when it cannot be read.
+    std::optional<qint64> rowCount();
+    // "RC" + 2011-2-7 + "-0" + count: RC2011-2-7-05, RC2011-2-7-012.
+    static QString proposedNumber(const QDate& date, qint64 rowCount);
+
+    enum class AddResult { Added, Duplicate, Failed };
+    // Stores a hand-kept entry under its trimmed number; a number that any
+    // row carries already is refused.
+    AddResult add(const LedgerEntry& entry);
+    // Changes date, type, customer, amount and remark of exactly the row
+    // with this 编号; its number stays. False when no row changed.
+    bool change(qint64 id, const LedgerEntry& entry);
+    // Deletes exactly the row with this 编号; false when none was deleted.
+    bool remove(qint64 id);
+
+    // The customers' names for the entry's customer list, newest first.
+    QStringList customerNames();
+
+  private:
+    LedgerRows readAll(const ListQuery& query);
+
+    Database& db_;
+};
+
+}  // namespace rs

@@ -1,0 +1,125 @@
+#include "stock/PresetStore.h"
+
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+
+namespace rs {
+
+namespace {
+
+// Where each category keeps its entries.
+struct CategoryTable {
+    const char16_t* text;    // the category's caption
+    const char16_t* table;   // its table
+    const char16_t* column;  // the entry text
+    const char16_t* kind;    // 故障.类型 for faults and causes, else null
+};
+
+const CategoryTable kCategories[kPresetCategoryCount] = {
+    {u"机器品牌", u"品牌", u"品牌", nullptr},   {u"机器外观", u"外观", u"外观", nullptr},
+    {u"随机附件", u"附件", u"附件", nullptr},   {u"职务预置", u"职务", u"职务", nullptr},
+    {u"机器故障", u"故障", u"名称", u"故障"},   {u"故障原因", u"故障", u"名称", u"原因"},
+    {u"供货商", u"进货商", u"进货商", nullptr},
+};
+
+const CategoryTable& tableOf(PresetCategory category) { return kCategories[int(category) - 1]; }
+
+QString s(const char16_t* text) { return QString::fromUtf16(text); }
+
+// " AND "类型" = ?" for faults and causes, with its bound value.
+QString kindCondition(const CategoryTable& t, QVariantList& binds) {
+    if (!t.kind) return {};
+    binds << s(t.kind);
+    return QStringLiteral(" AND \"类型\" = ?");
+}
+
+}  // namespace
+
+QString PresetStore::categoryText(PresetCategory category) { return s(tableOf(category).text); }
+
+std::optional<QVector<PresetEntry>> PresetStore::entries(PresetCategory category) {
+    const CategoryTable& t = tableOf(category);
+    const bool jobTitles = category == PresetCategory::JobTitle;
+    QString sql = QStringLiteral("SELECT %1%2 FROM %3")
+                      .arg(ident(s(t.column)), jobTitles ? QStringLiteral(", \"工资\"") : QString(),
+                           ident(s(t.table)));
+    QVariantList binds;
+    if (t.kind) {
+        sql += QStringLiteral(" WHERE \"类型\" = ?");
+        binds << s(t.kind);
+    }
+    // Table order: a job title's position in it is what staff rows store.
+    sql += QStringLiteral(" ORDER BY rowid");
+    QSqlQuery q = db_.query(sql, binds);
+    if (!q.isActive()) return std::nullopt;
+    QVector<PresetEntry> out;
+    while (q.next()) out.push_back({q.value(0).toString(), jobTitles ? q.value(1) : QVariant()});
+    return out;
+}
+
+bool PresetStore::add(PresetCategory category, const QString& text, double salary) {
+    const CategoryTable& t = tableOf(category);
+    if (category == PresetCategory::JobTitle)
+        return db_.exec(QStringLiteral("INSERT INTO \"职务\" (\"职务\", \"工资\") VALUES (?, ?)"),
+                        {text, salary});
+    if (t.kind)
+        return db_.exec(QStringLiteral("INSERT INTO \"故障\" (\"类型\", \"名称\") VALUES (?, ?)"),
+                        {s(t.kind), text});
+    return db_.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(ident(s(t.table)), ident(s(t.column))),
+        {text});
+}
+
+bool PresetStore::rename(PresetCategory category, const QString& oldText, const QString& newText,
+                         double salary) {
+    const CategoryTable& t = tableOf(category);
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(ident(s(t.table)), ident(s(t.column)));
+    QVariantList binds{newText};
+    if (category == PresetCategory::JobTitle) {
+        sql += QStringLiteral(", \"工资\" = ?");
+        binds << salary;
+    }
+    sql += QStringLiteral(" WHERE %1 = ?").arg(ident(s(t.column)));
+    binds << oldText;
+    sql += kindCondition(t, binds);
+    int changed = 0;
+    return db_.exec(sql, binds, &changed) && changed > 0;
+}
+
+bool PresetStore::remove(PresetCategory category, const QString& text) {
+    if (category == PresetCategory::JobTitle) return removeJobTitle(text);
+    const CategoryTable& t = tableOf(category);
+    QVariantList binds{text};
+    QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(s(t.table)), ident(s(t.column)));
+    sql += kindCondition(t, binds);
+    int removed = 0;
+    return db_.exec(sql, binds, &removed) && removed > 0;
+}
+
+bool PresetStore::removeJobTitle(const QString& title) {
+    Transaction tx(db_);
+    if (!tx.active()) return false;
+    const auto position =
+        db_.scalar(QStringLiteral("SELECT count(*) FROM \"职务\" WHERE rowid < "
+                                  "(SELECT min(rowid) FROM \"职务\" WHERE \"职务\" = ?)"),
+                   {title});
+    const auto held =
+        db_.scalar(QStringLiteral("SELECT count(*) FROM \"职务\" WHERE \"职务\" = ?"), {title});
+    if (!position || !held || held->toLongLong() != 1) return false;
+    const qint64 p = position->toLongLong();
+    int removed = 0;
+    if (!db_.exec(QStringLiteral("DELETE FROM \"职务\" WHERE \"职务\" = ?"), {title}, &removed) ||
+        removed != 1)
+        return false;
+    if (!db_.exec(QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = -1 WHERE \"职务\" = ?"), {p}))
+        return false;
+    if (!db_.exec(
+            QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = \"职务\" - 1 WHERE \"职务\" > ?"),
+            {p}))
+        return false;
+    return tx.commit();
+}
+
+}  // namespace rs

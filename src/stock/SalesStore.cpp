@@ -1,0 +1,226 @@
+#include "stock/SalesStore.h"
+
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+const QString kDocuments = QStringLiteral("\"销售管理\"");
+const QString kListColumns = QStringLiteral(
+    "\"单据编号\", \"单据日期\", \"经手人\", \"客户\", \"电话\", \"地址\", \"结账\"");
+const QString kSaleKind = QStringLiteral("销售业务");
+
+SaleListRow readRow(const QSqlQuery& q) {
+    SaleListRow r;
+    r.number = q.value(0).toString();
+    r.date = fromDbDateTime(q.value(1));
+    r.handler = q.value(2).toString();
+    r.customer = q.value(3).toString();
+    r.phone = q.value(4).toString();
+    r.address = q.value(5).toString();
+    r.paymentText = numberText(q.value(6));
+    return r;
+}
+
+ListQuery documents(const QString& where = {}, const QVariantList& binds = {}) {
+    ListQuery q;
+    q.table = kDocuments;
+    q.columns = kListColumns;
+    q.where = where;
+    q.binds = binds;
+    q.orderBy = QStringLiteral("\"编号\"");
+    return q;
+}
+
+bool usableLine(const SaleLine& l) {
+    return isUsableAmount(l.quantity) && l.quantity >= 0 && isUsableAmount(l.unitPrice) &&
+           l.unitPrice >= 0 && isUsableAmount(l.total) && isUsableAmount(l.purchasePrice);
+}
+
+}  // namespace
+
+QString SalesStore::documentNumber(const QDateTime& at) {
+    const QDate d = at.date();
+    return QStringLiteral("XS-%1%2%3%4")
+        .arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(at.time().second());
+}
+
+std::optional<QString> SalesStore::proposeNumber(const QDateTime& at) {
+    const QString base = documentNumber(at);
+    QString candidate = base;
+    // The number repeats every minute of a day, so a later document of the
+    // same second of another minute would take an earlier one's number.
+    for (int suffix = 2;; ++suffix) {
+        const auto taken = db_.scalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kDocuments),
+            {candidate});
+        if (!taken) return std::nullopt;
+        if (taken->toLongLong() == 0) return candidate;
+        candidate = base + QStringLiteral("-") + QString::number(suffix);
+    }
+}
+
+QString SalesStore::ledgerNumber(const QDate& today) {
+    return QStringLiteral("RC-") + dateKey(today) + QStringLiteral("XS");
+}
+
+double SalesStore::profit(const QVector<SaleLine>& lines) {
+    double sum = 0;
+    for (const SaleLine& l : lines) sum += l.total - l.purchasePrice * l.quantity;
+    return sum;
+}
+
+bool SalesStore::exceedsStock(qint64 partNumber, double quantity, bool* ok) {
+    const auto n = db_.scalar(
+        QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"配件编号\" = ? AND \"数量\" < ?"),
+        {partNumber, quantity});
+    if (ok) *ok = n.has_value();
+    return n && n->toLongLong() > 0;
+}
+
+SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
+                                        const QVector<SaleLine>& lines, const QDate& today) {
+    const QString number = trimBlanks(document.number);
+    if (number.isEmpty() || !document.date.isValid()) return SaveResult::Failed;
+    for (const SaleLine& l : lines)
+        if (!usableLine(l)) return SaveResult::Failed;
+    const double gain = profit(lines);
+    if (!isUsableAmount(gain)) return SaveResult::Failed;
+
+    Transaction tx(db_);
+    if (!tx.active()) return SaveResult::Failed;
+    const auto taken = db_.scalar(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kDocuments), {number});
+    if (!taken) return SaveResult::Failed;
+    if (taken->toLongLong() > 0) return SaveResult::DuplicateNumber;
+
+    if (!db_.exec(QStringLiteral("INSERT INTO %1 (\"单据编号\", \"单据日期\", \"经手人\", "
+                                 "\"客户\", \"电话\", \"地址\", \"结账\") "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                      .arg(kDocuments),
+                  {number, toDbDate(document.date), document.handler, document.customer,
+                   document.phone, document.address, int(document.payment)}))
+        return SaveResult::Failed;
+
+    for (const SaleLine& l : lines) {
+        // Relative, so that stock taken meanwhile is not written back. A
+        // part deleted from the inventory since it was picked has no stock
+        // left to lower and changes no row.
+        if (!db_.exec(QStringLiteral("UPDATE \"配件管理\" SET \"数量\" = \"数量\" - ? "
+                                     "WHERE \"配件编号\" = ?"),
+                      {l.quantity, l.partNumber}))
+            return SaveResult::Failed;
+        if (!db_.exec(QStringLiteral("INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", "
+                                     "\"型号\", \"数量\", \"单价\", \"总价\") "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {number, l.name, l.model, l.quantity, l.unitPrice, l.total}))
+            return SaveResult::Failed;
+    }
+
+    // The ledger names the document by the number it is stored under, so
+    // the ledger's double click finds it.
+    if (!db_.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", "
+                                 "\"客户\", \"金额\", \"备注\", \"收入类型\", \"收入编号\", "
+                                 "\"员工\") VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?)"),
+                  {ledgerNumber(today), toDbDate(document.date), document.customer, gain, kSaleKind,
+                   kSaleKind, number, document.handler}))
+        return SaveResult::Failed;
+    return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
+}
+
+bool SalesStore::remove(const QString& number) {
+    Transaction tx(db_);
+    if (!tx.active()) return false;
+    const QString where = QStringLiteral("\"单据编号\" = ?");
+    if (!deleteRows(db_, QStringLiteral("销售配件"), where, {number})) return false;
+    int removed = 0;
+    if (!deleteRows(db_, QStringLiteral("销售管理"), where, {number}, &removed) || removed == 0)
+        return false;
+    return tx.commit();
+}
+
+SalePage SalesStore::page(const QString& pageText) {
+    PagedRows paged = fetchPage(db_, documents(), pageText);
+    SalePage page;
+    page.window = paged.window;
+    if (!paged.ok) return page;
+    while (paged.rows.next()) page.rows.push_back(readRow(paged.rows));
+    page.ok = true;
+    return page;
+}
+
+SaleList SalesStore::readAll(const ListQuery& query) {
+    SaleList list;
+    QSqlQuery q = fetchAll(db_, query);
+    if (!q.isActive()) return list;
+    while (q.next()) list.rows.push_back(readRow(q));
+    list.ok = true;
+    return list;
+}
+
+SaleList SalesStore::byPayment(SalePayment payment) {
+    return readAll(documents(QStringLiteral("\"结账\" = ?"), {int(payment)}));
+}
+
+SaleList SalesStore::numberContains(const QString& text) {
+    return readAll(
+        documents(QStringLiteral("\"单据编号\" LIKE ? ESCAPE '\\'"), {likeContains(text)}));
+}
+
+SaleList SalesStore::handlerContains(const QString& text) {
+    return readAll(
+        documents(QStringLiteral("\"经手人\" LIKE ? ESCAPE '\\'"), {likeContains(text)}));
+}
+
+SaleList SalesStore::handlerIs(const QString& name) {
+    return readAll(documents(QStringLiteral("\"经手人\" = ?"), {name}));
+}
+
+SaleList SalesStore::onDate(const QDate& date) {
+    return readAll(documents(QStringLiteral("\"单据日期\" >= ? AND \"单据日期\" < ?"),
+                             {toDbDate(date), toDbDate(date.addDays(1))}));
+}
+
+SaleList SalesStore::document(const QString& number) {
+    return readAll(documents(QStringLiteral("\"单据编号\" = ?"), {number}));
+}
+
+SoldLines SalesStore::lines(const QString& number) {
+    SoldLines out;
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"名称\", \"型号\", \"数量\", \"单价\", \"总价\" "
+                                 "FROM \"销售配件\" WHERE \"单据编号\" = ? "
+                                 "ORDER BY \"编号\""),
+                  {number});
+    if (!q.isActive()) return out;
+    while (q.next()) {
+        SoldLine l;
+        l.name = q.value(0).toString();
+        l.model = q.value(1).toString();
+        l.quantity = q.value(2).toDouble();
+        l.unitPrice = q.value(3).toDouble();
+        l.total = q.value(4).toDouble();
+        out.total += l.total;
+        out.lines.push_back(l);
+    }
+    out.ok = true;
+    return out;
+}
+
+QStringList SalesStore::handlerNames() {
+    QStringList names;
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\""));
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
+}  // namespace rs

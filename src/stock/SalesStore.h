@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "core/db/Paging.h"
+
+namespace rs {
+
+class Database;
+
+// How a sale was paid (销售管理.结账).
+enum class SalePayment { Settled = 0, OnCredit = 1 };
+
+// The head of a counter-sale document, a row of 销售管理.
+struct SaleDocument {
+    QString number;   // 单据编号, e.g. XS-20112177
+    QDate date;       // 单据日期
+    QString handler;  // 经手人: an employee's name
+    QString customer;
+    QString phone;
+    QString address;
+    SalePayment payment = SalePayment::Settled;
+};
+
+// A line of a document being composed: the part it sells and the figures of
+// its row in the lines grid.
+struct SaleLine {
+    qint64 partNumber = 0;  // 配件编号, the stock it is taken from
+    QString name;
+    QString model;
+    double quantity = 0;
+    double unitPrice = 0;
+    double total = 0;          // 总价 = quantity × unitPrice
+    double purchasePrice = 0;  // per piece, for the profit
+};
+
+// A document as the documents grid lists it.
+struct SaleListRow {
+    QString number;
+    QDateTime date;  // invalid when missing
+    QString handler;
+    QString customer;
+    QString phone;
+    QString address;
+    // The stored 结账 as text; anything but "0" reads as on credit.
+    QString paymentText;
+    bool onCredit() const { return paymentText != QStringLiteral("0"); }
+};
+
+struct SaleList {
+    bool ok = false;
+    QVector<SaleListRow> rows;
+};
+
+struct SalePage {
+    bool ok = false;
+    PageWindow window;
+    QVector<SaleListRow> rows;  // in insertion order
+};
+
+// A stored line of a document (销售配件).
+struct SoldLine {
+    QString name;
+    QString model;
+    double quantity = 0;
+    double unitPrice = 0;
+    double total = 0;
+};
+
+struct SoldLines {
+    bool ok = false;
+    QVector<SoldLine> lines;
+    double total = 0;  // exact sum of the line totals
+};
+
+// Counter sales: documents, their lines, the stock they take and the profit
+// they book in the ledger.
+class SalesStore {
+  public:
+    explicit SalesStore(Database& db) : db_(db) {}
+
+    // "XS-" + year, month, day and second without leading zeros:
+    // 2011-02-17 10:05:07 gives XS-20112177.
+    static QString documentNumber(const QDateTime& at);
+    // The number proposed for a new document; when that number is taken
+    // already, "-2", "-3", … is appended until it is free. Nothing when the
+    // documents cannot be read.
+    std::optional<QString> proposeNumber(const QDateTime& at);
+
+    // The ledger number every sale of a day shares: RC-2011-2-17XS.
+    static QString ledgerNumber(const QDate& today);
+    // Σ (total − purchase price × quantity), summed exactly.
+    static double profit(const QVector<SaleLine>& lines);
+
+    // True when the part's stock is below the quantity. A part that is not
+    // in the inventory has nothing to check against and passes.
+    bool exceedsStock(qint64 partNumber, double quantity, bool* ok = nullptr);
+
+    enum class SaveResult { Saved, DuplicateNumber, Failed };
+    // In one transaction: the document (its number trimmed), each line with
+    // the stock of its part lowered by its quantity, and the ledger's income
+    // row of the sale's profit, credited to the handler and dated on the
+    // document's date. All of it is stored or nothing. A number that is
+    // taken already is refused; a line holding a figure a shop cannot use
+    // fails the save.
+    SaveResult save(const SaleDocument& document, const QVector<SaleLine>& lines,
+                    const QDate& today);
+
+    // Deletes the document and its lines in one transaction; stock and the
+    // ledger row stay. False, with nothing deleted, when the document is not
+    // there or a statement failed.
+    bool remove(const QString& number);
+
+    // Documents 200 to a page in insertion order; the page text as the page
+    // box holds it.
+    SalePage page(const QString& pageText);
+    SaleList byPayment(SalePayment payment);
+    // 单据编号 contains the text; an empty text lists every document.
+    SaleList numberContains(const QString& text);
+    SaleList handlerContains(const QString& text);
+    SaleList handlerIs(const QString& name);
+    SaleList onDate(const QDate& date);
+    // The one document with this number (or none).
+    SaleList document(const QString& number);
+
+    // The stored lines of a document in insertion order, with their total.
+    SoldLines lines(const QString& number);
+
+    // The names of the staff, in table order, for the handler lists.
+    QStringList handlerNames();
+
+  private:
+    SaleList readAll(const ListQuery& query);
+
+    Database& db_;
+};
+
+}  // namespace rs

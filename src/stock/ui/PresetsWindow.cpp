@@ -1,0 +1,283 @@
+#include "stock/ui/PresetsWindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/Session.h"
+#include "core/db/TextForms.h"
+#include "core/ui/CursorTableView.h"
+#include "core/ui/TextTableModel.h"
+
+namespace rs {
+
+namespace {
+
+const QString kDuplicate = QStringLiteral("增加失败!有重名!");
+
+PresetCategory firstCategory(PresetsWindow::Opener opener) {
+    switch (opener) {
+        case PresetsWindow::Opener::Menu:
+            return PresetCategory::Brand;
+        case PresetsWindow::Opener::FaultPicker:
+            return PresetCategory::Fault;
+        case PresetsWindow::Opener::RepairMeasuresPicker:
+            return PresetCategory::FaultCause;
+    }
+    return PresetCategory::Brand;
+}
+
+// The category a picker hands entries of; nothing for the menu.
+std::optional<PresetCategory> pickCategory(PresetsWindow::Opener opener) {
+    if (opener == PresetsWindow::Opener::Menu) return std::nullopt;
+    return firstCategory(opener);
+}
+
+CursorTableView* grid(const QString& name, QAbstractItemModel* model, QWidget* parent) {
+    auto* view = new CursorTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+// The row the user (or the program) selected; -1 when none is. A row the
+// focus alone made current is not selected.
+int selectedRow(const QAbstractItemView* view) {
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void putCursorOn(QAbstractItemView* view, int row) {
+    view->selectionModel()->setCurrentIndex(
+        view->model()->index(row, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+PresetsWindow::PresetsWindow(AppContext& ctx, Session& session, Opener opener, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), store_(session.db()), opener_(opener) {
+    buildUi();
+    // The window always passes the first category before the opener's; each
+    // cursor move shows its category.
+    putCursorOn(categoryGrid_, 0);
+    putCursorOn(categoryGrid_, int(firstCategory(opener_)) - 1);
+}
+
+void PresetsWindow::buildUi() {
+    setObjectName(QStringLiteral("基本信息"));
+    setWindowTitle(QStringLiteral("基本信息"));
+    resize(419, 318);
+
+    categoryModel_ = new TextTableModel(this);
+    categoryModel_->setHeaders({QStringLiteral("基本信息")});
+    categoryModel_->setColumnAlignment(0, Qt::AlignCenter);
+    QVector<TextTableModel::Row> categories;
+    for (int c = 1; c <= kPresetCategoryCount; ++c)
+        categories.push_back({{PresetStore::categoryText(PresetCategory(c))}, c, {}, {}});
+    categoryModel_->setRows(std::move(categories));
+    categoryGrid_ = grid(QStringLiteral("基本表格"), categoryModel_, this);
+    categoryGrid_->setFixedWidth(126);
+
+    entryModel_ = new TextTableModel(this);
+    entryModel_->setHeaders({QStringLiteral("职务预置"), QStringLiteral("基本工资")});
+    entryModel_->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    entryGrid_ = grid(QStringLiteral("基本表格1"), entryModel_, this);
+
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(categoryGrid_);
+    grids->addWidget(entryGrid_, 1);
+
+    content_ = new QLineEdit(this);
+    content_->setObjectName(QStringLiteral("编_内容"));
+    salaryLabel_ = new QLabel(QStringLiteral("基本工资"), this);
+    salaryLabel_->setObjectName(QStringLiteral("标签_基本工资"));
+    salary_ = new QLineEdit(this);
+    salary_->setObjectName(QStringLiteral("编_基本工资"));
+    salary_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), salary_));
+    salary_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(new QLabel(QStringLiteral("内  容"), this));
+    fields->addWidget(content_, 1);
+    fields->addWidget(salaryLabel_);
+    fields->addWidget(salary_, 1);
+
+    QPushButton* add = button(QStringLiteral("按钮_增加"), QStringLiteral("增加"), this);
+    QPushButton* rename = button(QStringLiteral("按钮_修改"), QStringLiteral("修改"), this);
+    QPushButton* remove = button(QStringLiteral("按钮_删除"), QStringLiteral("删除"), this);
+    QPushButton* close = button(QStringLiteral("按钮4"), QStringLiteral("关闭"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {add, rename, remove, close}) buttons->addWidget(b);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addLayout(grids, 1);
+    root->addLayout(fields);
+    root->addLayout(buttons);
+
+    connect(categoryGrid_, &CursorTableView::cursorMoved, this, &PresetsWindow::onCategoryMoved);
+    connect(entryGrid_, &CursorTableView::cursorMoved, this, &PresetsWindow::onEntryMoved);
+    // A double click, or Enter on the selected entry.
+    connect(entryGrid_, &CursorTableView::activated, this,
+            [this](const QModelIndex& index) { onEntryActivated(index.row()); });
+    connect(add, &QPushButton::clicked, this, &PresetsWindow::onAdd);
+    connect(rename, &QPushButton::clicked, this, &PresetsWindow::onRename);
+    connect(remove, &QPushButton::clicked, this, &PresetsWindow::onDelete);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::optional<PresetCategory> PresetsWindow::selectedCategory() const {
+    const int row = selectedRow(categoryGrid_);
+    if (row < 0) return std::nullopt;
+    return PresetCategory(row + 1);
+}
+
+void PresetsWindow::showCategory(PresetCategory category) {
+    category_ = category;
+    const bool jobTitles = category == PresetCategory::JobTitle;
+    entryModel_->setHeaders({PresetStore::categoryText(category), QStringLiteral("基本工资")});
+    entryGrid_->setColumnHidden(1, !jobTitles);
+    // Title and salary share the width; another category's text takes it all.
+    if (jobTitles) entryGrid_->setColumnWidth(0, 138);
+    salaryLabel_->setVisible(jobTitles);
+    salary_->setVisible(jobTitles);
+    fillEntries();
+}
+
+void PresetsWindow::fillEntries() {
+    entries_ = store_.entries(category_).value_or(QVector<PresetEntry>{});
+    QVector<TextTableModel::Row> rows;
+    rows.reserve(entries_.size());
+    for (const PresetEntry& e : entries_)
+        rows.push_back({{e.text, numberText(e.salary)}, {}, {}, {}});
+    entryModel_->setRows(std::move(rows));
+}
+
+void PresetsWindow::onCategoryMoved(int row) {
+    if (row < 0) return;
+    showCategory(PresetCategory(row + 1));
+}
+
+void PresetsWindow::onEntryMoved(int row) {
+    // Only a job title fills the boxes; other entries are typed afresh.
+    if (category_ != PresetCategory::JobTitle || row < 0 || row >= entries_.size()) return;
+    content_->setText(entries_[row].text);
+    salary_->setText(numberText(entries_[row].salary));
+}
+
+std::optional<double> PresetsWindow::typedSalary() {
+    // An empty or incomplete salary is refused like the database refuses a
+    // duplicate, with the same message.
+    const std::optional<double> salary = strictNumber(salary_->text());
+    if (!salary) {
+        ctx_.message(kDuplicate);
+        return std::nullopt;
+    }
+    if (!isUsableAmount(*salary)) {
+        ctx_.message(QStringLiteral("金额超出范围！"));
+        salary_->setFocus();
+        return std::nullopt;
+    }
+    return salary;
+}
+
+void PresetsWindow::onAdd() {
+    const auto category = selectedCategory();
+    if (!category) {
+        ctx_.message(QStringLiteral("请选择基本信息!"));
+        return;
+    }
+    if (content_->text().isEmpty()) {
+        ctx_.message(QStringLiteral("请输入需要增加的信息!"));
+        return;
+    }
+    double salary = 0;
+    if (*category == PresetCategory::JobTitle) {
+        const auto typed = typedSalary();
+        if (!typed) return;
+        salary = *typed;
+    }
+    if (!store_.add(*category, content_->text(), salary)) {
+        ctx_.message(kDuplicate);
+        return;
+    }
+    showCategory(*category);
+}
+
+void PresetsWindow::onRename() {
+    const int row = selectedRow(entryGrid_);
+    if (row < 0 || row >= entries_.size()) {
+        ctx_.message(QStringLiteral("请选择要修改的数据!"));
+        return;
+    }
+    const auto category = selectedCategory();
+    if (!category) {
+        ctx_.message(QStringLiteral("请选择要基本信息!"));
+        return;
+    }
+    if (content_->text().isEmpty()) {
+        ctx_.message(QStringLiteral("请输入需要修改的信息!"));
+        return;
+    }
+    double salary = 0;
+    if (*category == PresetCategory::JobTitle) {
+        const auto typed = typedSalary();
+        if (!typed) return;
+        salary = *typed;
+    }
+    if (!store_.rename(*category, entries_[row].text, content_->text(), salary)) {
+        ctx_.message(kDuplicate);
+        return;
+    }
+    showCategory(*category);
+}
+
+void PresetsWindow::onDelete() {
+    const int row = selectedRow(entryGrid_);
+    if (row < 0 || row >= entries_.size()) {
+        ctx_.message(QStringLiteral("请选择要删除的数据!"));
+        return;
+    }
+    const auto category = selectedCategory();
+    if (!category) {
+        ctx_.message(QStringLiteral("请选择要基本信息!"));
+        return;
+    }
+    if (!store_.remove(*category, entries_[row].text)) {
+        ctx_.message(QStringLiteral("删除失败!"));
+        return;
+    }
+    showCategory(*category);
+}
+
+void PresetsWindow::onEntryActivated(int row) {
+    const auto wanted = pickCategory(opener_);
+    if (!wanted || category_ != *wanted || row < 0 || row >= entries_.size()) return;
+    picked_ = entries_[row].text;
+    accept();
+}
+
+}  // namespace rs

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+#include <optional>
+
+#include "stock/PresetStore.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace rs {
+
+class AppContext;
+struct Session;
+class CursorTableView;
+class TextTableModel;
+
+// 基本信息: the short pick lists (brands, casings, accessories, job titles
+// with their base salary, faults, fault causes, suppliers). The categories
+// are listed on the left, the entries of the chosen one on the right; every
+// change is written at once. Opened as a picker it hands back the entry the
+// user double-clicks (or takes with Enter) in the category it was opened on.
+class PresetsWindow : public QDialog {
+    Q_OBJECT
+  public:
+    enum class Opener {
+        Menu,                  // shows 机器品牌; picks nothing
+        FaultPicker,           // the registration window: picks a 机器故障
+        RepairMeasuresPicker,  // the processing window: picks a 故障原因
+    };
+
+    PresetsWindow(AppContext& ctx, Session& session, Opener opener = Opener::Menu,
+                  QWidget* parent = nullptr);
+
+    // The category whose entries are listed.
+    PresetCategory category() const { return category_; }
+    // The entry picked, once the window closed on a pick.
+    std::optional<QString> pickedText() const { return picked_; }
+
+  private:
+    void buildUi();
+    void showCategory(PresetCategory category);
+    void fillEntries();
+    // The category row the user has selected, or nothing.
+    std::optional<PresetCategory> selectedCategory() const;
+    // The salary typed for a job title; nothing (after the message) when it
+    // is no usable amount.
+    std::optional<double> typedSalary();
+
+    void onCategoryMoved(int row);
+    void onEntryMoved(int row);
+    void onAdd();
+    void onRename();
+    void onDelete();
+    void onEntryActivated(int row);
+
+    AppContext& ctx_;
+    PresetStore store_;
+    Opener opener_;
+    PresetCategory category_ = PresetCategory::Brand;
+    QVector<PresetEntry> entries_;  // the entries behind the grid rows
+    std::optional<QString> picked_;
+
+    TextTableModel* categoryModel_ = nullptr;
+    CursorTableView* categoryGrid_ = nullptr;
+    TextTableModel* entryModel_ = nullptr;
+    CursorTableView* entryGrid_ = nullptr;
+    QLineEdit* content_ = nullptr;
+    QLabel* salaryLabel_ = nullptr;
+    QLineEdit* salary_ = nullptr;
+};
+
+}  // namespace rs

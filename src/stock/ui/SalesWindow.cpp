@@ -1,0 +1,392 @@
+#include "stock/ui/SalesWindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTextDocument>
+
+#include "core/AppContext.h"
+#include "core/Session.h"
+#include "core/ShopDetails.h"
+#include "core/db/TextForms.h"
+#include "core/ui/CursorTableView.h"
+#include "core/ui/PrintPreview.h"
+#include "core/ui/PrintedForm.h"
+#include "core/ui/TextTableModel.h"
+#include "stock/PartStore.h"
+#include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/SalePrintForm.h"
+
+namespace rs {
+
+namespace {
+
+// Columns of the lines grid 表格_销售配件.
+enum LineColumn {
+    LinePart,
+    LineName,
+    LineModel,
+    LineQuantity,
+    LinePrice,
+    LineTotal,
+    LinePurchase,
+};
+
+// Columns of the documents grid 表格_销售单据.
+enum DocumentColumn { DocPayment, DocDate, DocNumber };
+
+const QColor kSettledColour(0, 128, 128);
+const QColor kCreditColour(255, 0, 0);
+
+// A typed cell: a number, or 0 when it holds none (empty, or just a point).
+double cellNumber(const QString& text) { return strictNumber(text).value_or(0); }
+
+}  // namespace
+
+SalesWindow::SalesWindow(AppContext& ctx, Session& session, std::optional<QString> documentNumber,
+                         QWidget* parent)
+    : QDialog(parent), ctx_(ctx), session_(session), store_(session.db()) {
+    setObjectName(QStringLiteral("销售管理"));
+    setWindowTitle(QStringLiteral("销售管理"));
+    resize(704, 545);
+    buildUi();
+    proposeNumber();
+    const QStringList names = store_.handlerNames();
+    for (QComboBox* box : {handler_, handlerSearch_}) {
+        box->addItems(names);
+        box->setCurrentIndex(-1);
+    }
+    if (documentNumber)
+        showDocuments(store_.document(*documentNumber).rows);
+    else
+        fillPage();
+}
+
+// ---- Composing a document ---------------------------------------------------
+
+void SalesWindow::proposeNumber() {
+    number_->setText(store_.proposeNumber(ctx_.now()).value_or(QString()));
+}
+
+void SalesWindow::pickCustomer() {
+    if (!customerPicker_) return;
+    const std::optional<CustomerContact> contact = customerPicker_();
+    if (!contact) return;
+    customer_->setText(contact->name);
+    phone_->setText(contact->phone);
+    address_->setText(contact->address);
+}
+
+void SalesWindow::importParts() {
+    // The inventory stays open so that several parts can be picked.
+    PartsInventoryWindow inventory(ctx_, session_, std::nullopt,
+                                   PartsInventoryWindow::Use::PickForSale, this);
+    connect(&inventory, &PartsInventoryWindow::partPicked, this, &SalesWindow::addPickedPart);
+    ctx_.execModal(&inventory);
+}
+
+void SalesWindow::addPickedPart(const PartRecord& part) {
+    const QString shown = PartStore::shownNumber(part.number);
+    for (int r = 0; r < linesModel_->rowCount(); ++r) {
+        if (linesModel_->cellText(r, LinePart) == shown) {
+            ctx_.message(QStringLiteral("该配件已经增加过!请勿重复添加!"));
+            return;
+        }
+    }
+    linesModel_->appendRow(
+        {shown, part.name, part.model, QStringLiteral("0"), numberText(part.salePrice),
+         QStringLiteral("0"), numberText(part.purchasePrice)},
+        part.number);
+}
+
+void SalesWindow::lineEdited(int row, int column) {
+    if (column != LineQuantity && column != LinePrice) return;
+    // Only digits and a point can be typed; a cell left without a number
+    // reads 0, and a number reads in its general form ("5." and "05" read 5).
+    for (int c : {LineQuantity, LinePrice}) {
+        const std::optional<double> typed = strictNumber(linesModel_->cellText(row, c));
+        linesModel_->setCellText(row, c, typed ? numberText(*typed) : QStringLiteral("0"));
+    }
+    double quantity = cellNumber(linesModel_->cellText(row, LineQuantity));
+    const double price = cellNumber(linesModel_->cellText(row, LinePrice));
+    if (!isUsableAmount(quantity) || !isUsableAmount(price) || !isUsableAmount(quantity * price)) {
+        linesModel_->setCellText(row, column, QStringLiteral("0"));
+        linesModel_->setCellText(row, LineTotal, QStringLiteral("0"));
+        recomputeTotal();
+        ctx_.message(QStringLiteral("金额超出范围！"));
+        return;
+    }
+    linesModel_->setCellText(row, LineTotal, numberText(quantity * price));
+    recomputeTotal();
+
+    bool ok = false;
+    const bool over = store_.exceedsStock(linesModel_->rowKey(row).toLongLong(), quantity, &ok);
+    if (over || !ok) {
+        quantity = 0;
+        linesModel_->setCellText(row, LineQuantity, QStringLiteral("0"));
+        linesModel_->setCellText(row, LineTotal, numberText(quantity * price));
+        recomputeTotal();
+        ctx_.message(ok ? QStringLiteral("你所填写的数量已经超过库存量！")
+                        : QStringLiteral("数据库出错！"));
+    }
+}
+
+void SalesWindow::removeLine() {
+    if (chosenLine_ < 0 || chosenLine_ >= linesModel_->rowCount()) {
+        ctx_.message(QStringLiteral("请选择一条要删除的记录！"));
+        return;
+    }
+    {
+        // The next line is not chosen by removing this one.
+        const QSignalBlocker quiet(linesGrid_);
+        linesModel_->removeRowAt(chosenLine_);
+        linesGrid_->selectionModel()->clear();
+    }
+    chosenLine_ = -1;
+    recomputeTotal();
+}
+
+void SalesWindow::recomputeTotal() {
+    // The exact sum, shown in general form (12.5 + 3.7 shows 16.2).
+    double sum = 0;
+    for (int r = 0; r < linesModel_->rowCount(); ++r)
+        sum += textToNumber(linesModel_->cellText(r, LineTotal));
+    total_->setText(numberText(sum));
+}
+
+QVector<SaleLine> SalesWindow::linesOnScreen() const {
+    QVector<SaleLine> lines;
+    for (int r = 0; r < linesModel_->rowCount(); ++r) {
+        SaleLine l;
+        l.partNumber = linesModel_->rowKey(r).toLongLong();
+        l.name = linesModel_->cellText(r, LineName);
+        l.model = linesModel_->cellText(r, LineModel);
+        l.quantity = cellNumber(linesModel_->cellText(r, LineQuantity));
+        l.unitPrice = cellNumber(linesModel_->cellText(r, LinePrice));
+        l.total = textToNumber(linesModel_->cellText(r, LineTotal));
+        l.purchasePrice = textToNumber(linesModel_->cellText(r, LinePurchase));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+bool SalesWindow::refuse(const QString& text, QWidget* focus) {
+    ctx_.message(text);
+    if (focus) focus->setFocus();
+    return false;
+}
+
+void SalesWindow::save() {
+    if (payment_->currentIndex() < 0) {
+        refuse(QStringLiteral("请选择结账方式!"), payment_);
+        return;
+    }
+    if (linesModel_->rowCount() == 0) {
+        refuse(QStringLiteral("没有任何销售配件记录!"), linesGrid_);
+        return;
+    }
+    if (isBlank(number_->text())) {
+        refuse(QStringLiteral("单据编号不能等于空!"), number_);
+        return;
+    }
+    if (handler_->currentText().isEmpty()) {
+        refuse(QStringLiteral("请选择经手人!"), handler_);
+        return;
+    }
+    if (customer_->text().isEmpty()) {
+        refuse(QStringLiteral("请选择客户!"), customer_);
+        return;
+    }
+    if (ctx_.message(QStringLiteral("保存会自动从库存中扣除配件数量！确认保存吗？"),
+                     QStringLiteral("是否增加？"), MsgIcon::Question,
+                     MsgButtons::OkCancel) != MsgResult::Ok)
+        return;
+
+    SaleDocument doc;
+    doc.number = number_->text();
+    doc.date = date_->date();
+    doc.handler = handler_->currentText();
+    doc.customer = customer_->text();
+    doc.phone = phone_->text();
+    doc.address = address_->text();
+    doc.payment = payment_->currentIndex() == 1 ? SalePayment::OnCredit : SalePayment::Settled;
+    switch (store_.save(doc, linesOnScreen(), ctx_.today())) {
+        case SalesStore::SaveResult::DuplicateNumber:
+            refuse(QStringLiteral("单据名重复,请重新输入!"), number_);
+            return;
+        case SalesStore::SaveResult::Failed:
+            // Everything entered stays for another attempt.
+            ctx_.message(QStringLiteral("添加数据出错！"));
+            return;
+        case SalesStore::SaveResult::Saved:
+            break;
+    }
+    // Handler, customer and payment stay for the next document.
+    proposeNumber();
+    total_->clear();
+    linesModel_->clearRows();
+    chosenLine_ = -1;
+    date_->setDate(ctx_.today());
+    pageBox_->setText(QStringLiteral("1"));
+    fillPage();
+    ctx_.message(QStringLiteral("添加成功！"));
+}
+
+// ---- Stored documents -------------------------------------------------------
+
+void SalesWindow::fillPage() {
+    const SalePage page = store_.page(pageBox_->text());
+    pageCount_ = page.window.pageCount;
+    pageSummary_->setText(page.window.summary());
+    showDocuments(page.rows);
+}
+
+void SalesWindow::goToPage(double page) {
+    pageBox_->setText(numberText(page));
+    fillPage();
+}
+
+void SalesWindow::showDocuments(const QVector<SaleListRow>& rows) {
+    QVector<TextTableModel::Row> gridRows;
+    gridRows.reserve(rows.size());
+    for (const SaleListRow& d : rows) {
+        TextTableModel::Row r;
+        r.cells = QStringList{d.onCredit() ? QStringLiteral("赊账") : QStringLiteral("已结账"),
+                              dateTimeText(d.date),
+                              d.number,
+                              d.handler,
+                              d.customer,
+                              d.phone,
+                              d.address};
+        r.key = d.number;
+        r.foreground = d.onCredit() ? kCreditColour : kSettledColour;
+        gridRows.push_back(std::move(r));
+    }
+    documentsModel_->setRows(std::move(gridRows));
+    chosenDocument_ = -1;
+}
+
+void SalesWindow::showDateList(const SaleList& list) {
+    // The date list names each document by its date and number only.
+    QVector<TextTableModel::Row> gridRows;
+    gridRows.reserve(list.rows.size());
+    for (const SaleListRow& d : list.rows) {
+        TextTableModel::Row r;
+        r.cells = QStringList{QString(), dateTimeText(d.date), d.number};
+        r.key = d.number;
+        gridRows.push_back(std::move(r));
+    }
+    documentsModel_->setRows(std::move(gridRows));
+    chosenDocument_ = -1;
+    clearHistory();
+    pageSummary_->setText(list.rows.isEmpty()
+                              ? QStringLiteral("没有搜索到相关记录")
+                              : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
+}
+
+void SalesWindow::showSearchResult(const SaleList& list) {
+    showDocuments(list.rows);
+    clearHistory();
+    pageSummary_->setText(list.rows.isEmpty()
+                              ? QStringLiteral("没有搜索到相关记录")
+                              : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
+}
+
+void SalesWindow::showFilter(int index) {
+    pageBox_->setText(QStringLiteral("1"));
+    switch (index) {
+        case 0:
+            fillPage();
+            break;
+        case 1:
+        case 2:
+            showDocuments(
+                store_.byPayment(index == 1 ? SalePayment::Settled : SalePayment::OnCredit).rows);
+            clearHistory();
+            break;
+        default:
+            break;
+    }
+}
+
+void SalesWindow::clearHistory() {
+    historyModel_->setHeaders({QStringLiteral("名称"), QStringLiteral("型号"),
+                               QStringLiteral("数量"), QStringLiteral("单价"),
+                               QStringLiteral("总价")});
+    historyModel_->clearRows();
+}
+
+void SalesWindow::chooseDocument(int row) {
+    chosenDocument_ = row;
+    showLinesOf(row);
+}
+
+void SalesWindow::showLinesOf(int row) {
+    if (row < 0) {
+        clearHistory();
+        return;
+    }
+    const SoldLines sold = store_.lines(documentsModel_->rowKey(row).toString());
+    QVector<TextTableModel::Row> rows;
+    rows.reserve(sold.lines.size());
+    for (const SoldLine& l : sold.lines)
+        rows.push_back({{l.name, l.model, numberText(l.quantity), numberText(l.unitPrice),
+                         numberText(l.total)},
+                        {},
+                        {},
+                        {}});
+    historyModel_->setHeaders(
+        {QStringLiteral("名称"), QStringLiteral("型号"), QStringLiteral("数量"),
+         QStringLiteral("单价"),
+         QStringLiteral("总价[￥") + numberText(sold.total) + QStringLiteral("]")});
+    historyModel_->setRows(std::move(rows));
+}
+
+void SalesWindow::deleteDocument() {
+    const int row = chosenDocument_;
+    if (row < 0) {
+        ctx_.message(QStringLiteral("请选择一条要删除的记录！"));
+        return;
+    }
+    const QString number = documentsModel_->rowKey(row).toString();
+    if (ctx_.message(QStringLiteral("确定删除[") + number + QStringLiteral("]这条数据吗?"),
+                     QStringLiteral("询问"), MsgIcon::Question,
+                     MsgButtons::OkCancel) != MsgResult::Ok)
+        return;
+    if (!store_.remove(number)) {
+        ctx_.message(QStringLiteral("删除失败"));
+        return;
+    }
+    clearHistory();
+    pageBox_->setText(QStringLiteral("1"));
+    // No row is chosen afterwards, so that nothing else is deleted or
+    // printed without the clerk picking it.
+    {
+        const QSignalBlocker quiet(documentsGrid_);
+        documentsModel_->removeRowAt(row);
+        documentsGrid_->selectionModel()->clear();
+    }
+    chosenDocument_ = -1;
+}
+
+void SalesWindow::printDocument() {
+    const int row = chosenDocument_;
+    if (row < 0) {
+        ctx_.message(QStringLiteral("请选择一条要打印的记录！"));
+        return;
+    }
+    const QString number = documentsModel_->rowKey(row).toString();
+    const SaleList head = store_.document(number);
+    if (head.rows.isEmpty()) {
+        ctx_.message(QStringLiteral("该单据已不存在！"));
+        return;
+    }
+    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
+    auto document = saleFormDocument(head.rows.first(), store_.lines(number), shop);
+    previewForm(ctx_, *document, shop.paper, QStringLiteral("销售单 ") + number);
+}
+
+}  // namespace rs

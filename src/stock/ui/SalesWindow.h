@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+#include "people/CustomerContact.h"
+#include "stock/SalesStore.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace rs {
+
+class AppContext;
+struct PartRecord;
+struct Session;
+class CursorTableView;
+class TextTableModel;
+
+// 销售管理: the upper half composes a counter-sale document from parts
+// picked in the inventory and saves it (document, lines, stock and the
+// ledger's profit row in one transaction); the lower half lists the stored
+// documents page by page, filters and searches them, shows the lines of the
+// selected one, prints and deletes documents.
+class SalesWindow : public QDialog {
+    Q_OBJECT
+  public:
+    // Opens the customer window and hands back the customer chosen there.
+    using CustomerPicker = std::function<std::optional<CustomerContact>()>;
+
+    // With a document number (the ledger's double click) the window lists
+    // exactly that document instead of page 1.
+    SalesWindow(AppContext& ctx, Session& session,
+                std::optional<QString> documentNumber = std::nullopt, QWidget* parent = nullptr);
+
+    // Without a picker the 选择 button does nothing.
+    void setCustomerPicker(CustomerPicker picker) { customerPicker_ = std::move(picker); }
+
+  private:
+    void buildUi();
+    QWidget* buildComposer();
+    QWidget* buildHistory();
+    void connectSignals();
+
+    // Composing a document.
+    void proposeNumber();
+    void pickCustomer();
+    void importParts();
+    void addPickedPart(const PartRecord& part);
+    void lineEdited(int row, int column);
+    void removeLine();
+    void recomputeTotal();
+    QVector<SaleLine> linesOnScreen() const;
+    void save();
+    bool refuse(const QString& text, QWidget* focus);
+
+    // Stored documents.
+    void fillPage();
+    void goToPage(double page);
+    void showDocuments(const QVector<SaleListRow>& rows);
+    void showDateList(const SaleList& list);
+    void showSearchResult(const SaleList& list);
+    void showFilter(int index);
+    void chooseDocument(int row);
+    void showLinesOf(int row);
+    void clearHistory();
+    void deleteDocument();
+    void printDocument();
+
+    AppContext& ctx_;
+    Session& session_;
+    SalesStore store_;
+    CustomerPicker customerPicker_;
+    qint64 pageCount_ = 0;
+    // The document the clerk chose in the documents grid (its lines are
+    // shown, 删除 and 打印单据 act on it); -1 when none.
+    int chosenDocument_ = -1;
+    // The line the clerk chose in the lines grid (删除当前选中配件); -1 when none.
+    int chosenLine_ = -1;
+
+    QDateEdit* date_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QComboBox* handler_ = nullptr;
+    QLineEdit* customer_ = nullptr;
+    QLineEdit* phone_ = nullptr;
+    QLineEdit* address_ = nullptr;
+    QComboBox* payment_ = nullptr;
+    QLabel* total_ = nullptr;
+    TextTableModel* linesModel_ = nullptr;
+    CursorTableView* linesGrid_ = nullptr;
+
+    QComboBox* display_ = nullptr;
+    QLineEdit* numberSearch_ = nullptr;
+    QComboBox* handlerSearch_ = nullptr;
+    QDateEdit* dateSearch_ = nullptr;
+    QLineEdit* pageBox_ = nullptr;
+    QLabel* pageSummary_ = nullptr;
+    TextTableModel* documentsModel_ = nullptr;
+    CursorTableView* documentsGrid_ = nullptr;
+    TextTableModel* historyModel_ = nullptr;
+    QTableView* historyGrid_ = nullptr;
+};
+
+}  // namespace rs

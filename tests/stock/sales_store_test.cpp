@@ -1,0 +1,253 @@
+// Counter sales against a fresh database: numbers, the all-or-nothing save,
+// the delete, and the lists of the lower half.
+#include <QtTest>
+
+#include "TestWorkspace.h"
+#include "core/db/Database.h"
+#include "stock/SalesStore.h"
+
+using namespace rs;
+
+namespace {
+
+void addPart(test::TestWorkspace& tw, qint64 number, double stock, double purchasePrice) {
+    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"型号\", "
+                                   "\"数量\", \"进货价\", \"销售价\") VALUES (?, ?, 'M', ?, ?, 0)"),
+                    {number, QStringLiteral("件%1").arg(number), stock, purchasePrice}));
+}
+
+double stock(test::TestWorkspace& tw, qint64 number) {
+    return tw
+        .scalar(QStringLiteral("SELECT \"数量\" FROM \"配件管理\" WHERE \"配件编号\" = ?"),
+                {number})
+        .toDouble();
+}
+
+qint64 count(test::TestWorkspace& tw, const char* table) {
+    return tw.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(table)))
+        .toLongLong();
+}
+
+SaleDocument doc(const QString& number, const QDate& date = QDate(2011, 2, 16)) {
+    return {number,
+            date,
+            QStringLiteral("王五"),
+            QStringLiteral("张三"),
+            QStringLiteral("0571-1"),
+            QStringLiteral("西湖区"),
+            SalePayment::OnCredit};
+}
+
+// Two lines: 3 × 25 of part 7 (bought at 20) and 2 × 6.25 of part 8 (at 1.5).
+QVector<SaleLine> twoLines() {
+    return {{7, QStringLiteral("电机"), QStringLiteral("M7"), 3, 25, 75, 20},
+            {8, QStringLiteral("电容"), QStringLiteral("M8"), 2, 6.25, 12.5, 1.5}};
+}
+
+}  // namespace
+
+class SalesStoreTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void documentNumbers() {
+        test::TestWorkspace tw;
+        SalesStore store(tw.db());
+        const QDateTime at(QDate(2011, 2, 17), QTime(10, 5, 7));
+        QCOMPARE(SalesStore::documentNumber(at), QStringLiteral("XS-20112177"));
+        QCOMPARE(SalesStore::documentNumber(QDateTime(QDate(2011, 12, 5), QTime(23, 59, 48))),
+                 QStringLiteral("XS-201112548"));
+        QCOMPARE(store.proposeNumber(at).value_or(QString()), QStringLiteral("XS-20112177"));
+        // Another minute, same second: the number is taken, so a suffix follows.
+        QCOMPARE(store.save(doc(QStringLiteral("XS-20112177")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Saved);
+        QCOMPARE(store.proposeNumber(at.addSecs(60)).value_or(QString()),
+                 QStringLiteral("XS-20112177-2"));
+        QCOMPARE(store.save(doc(QStringLiteral("XS-20112177-2")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Saved);
+        QCOMPARE(store.proposeNumber(at).value_or(QString()), QStringLiteral("XS-20112177-3"));
+    }
+
+    void saveStoresEverythingAndBooksTheExactProfit() {
+        test::TestWorkspace tw;
+        addPart(tw, 7, 10, 20);
+        addPart(tw, 8, 1, 1.5);  // selling more than is in stock lets it go below zero
+        SalesStore store(tw.db());
+        // The number is stored trimmed, and the ledger names the sale by it.
+        QCOMPARE(store.save(doc(QStringLiteral("　XS-1 ")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Saved);
+        QCOMPARE(stock(tw, 7), 7.0);
+        QCOMPARE(stock(tw, 8), -1.0);
+        QCOMPARE(tw.scalar("SELECT \"单据编号\" || '|' || \"单据日期\" || '|' || \"经手人\" || '|' "
+                           "|| \"客户\" || '|' || \"电话\" || '|' || \"地址\" || '|' || \"结账\" "
+                           "FROM \"销售管理\"")
+                     .toString(),
+                 QStringLiteral("XS-1|2011-02-16 00:00:00|王五|张三|0571-1|西湖区|1"));
+        QCOMPARE(tw.scalar("SELECT group_concat(\"单据编号\" || '/' || \"名称\" || '/' || "
+                           "\"数量\" || '/' || \"单价\" || '/' || \"总价\", ';') FROM "
+                           "(SELECT * FROM \"销售配件\" ORDER BY \"编号\")")
+                     .toString(),
+                 QStringLiteral("XS-1/电机/3.0/25.0/75.0;XS-1/电容/2.0/6.25/12.5"));
+        // Profit: 75 − 3 × 20 + 12.5 − 2 × 1.5 = 24.5, dated on the document,
+        // numbered by the day of the save.
+        QCOMPARE(tw.scalar("SELECT \"单据编号\" || '|' || \"日期\" || '|' || \"类型\" || '|' || "
+                           "\"客户\" || '|' || \"金额\" || '|' || \"备注\" || '|' || "
+                           "\"收入类型\" || '|' || \"收入编号\" || '|' || \"员工\" || '|' || "
+                           "\"是否结算\" FROM \"日常收支\"")
+                     .toString(),
+                 QStringLiteral("RC-2011-2-17XS|2011-02-16 00:00:00|0|张三|24.5|销售业务|"
+                                "销售业务|XS-1|王五|0"));
+        const QVector<SaleLine> fractions{{7, "a", "", 1, 0.1, 0.1, 0},
+                                          {8, "b", "", 1, 0.2, 0.2, 0}};
+        QCOMPARE(SalesStore::profit(fractions), 0.1 + 0.2);
+    }
+
+    void failedLedgerInsertLeavesNothing() {
+        test::TestWorkspace tw;
+        addPart(tw, 7, 10, 20);
+        addPart(tw, 8, 10, 1.5);
+        QVERIFY(
+            tw.exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON \"日常收支\" "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        SalesStore store(tw.db());
+        QCOMPARE(store.save(doc(QStringLiteral("XS-1")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Failed);
+        QCOMPARE(count(tw, "销售管理"), 0);
+        QCOMPARE(count(tw, "销售配件"), 0);
+        QCOMPARE(count(tw, "日常收支"), 0);
+        QCOMPARE(stock(tw, 7), 10.0);
+        QCOMPARE(stock(tw, 8), 10.0);
+    }
+
+    void refusedDocuments_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<int>("result");
+        QTest::newRow("number taken, also with blanks around it")
+            << QStringLiteral(" XS-1 ") << 1.0 << 2.0
+            << int(SalesStore::SaveResult::DuplicateNumber);
+        QTest::newRow("blank number")
+            << QStringLiteral("　 ") << 1.0 << 2.0 << int(SalesStore::SaveResult::Failed);
+        QTest::newRow("negative quantity")
+            << QStringLiteral("XS-2") << -1.0 << 2.0 << int(SalesStore::SaveResult::Failed);
+        QTest::newRow("price out of range")
+            << QStringLiteral("XS-2") << 1.0 << 1e12 << int(SalesStore::SaveResult::Failed);
+        QTest::newRow("not a number")
+            << QStringLiteral("XS-2") << qQNaN() << 2.0 << int(SalesStore::SaveResult::Failed);
+    }
+    void refusedDocuments() {
+        QFETCH(QString, number);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(int, result);
+        test::TestWorkspace tw;
+        addPart(tw, 7, 10, 1);
+        SalesStore store(tw.db());
+        QCOMPARE(
+            store.save(doc(QStringLiteral("XS-1")), {{7, "a", "", 1, 2, 2, 1}}, QDate(2011, 2, 17)),
+            SalesStore::SaveResult::Saved);
+        const QVector<SaleLine> line{{7, "a", "", quantity, price, quantity * price, 1}};
+        QCOMPARE(int(store.save(doc(number), line, QDate(2011, 2, 17))), result);
+        QCOMPARE(count(tw, "销售管理"), 1);
+        QCOMPARE(count(tw, "销售配件"), 1);
+        QCOMPARE(count(tw, "日常收支"), 1);
+        QCOMPARE(stock(tw, 7), 9.0);
+    }
+
+    void stockCheck() {
+        test::TestWorkspace tw;
+        addPart(tw, 7, 5, 1);
+        SalesStore store(tw.db());
+        bool ok = false;
+        QVERIFY(!store.exceedsStock(7, 5, &ok));
+        QVERIFY(ok);
+        QVERIFY(store.exceedsStock(7, 6));
+        QVERIFY(store.exceedsStock(7, 5.5));
+        QVERIFY(!store.exceedsStock(99, 1000));  // not in the inventory: nothing to check
+    }
+
+    void deleteIsAllOrNothing() {
+        test::TestWorkspace tw;
+        addPart(tw, 7, 10, 20);
+        addPart(tw, 8, 10, 1.5);
+        SalesStore store(tw.db());
+        QCOMPARE(store.save(doc(QStringLiteral("XS-1")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Saved);
+        QCOMPARE(store.save(doc(QStringLiteral("XS-2")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Saved);
+
+        QVERIFY(
+            tw.exec("CREATE TEMP TRIGGER refuse BEFORE DELETE ON \"销售管理\" "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(!store.remove(QStringLiteral("XS-1")));
+        QCOMPARE(count(tw, "销售配件"), 4);
+        QVERIFY(tw.exec("DROP TRIGGER refuse"));
+
+        QVERIFY(store.remove(QStringLiteral("XS-1")));
+        QCOMPARE(count(tw, "销售管理"), 1);
+        QCOMPARE(
+            tw.scalar("SELECT group_concat(DISTINCT \"单据编号\") FROM \"销售配件\"").toString(),
+            QStringLiteral("XS-2"));
+        // Stock stays taken and the ledger keeps the sale's income.
+        QCOMPARE(stock(tw, 7), 4.0);
+        QCOMPARE(count(tw, "日常收支"), 2);
+        QVERIFY(!store.remove(QStringLiteral("XS-1")));  // not there any more
+    }
+
+    void listsOfTheLowerHalf() {
+        test::TestWorkspace tw;
+        SalesStore store(tw.db());
+        const QVector<SaleLine> none;
+        auto save = [&](const QString& number, const QDate& date, const QString& handler,
+                        SalePayment payment) {
+            SaleDocument d = doc(number, date);
+            d.handler = handler;
+            d.payment = payment;
+            QCOMPARE(store.save(d, none, QDate(2011, 2, 17)), SalesStore::SaveResult::Saved);
+        };
+        save(QStringLiteral("XS-a"), QDate(2011, 2, 16), QStringLiteral("王五"),
+             SalePayment::Settled);
+        save(QStringLiteral("XS-b_1"), QDate(2011, 2, 17), QStringLiteral("王五五"),
+             SalePayment::OnCredit);
+        save(QStringLiteral("XS-c"), QDate(2011, 2, 17), QStringLiteral("李四"),
+             SalePayment::Settled);
+        auto numbers = [](const SaleList& l) {
+            QStringList out;
+            for (const SaleListRow& r : l.rows) out << r.number;
+            return out;
+        };
+        QCOMPARE(numbers(store.byPayment(SalePayment::Settled)), (QStringList{"XS-a", "XS-c"}));
+        QCOMPARE(numbers(store.byPayment(SalePayment::OnCredit)), QStringList{"XS-b_1"});
+        QCOMPARE(numbers(store.numberContains(QString())).size(), 3);
+        QCOMPARE(numbers(store.numberContains(QStringLiteral("_"))), QStringList{"XS-b_1"});
+        QCOMPARE(numbers(store.handlerContains(QStringLiteral("王五"))),
+                 (QStringList{"XS-a", "XS-b_1"}));
+        QCOMPARE(numbers(store.handlerIs(QStringLiteral("王五"))), QStringList{"XS-a"});
+        QCOMPARE(numbers(store.onDate(QDate(2011, 2, 17))), (QStringList{"XS-b_1", "XS-c"}));
+        const SaleList empty = store.onDate(QDate(2011, 2, 18));
+        QVERIFY(empty.ok);
+        QVERIFY(empty.rows.isEmpty());
+        QCOMPARE(numbers(store.document(QStringLiteral("XS-c"))), QStringList{"XS-c"});
+        QVERIFY(store.document(QStringLiteral("XS-")).rows.isEmpty());
+    }
+
+    void pagesOfTwoHundred() {
+        test::TestWorkspace tw;
+        {
+            Transaction tx(tw.db());
+            for (int n = 1; n <= 201; ++n)
+                QVERIFY(tw.exec("INSERT INTO \"销售管理\" (\"单据编号\", \"结账\") VALUES (?, 0)",
+                                {QStringLiteral("XS-%1").arg(n)}));
+            QVERIFY(tx.commit());
+        }
+        SalesStore store(tw.db());
+        const SalePage p2 = store.page(QStringLiteral("2"));
+        QCOMPARE(p2.window.summary(), QStringLiteral("共有2页 共有201条数据 每页显示200条数据"));
+        QCOMPARE(p2.rows.size(), 200);
+        QCOMPARE(p2.rows.first().number, QStringLiteral("XS-2"));
+        QCOMPARE(p2.rows.last().number, QStringLiteral("XS-201"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SalesStoreTest)
+#include "sales_store_test.moc"

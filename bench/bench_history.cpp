@@ -417,7 +417,8 @@ int run(const QString& dir, bool withBackup) {
                            saved ? QStringLiteral("raw: zip -qr") : QStringLiteral("FAILED")});
         print(results.back());
         t.restart();
-        const RestoreStatus restored = restoreDataFolder(shop.ws, archive);
+        const RestoreStatus restored =
+            restoreDataFolder(shop.ws, archive, QDateTime(today, QTime(18, 5)));
         const double restoreMs = msSince(t);
         const QString out = QDir::tempPath() + QStringLiteral("/bench_unzip");
         QDir(out).removeRecursively();

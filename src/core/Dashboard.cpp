@@ -29,7 +29,6 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
                count(from + QStringLiteral("\"维修状态\" > 4 AND ") + range, binds) +
                count(from + QStringLiteral("\"维修状态\" < 0 AND ") + range, binds);
     };
-    DashboardCounts c;
     c.lowStock =
         count(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
     c.waiting = count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 0"));

@@ -130,7 +130,6 @@ bool openBusinessDatabase(Database& db, const AppPaths& paths) {
         db.close();
         return false;
     }
-    refreshStaleStatistics(db);
     return true;
 }
 

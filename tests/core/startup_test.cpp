@@ -147,7 +147,8 @@ class StartupTest : public QObject {
             Database db;
             QVERIFY(db.open(file));
             if (kind == "newer version")
-                QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 3")));
+                QVERIFY(
+                    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1)));
             if (kind == "real schema marked 0")
                 QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
             if (kind == "random bytes in the middle") {

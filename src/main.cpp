@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "core/ui/AppController.h"
 #include "core/ui/QtAppContext.h"
+#include "core/ui/WindowMemory.h"
 
 int main(int argc, char* argv[]) {
     // Shop data, settings, logs and archives are the owner's alone.
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
 
     rs::Workspace ws(rs::AppPaths::forRunningProgram());
     ws.install = rs::loadInstallSettings(ws.paths);
+    ws.windowSettingsFile = rs::WindowMemory::defaultFile();
     rs::QtAppContext ctx;
     rs::AppController controller(ctx, ws);
     QObject::connect(&controller, &rs::AppController::finished, &app, &QApplication::quit,

@@ -8,6 +8,7 @@
 #include "core/FileModes.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
+#include "core/db/Log.h"
 #include "core/ui/AppController.h"
 #include "core/ui/QtAppContext.h"
 #include "core/ui/WindowMemory.h"
@@ -45,6 +46,9 @@ int main(int argc, char* argv[]) {
     rs::Workspace ws(rs::AppPaths::forRunningProgram());
     ws.install = rs::loadInstallSettings(ws.paths);
     ws.windowSettingsFile = rs::WindowMemory::defaultFile();
+    // Support reads this log; without it the program still runs.
+    if (rs::installFileLog(ws.paths.logDir()))
+        qCInfo(rs::lcApp).noquote() << "started in" << ws.paths.programDir();
     rs::QtAppContext ctx;
     rs::AppController controller(ctx, ws);
     QObject::connect(&controller, &rs::AppController::finished, &app, &QApplication::quit,

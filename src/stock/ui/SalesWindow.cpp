@@ -74,6 +74,8 @@ SalesWindow::SalesWindow(AppContext& ctx, Session& session, std::optional<QStrin
     unsaved_->setActiveWhen([this] { return linesModel_->rowCount() > 0; });
     unsaved_->setSaveButton(findChild<QPushButton*>(QStringLiteral("按钮_保存")));
     unsaved_->markClean();
+    // A sale at the counter starts with the customer.
+    customer_->setFocus();
 }
 
 void SalesWindow::reject() {

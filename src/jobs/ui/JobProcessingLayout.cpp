@@ -17,8 +17,11 @@
 #include <algorithm>
 
 #include "core/Session.h"
+#include "core/export/ListExportSource.h"
 #include "core/ui/BalloonLabel.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
+#include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -223,8 +226,36 @@ QWidget* JobProcessingWindow::buildPagerRow() {
         connect(b, &QPushButton::clicked, this, [this, kind] { printForm(kind); });
     }
 
+    // The whole list (every page of the filter, or the search) to a file.
+    pages->addWidget(new ExportButton(
+        ctx_, QStringLiteral("维修业务"),
+        [this]() -> std::unique_ptr<ExportSource> {
+            const QStringList headers = jobModel_->headers();
+            if (const auto source = jobModel_->source())
+                return std::make_unique<GridRowsExportSource>(source, textColumns(headers));
+            return store_.exportStates(statusFilter(), headers);
+        },
+        pager));
+
+    // A ready text about the job at the cursor for the customer.
+    QFrame* messages = frame(QStringLiteral("外形框_通知"), bar);
+    QHBoxLayout* messageRow = rowLayout(messages);
+    auto* messageKind = new QComboBox(messages);
+    messageKind->setObjectName(QStringLiteral("组_客户通知"));
+    for (const char16_t* name : kCustomerMessageNames)
+        messageKind->addItem(QString::fromUtf16(name));
+    QPushButton* copy = button(QStringLiteral("按_复制通知"), QStringLiteral("复制通知"), messages);
+    copy->setToolTip(QStringLiteral("把给客户的通知（店名、业务编号、机器、金额）复制到剪贴板"));
+    messageRow->addWidget(messageKind);
+    messageRow->addWidget(copy);
+    connect(copy, &QPushButton::clicked, this, [this, messageKind] {
+        copyCustomerMessage(ctx_, session_, currentJob(),
+                            CustomerMessageKind(messageKind->currentIndex()));
+    });
+
     row->addWidget(pager, 1);
     row->addWidget(forms);
+    row->addWidget(messages);
     return bar;
 }
 

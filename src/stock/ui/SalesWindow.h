@@ -42,6 +42,9 @@ class SalesWindow : public QDialog {
     void setCustomerPicker(CustomerPicker picker) { customerPicker_ = std::move(picker); }
 
   private:
+    // The grid cells of a stored document.
+    static QStringList documentCells(const SaleListRow& d);
+    bool pageShown_ = false;  // the documents grid shows a page, not a search
     void buildUi();
     QWidget* buildComposer();
     QWidget* buildHistory();

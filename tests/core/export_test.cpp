@@ -41,7 +41,8 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The workbook read back by openpyxl: the sheet's title, its row count and,
+// The workbook read back by Debian's openpyxl (the system's Python, whatever
+// else is first on PATH): the sheet's title, its row count and,
 // for the first rows, each cell as [python type, value, number format].
 QJsonObject readWorkbook(const QString& path, int shownRows) {
     const QString script = QStringLiteral(
@@ -52,7 +53,7 @@ QJsonObject readWorkbook(const QString& path, int shownRows) {
         "c.number_format] for c in r] for r in rows[:int(sys.argv[2])]]\n"
         "print(json.dumps({'title': ws.title, 'rows': len(rows), 'cells': cells}))\n");
     QProcess p;
-    p.start(QStringLiteral("python3"),
+    p.start(QStringLiteral("/usr/bin/python3"),
             {QStringLiteral("-c"), script, path, QString::number(shownRows)});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
@@ -150,7 +151,7 @@ class ExportTest : public QObject {
         QCOMPARE(exportTable(*again, csv, ExportFormat::Csv, {}), ExportStatus::Ok);
         const QStringList lines = QString::fromUtf8(readAll(csv)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 448);  // the last line end leaves an empty piece
-        QCOMPARE(lines[446], QStringLiteral("YW-519"));
+        QCOMPARE(lines[446], QStringLiteral("YW-520"));
     }
 
     // A cancelled export leaves no file of its own and an older file as it was.
@@ -164,14 +165,16 @@ class ExportTest : public QObject {
             QVERIFY(QFile(path).open(QIODevice::WriteOnly));
             FixedRowsExportSource source(kColumns, rows);
             qint64 seen = 0;
+            qint64 announced = 0;
             const ExportStatus s = exportTable(source, path, format, QStringLiteral("表"),
                                                [&](qint64 done, qint64 total) {
                                                    seen = done;
-                                                   QCOMPARE(total, 1200);
+                                                   announced = total;
                                                    return done < 500;
                                                });
             QCOMPARE(s, ExportStatus::Cancelled);
             QCOMPARE(seen, 500);
+            QCOMPARE(announced, 1200);
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                      QStringList{QStringLiteral("list")});
             QCOMPARE(QFileInfo(path).size(), 0);

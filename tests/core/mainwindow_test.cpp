@@ -283,9 +283,9 @@ class MainWindowTest : public QObject {
             QTRY_COMPARE(w.size(), size);
             QTRY_COMPARE(picture->geometry().right(), w.centralWidget()->width() - 1);
             QCOMPARE(panel->pos(), QPoint(0, 0));
-            QCOMPARE(panel->size(), QSize(198, 212));
+            QCOMPARE(panel->size(), QSize(198, 218));
             QCOMPARE(rolling->x(), 0);
-            QVERIFY(rolling->y() >= 212);
+            QVERIFY(rolling->y() >= 218);
             QCOMPARE(rolling->geometry().bottom(), w.centralWidget()->height() - 1);
             QCOMPARE(picture->x(), 198);
             QCOMPARE(picture->y(), 0);

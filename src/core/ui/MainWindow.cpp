@@ -141,7 +141,9 @@ QWidget* MainWindow::buildDashboard() {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("外形框2"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedSize(198, 260);
+    // Eight counters in the height that six had: the window's smallest size
+    // stays as it was.
+    frame->setFixedSize(198, 218);
     auto* box = new QVBoxLayout(frame);
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(0);
@@ -149,7 +151,7 @@ QWidget* MainWindow::buildDashboard() {
     auto* refresh = new QPushButton(QStringLiteral("今日提醒"), frame);
     refresh->setObjectName(QStringLiteral("超级按钮1"));
     refresh->setToolTip(QStringLiteral("点击刷新今日提醒"));
-    refresh->setFixedHeight(36);
+    refresh->setFixedHeight(30);
     connect(refresh, &QPushButton::clicked, this, &MainWindow::refreshDashboard);
     box->addWidget(refresh);
 
@@ -175,11 +177,11 @@ QWidget* MainWindow::buildDashboard() {
     for (int i = 0; i < 8; ++i) {
         auto* caption = new QLabel(QString::fromUtf16(rows[i].caption), backdrop);
         caption->setObjectName(QStringLiteral("标签%1").arg(i + 1));
-        caption->setFixedSize(126, 24);
+        caption->setFixedSize(126, 20);
         auto* value = new ClickableLabel(backdrop);
         const QString name = QString::fromUtf16(rows[i].value);
         value->setObjectName(name);
-        value->setFixedSize(63, 24);
+        value->setFixedSize(63, 20);
         value->setCursor(Qt::PointingHandCursor);
         value->setStyleSheet(
             QStringLiteral("QLabel { color: #c0392b; } QLabel:disabled { color: gray; }"));
@@ -190,7 +192,7 @@ QWidget* MainWindow::buildDashboard() {
     }
     dateLine_ = new QLabel(backdrop);
     dateLine_->setObjectName(QStringLiteral("标_日历"));
-    dateLine_->setFixedHeight(24);
+    dateLine_->setFixedHeight(20);
     grid->addWidget(dateLine_, 8, 0, 1, 2);
     box->addWidget(backdrop, 1);
 

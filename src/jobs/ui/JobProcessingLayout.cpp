@@ -169,6 +169,18 @@ QWidget* JobProcessingWindow::buildTopRow() {
     search->addWidget(searchField_);
     search->addWidget(searchEdit_, 1);
     search->addWidget(start);
+    // The whole list (every page of the filter, or the search) to a file.
+    auto* exportButton = new ExportButton(
+        ctx_, QStringLiteral("维修业务"),
+        [this]() -> std::unique_ptr<ExportSource> {
+            const QStringList headers = jobModel_->headers();
+            if (const auto source = jobModel_->source())
+                return std::make_unique<GridRowsExportSource>(source, textColumns(headers));
+            return store_.exportStates(statusFilter(), headers);
+        },
+        searchFrame);
+    exportButton->setMaximumWidth(56);
+    search->addWidget(exportButton);
     connect(start, &QPushButton::clicked, this, &JobProcessingWindow::search);
     connect(searchEdit_, &QLineEdit::returnPressed, this, &JobProcessingWindow::search);
 
@@ -226,36 +238,8 @@ QWidget* JobProcessingWindow::buildPagerRow() {
         connect(b, &QPushButton::clicked, this, [this, kind] { printForm(kind); });
     }
 
-    // The whole list (every page of the filter, or the search) to a file.
-    pages->addWidget(new ExportButton(
-        ctx_, QStringLiteral("维修业务"),
-        [this]() -> std::unique_ptr<ExportSource> {
-            const QStringList headers = jobModel_->headers();
-            if (const auto source = jobModel_->source())
-                return std::make_unique<GridRowsExportSource>(source, textColumns(headers));
-            return store_.exportStates(statusFilter(), headers);
-        },
-        pager));
-
-    // A ready text about the job at the cursor for the customer.
-    QFrame* messages = frame(QStringLiteral("外形框_通知"), bar);
-    QHBoxLayout* messageRow = rowLayout(messages);
-    auto* messageKind = new QComboBox(messages);
-    messageKind->setObjectName(QStringLiteral("组_客户通知"));
-    for (const char16_t* name : kCustomerMessageNames)
-        messageKind->addItem(QString::fromUtf16(name));
-    QPushButton* copy = button(QStringLiteral("按_复制通知"), QStringLiteral("复制通知"), messages);
-    copy->setToolTip(QStringLiteral("把给客户的通知（店名、业务编号、机器、金额）复制到剪贴板"));
-    messageRow->addWidget(messageKind);
-    messageRow->addWidget(copy);
-    connect(copy, &QPushButton::clicked, this, [this, messageKind] {
-        copyCustomerMessage(ctx_, session_, currentJob(),
-                            CustomerMessageKind(messageKind->currentIndex()));
-    });
-
     row->addWidget(pager, 1);
     row->addWidget(forms);
-    row->addWidget(messages);
     return bar;
 }
 
@@ -428,6 +412,22 @@ QWidget* JobProcessingWindow::buildInfoGroup() {
     buttons->addWidget(controls.cancelButton);
     buttons->addWidget(controls.pickupButton);
     form->addRow(buttons);
+
+    // A ready text about the job at the cursor for the customer.
+    auto* messageKind = new QComboBox(group);
+    messageKind->setObjectName(QStringLiteral("组_客户通知"));
+    for (const char16_t* name : kCustomerMessageNames)
+        messageKind->addItem(QString::fromUtf16(name));
+    QPushButton* copy = button(QStringLiteral("按_复制通知"), QStringLiteral("复制通知"), group);
+    copy->setToolTip(QStringLiteral("把给客户的通知（店名、业务编号、机器、金额）复制到剪贴板"));
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addWidget(messageKind, 1);
+    messageRow->addWidget(copy, 1);
+    form->addRow(messageRow);
+    connect(copy, &QPushButton::clicked, this, [this, messageKind] {
+        copyCustomerMessage(ctx_, session_, currentJob(),
+                            CustomerMessageKind(messageKind->currentIndex()));
+    });
     settlement_ = new JobSettlementActions(ctx_, session_.db(), *this, controls);
     return group;
 }

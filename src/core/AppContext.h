@@ -46,6 +46,8 @@ class AppContext {
     virtual QString findProgram(const QString& name) const = 0;
     virtual bool openFile(const QString& path) = 0;
     virtual bool openUrl(const QString& url) = 0;
+    // Puts a text on the system clipboard (for pasting into a chat or SMS).
+    virtual void setClipboardText(const QString& text) = 0;
 
     // Runs a modal window to its end and returns its result code.
     virtual int execModal(QDialog* dialog) = 0;

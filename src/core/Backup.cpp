@@ -106,7 +106,46 @@ RestoreStatus fromExtract(ExtractStatus s) {
     return RestoreStatus::CannotReplace;
 }
 
+// Unpacks the archive's data files into fresh (an empty folder) and checks
+// each as a restore must before it may replace data/; an older business
+// schema is upgraded there.
+RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
+                            const ArchiveProgress& progress) {
+    // Only the data files are unpacked; their journal and WAL files are
+    // passed over (the program's archives hold closed databases, and a
+    // stray one would be replayed onto the restored file); anything else
+    // refuses the archive.
+    const EntryFilter filter = [](const QString& rel) {
+        if (dataFileOf(rel, nullptr)) return EntryUse::Extract;
+        return isSideFileOfData(rel) ? EntryUse::Skip : EntryUse::Refuse;
+    };
+    QStringList files;
+    if (const RestoreStatus s = fromExtract(
+            extractArchive(archive, fresh, &files, nullptr, progress, ArchiveLimits{}, filter));
+        s != RestoreStatus::Ok)
+        return s;
+
+    if (!files.contains(kBusinessFileName)) return RestoreStatus::NoDatabase;
+    for (const QString& name : files) {
+        DataFile kind = DataFile::Business;
+        dataFileOf(name, &kind);
+        if (!usableDataFile(fresh + '/' + name, kind))
+            return kind == DataFile::Business ? RestoreStatus::NotDatabase
+                                              : RestoreStatus::NotStore;
+    }
+    return RestoreStatus::Ok;
+}
+
 }  // namespace
+
+RestoreStatus checkArchive(const QString& archive, const AppPaths& paths,
+                           const ArchiveProgress& progress) {
+    QTemporaryDir work(paths.programDir() + '/' + kRestoreWorkPrefix + QStringLiteral("XXXXXX"));
+    if (!work.isValid()) return RestoreStatus::CannotReplace;
+    const QString fresh = work.filePath(QStringLiteral("check"));
+    if (!makeOwnerOnlyDir(fresh)) return RestoreStatus::CannotReplace;
+    return unpackChecked(archive, fresh, progress);
+}
 
 DataFilesClosed::DataFilesClosed(Workspace& ws) : ws_(ws) {
     ws_.accounts.close();
@@ -173,23 +212,29 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
     return writeOwnerOnlyFile(logPath, entry.toUtf8() + QByteArrayLiteral("\r\n") + existing);
 }
 
+bool writeBackupArchive(const AppPaths& paths, const QString& target,
+                        const ArchiveProgress& progress) {
+    bool ok = false;
+    // Named first, so that a start after a crash finds the partial archive
+    // beside the target and removes it.
+    if (writeOwnerOnlyFile(paths.pendingArchiveFile(), target.toUtf8())) {
+        QTemporaryDir work(paths.programDir() + '/' + kBackupWorkPrefix + QStringLiteral("XXXXXX"));
+        ok = work.isValid() && snapshotDataFiles(paths.dataDir(), work.path()) &&
+             packFolder(work.path(), target, progress);
+        // Only a place to stop at: the archive is complete.
+        faultAt(FaultPoint::ArchiveWritten);
+        QFile::remove(paths.pendingArchiveFile());
+    }
+    return ok;
+}
+
 bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now, BackupKind kind,
                       const ArchiveProgress& progress, bool* locationStored) {
     const AppPaths& paths = ws.paths;
     bool ok = false;
     {
         DataFilesClosed closed(ws);
-        // Named first, so that a start after a crash finds the partial
-        // archive beside the target and removes it.
-        if (writeOwnerOnlyFile(paths.pendingArchiveFile(), target.toUtf8())) {
-            QTemporaryDir work(paths.programDir() + '/' + kBackupWorkPrefix +
-                               QStringLiteral("XXXXXX"));
-            ok = work.isValid() && snapshotDataFiles(paths.dataDir(), work.path()) &&
-                 packFolder(work.path(), target, progress);
-            // Only a place to stop at: the archive is complete.
-            faultAt(FaultPoint::ArchiveWritten);
-            QFile::remove(paths.pendingArchiveFile());
-        }
+        ok = writeBackupArchive(paths, target, progress);
     }
     prependBackupLog(paths.backupLogFile(), now, ok);
     if (ok)
@@ -213,29 +258,8 @@ RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, c
     if (!work.isValid()) return RestoreStatus::CannotReplace;
     const QString fresh = work.filePath(QStringLiteral("new"));
     if (!makeOwnerOnlyDir(fresh)) return RestoreStatus::CannotReplace;
-
-    // Only the data files are unpacked; their journal and WAL files are
-    // passed over (the program's archives hold closed databases, and a
-    // stray one would be replayed onto the restored file); anything else
-    // refuses the archive.
-    const EntryFilter filter = [](const QString& rel) {
-        if (dataFileOf(rel, nullptr)) return EntryUse::Extract;
-        return isSideFileOfData(rel) ? EntryUse::Skip : EntryUse::Refuse;
-    };
-    QStringList files;
-    if (const RestoreStatus s = fromExtract(
-            extractArchive(archive, fresh, &files, nullptr, progress, ArchiveLimits{}, filter));
-        s != RestoreStatus::Ok)
+    if (const RestoreStatus s = unpackChecked(archive, fresh, progress); s != RestoreStatus::Ok)
         return s;
-
-    if (!files.contains(kBusinessFileName)) return RestoreStatus::NoDatabase;
-    for (const QString& name : files) {
-        DataFile kind = DataFile::Business;
-        dataFileOf(name, &kind);
-        if (!usableDataFile(fresh + '/' + name, kind))
-            return kind == DataFile::Business ? RestoreStatus::NotDatabase
-                                              : RestoreStatus::NotStore;
-    }
     if (!carryOver(data, fresh)) return RestoreStatus::CannotReplace;
     return swapDataFolder(paths, fresh, now) ? RestoreStatus::Ok : RestoreStatus::CannotReplace;
 }

@@ -53,6 +53,10 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
 // backup does not. locationStored (when given) tells whether remembering it
 // worked.
 enum class BackupKind { Menu, Exit };
+// The archive itself, with the data files already closed (or not yet
+// opened); no log entry.
+bool writeBackupArchive(const AppPaths& paths, const QString& target,
+                        const ArchiveProgress& progress = {});
 bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now, BackupKind kind,
                       const ArchiveProgress& progress = {}, bool* locationStored = nullptr);
 
@@ -78,6 +82,12 @@ enum class RestoreStatus {
 // the replaced data as a dated folder. The data files must be closed.
 RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, const QDateTime& now,
                                 const ArchiveProgress& progress = {});
+
+// Every check a restore makes of the archive (directory, entries, each
+// database unpacked into a work folder beside data/), without restoring:
+// Ok when a restore of it would be accepted. data/ is not touched.
+RestoreStatus checkArchive(const QString& archive, const AppPaths& paths,
+                           const ArchiveProgress& progress = {});
 
 // restoreIntoFolder on the workspace with the data files closed meanwhile.
 RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive, const QDateTime& now,

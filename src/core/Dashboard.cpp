@@ -8,7 +8,9 @@ namespace rs {
 QString DashboardCounts::countText(qint64 n) { return QString::number(n) + QStringLiteral("条"); }
 QString DashboardCounts::profitText(double v) { return QStringLiteral("￥") + numberText(v); }
 
-DashboardCounts computeDashboard(Database& db, const QDate& today) {
+QString ageCutoff(const QDate& today, int days) { return toDbDate(today.addDays(1 - days)); }
+
+DashboardCounts computeDashboard(Database& db, const QDate& today, const ReminderDays& days) {
     DashboardCounts c;
     auto count = [&](const QString& sql, const QVariantList& binds = {}) -> qint64 {
         const auto v = db.scalar(sql, binds);
@@ -37,6 +39,14 @@ DashboardCounts computeDashboard(Database& db, const QDate& today) {
         appointments(QStringLiteral("\"预约时间\" >= ? AND \"预约时间\" < ?"), {dayStart, dayEnd});
     c.awaitingPickup =
         count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 3"));
+    // Read from the narrow (状态, 最后变更) index of each job's last change,
+    // never from the jobs table.
+    const QString aged =
+        QStringLiteral("SELECT count(*) FROM \"业务变更\" INDEXED BY \"业务变更_状态时间\" WHERE ");
+    c.untouched = count(aged + QStringLiteral("\"维修状态\" IN (0, 1, 2) AND \"最后变更\" < ?"),
+                        {ageCutoff(today, days.untouched)});
+    c.uncollected = count(aged + QStringLiteral("\"维修状态\" = 3 AND \"最后变更\" < ?"),
+                          {ageCutoff(today, days.uncollected)});
     const auto profit = db.scalar(
         QStringLiteral("SELECT coalesce(sum(CASE WHEN \"类型\" = 0 THEN \"金额\" ELSE 0 END), 0) - "
                        "coalesce(sum(CASE WHEN \"类型\" = 1 THEN \"金额\" ELSE 0 END), 0) "

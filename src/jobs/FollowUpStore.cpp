@@ -4,6 +4,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 #include "jobs/Job.h"
 #include "jobs/JobStore.h"
 
@@ -44,12 +45,31 @@ QString searchColumn(FollowUpSearchField field) {
 
 }  // namespace
 
-FollowUpPage FollowUpStore::page(const QString& pageText) {
+namespace {
+ListQuery finishedList() {
     ListQuery list;
     list.table = kJobs;
     list.columns = kListColumns;
     list.where = QStringLiteral("\"维修状态\" = %1").arg(int(kFinished));
     list.orderBy = QStringLiteral("\"业务编号\"");
+    return list;
+}
+}  // namespace
+
+std::unique_ptr<ExportSource> FollowUpStore::exportFinished(QVector<ExportColumn> columns) {
+    auto source =
+        std::make_unique<ListExportSource>(db_, finishedList(), QStringLiteral("\"业务编号\""),
+                                           std::move(columns), [](const QSqlQuery& q) {
+                                               QVariantList cells;
+                                               for (const QString& c : listRow(q).cells) cells << c;
+                                               return cells;
+                                           });
+    if (!source->ok()) return nullptr;
+    return source;
+}
+
+FollowUpPage FollowUpStore::page(const QString& pageText) {
+    const ListQuery list = finishedList();
     FollowUpPage p;
     PagedRows paged = fetchPage(db_, list, pageText);
     p.window = paged.window;

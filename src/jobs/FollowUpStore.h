@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/export/ExportSource.h"
 
 namespace rs {
 
@@ -50,6 +52,10 @@ class FollowUpStore {
 
     // The follow-up row of a job; nothing when the job has none (it has not
     // been picked up) or the query failed.
+    // Every finished job (all pages, job-number order) for an export under
+    // these columns; read in blocks. Null when the jobs cannot be counted.
+    std::unique_ptr<ExportSource> exportFinished(QVector<ExportColumn> columns);
+
     std::optional<FollowUp> find(qint64 jobNumber);
 
     enum class SaveResult {

@@ -1,5 +1,6 @@
 #include "jobs/JobList.h"
 
+#include "core/Dashboard.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -26,6 +27,20 @@ ListQuery JobListRequest::query() const {
         case Kind::JobNumber:
             q.where = QStringLiteral("\"业务编号\" = ?");
             q.binds = {jobNumber};
+            break;
+        case Kind::Untouched:
+        case Kind::Uncollected:
+            // The jobs found through their last change, as the dashboard
+            // counts them.
+            q.table = QStringLiteral(
+                "\"维修业务\" JOIN \"业务变更\" INDEXED BY \"业务变更_状态时间\" "
+                "ON \"业务变更\".\"业务编号\" = \"维修业务\".\"业务编号\"");
+            q.columns = QStringLiteral("\"维修业务\".*");
+            q.where =
+                (kind == Kind::Untouched ? QStringLiteral("\"业务变更\".\"维修状态\" IN (0, 1, 2)")
+                                         : QStringLiteral("\"业务变更\".\"维修状态\" = 3")) +
+                QStringLiteral(" AND \"业务变更\".\"最后变更\" < ?");
+            q.binds = {ageCutoff(today, days)};
             break;
     }
     return q;

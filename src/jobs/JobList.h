@@ -15,16 +15,25 @@ struct JobListRequest {
         DueToday,        // appointment today, any status
         AwaitingPickup,  // status 3
         JobNumber,       // one job, by its bare number (from the ledger)
+        Untouched,       // states 0-2, no status, quote or parts change for `days` days
+        Uncollected,     // status 3, no change for `days` days
     };
     Kind kind = Kind::Waiting;
     QDate today;
     qint64 jobNumber = 0;
+    int days = 0;
 
     static JobListRequest waiting() { return {Kind::Waiting, {}, 0}; }
     static JobListRequest overdue(const QDate& today) { return {Kind::Overdue, today, 0}; }
     static JobListRequest dueToday(const QDate& today) { return {Kind::DueToday, today, 0}; }
     static JobListRequest awaitingPickup() { return {Kind::AwaitingPickup, {}, 0}; }
     static JobListRequest job(qint64 number) { return {Kind::JobNumber, {}, number}; }
+    static JobListRequest untouched(const QDate& today, int days) {
+        return {Kind::Untouched, today, 0, days};
+    }
+    static JobListRequest uncollected(const QDate& today, int days) {
+        return {Kind::Uncollected, today, 0, days};
+    }
 
     // All columns of the jobs asked for, in registration order.
     ListQuery query() const;

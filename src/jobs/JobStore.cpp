@@ -9,6 +9,7 @@
 #include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 
 namespace rs {
 
@@ -355,6 +356,22 @@ std::shared_ptr<JobRowSource> JobStore::requested(const JobListRequest& request)
     if (!ids) return nullptr;
     sortKeys(*ids);
     return std::make_shared<JobRowSource>(db_, std::move(*ids));
+}
+
+std::unique_ptr<ExportSource> JobStore::exportStates(const JobStatusFilter& filter,
+                                                     const QStringList& headers) {
+    const auto count = countInStates(filter);
+    if (!count) return nullptr;
+    ListQuery list = statusList(filter);
+    auto source = std::make_unique<ListExportSource>(
+        db_, list, QStringLiteral("\"业务编号\""), textColumns(headers), [](const QSqlQuery& q) {
+            QVariantList cells;
+            for (const QString& c : jobGridRow(q, 0).cells) cells << c;
+            return cells;
+        });
+    // count(*) over the finished jobs would walk the history.
+    source->setSize(*count);
+    return source;
 }
 
 std::optional<JobQuote> JobStore::findQuote(qint64 number) {

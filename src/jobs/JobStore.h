@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/export/ExportSource.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 #include "jobs/JobRows.h"
@@ -112,6 +113,12 @@ class JobStore {
     std::shared_ptr<JobRowSource> search(JobSearchField field, const QString& text);
     // Every job of a list request, in registration order, read in blocks.
     std::shared_ptr<JobRowSource> requested(const JobListRequest& request);
+
+    // Every job of the ticked states (all pages, ascending job number) for an
+    // export, as the grid shows them under these headers; read in blocks.
+    // Null when the jobs cannot be counted.
+    std::unique_ptr<ExportSource> exportStates(const JobStatusFilter& filter,
+                                               const QStringList& headers);
 
     std::optional<JobQuote> findQuote(qint64 number);
     QVector<UsedPart> usedParts(qint64 number);

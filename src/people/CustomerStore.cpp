@@ -5,6 +5,7 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 
 namespace rs {
 
@@ -57,7 +58,8 @@ CustomerRows CustomerStore::readAll(const ListQuery& query) {
     return r;
 }
 
-CustomerPage CustomerStore::page(CustomerFilter filter, const QString& pageText) {
+namespace {
+ListQuery filterList(CustomerFilter filter) {
     ListQuery list;
     list.table = kTable;
     list.columns = kColumns;
@@ -66,6 +68,22 @@ CustomerPage CustomerStore::page(CustomerFilter filter, const QString& pageText)
         list.where = QStringLiteral("\"性别\" = ?");
         list.binds = {filter == CustomerFilter::Male ? 1 : 0};
     }
+    return list;
+}
+}  // namespace
+
+std::unique_ptr<ExportSource> CustomerStore::exportFilter(
+    CustomerFilter filter, QVector<ExportColumn> columns,
+    std::function<QVariantList(const CustomerRecord&)> cellsOf) {
+    auto source = std::make_unique<ListExportSource>(
+        db_, filterList(filter), QStringLiteral("\"流水号\""), std::move(columns),
+        [cellsOf = std::move(cellsOf)](const QSqlQuery& q) { return cellsOf(readCustomer(q)); });
+    if (!source->ok()) return nullptr;
+    return source;
+}
+
+CustomerPage CustomerStore::page(CustomerFilter filter, const QString& pageText) {
+    const ListQuery list = filterList(filter);
     PagedRows paged = fetchPage(db_, list, pageText);
     CustomerPage page;
     page.window = paged.window;

@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/export/ExportSource.h"
 #include "people/CustomerRecord.h"
 
 namespace rs {
@@ -46,6 +49,13 @@ class CustomerStore {
     // case or width: then the rest after the first three characters is
     // searched anywhere in the number.
     CustomerRows search(CustomerSearchField field, const QString& text);
+
+    // Every customer of the filter (all pages, insertion order) for an
+    // export, each made into cells by cellsOf; read in blocks. Null when the
+    // customers cannot be counted.
+    std::unique_ptr<ExportSource> exportFilter(
+        CustomerFilter filter, QVector<ExportColumn> columns,
+        std::function<QVariantList(const CustomerRecord&)> cellsOf);
 
     std::optional<CustomerRecord> find(qint64 number);
     std::optional<qint64> nextNumber();

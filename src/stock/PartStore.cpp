@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 
 namespace rs {
 
@@ -108,6 +109,31 @@ PartRows PartStore::search(PartSearchField field, const QString& text) {
             break;
     }
     return readAll(q);
+}
+
+QVector<ExportColumn> PartStore::exportColumns(const QStringList& headers) {
+    const CellKind kinds[] = {CellKind::Text,   CellKind::Text,   CellKind::Text,
+                              CellKind::Number, CellKind::Number, CellKind::Number,
+                              CellKind::Number, CellKind::Text,   CellKind::Number};
+    QVector<ExportColumn> columns;
+    for (int c = 0; c < headers.size() && c < 9; ++c) columns.push_back({headers[c], kinds[c]});
+    return columns;
+}
+
+QVariantList PartStore::exportCells(const PartRecord& p) {
+    return {shownNumber(p.number), p.name,      p.model,    p.warningLine,    p.quantity,
+            p.purchasePrice,       p.salePrice, p.supplier, p.purchaseValue()};
+}
+
+std::unique_ptr<ExportSource> PartStore::exportAll(const QStringList& headers) {
+    ListQuery list;
+    list.table = kTable;
+    list.columns = kColumns;
+    auto source = std::make_unique<ListExportSource>(
+        db_, list, QStringLiteral("\"配件编号\""), exportColumns(headers),
+        [](const QSqlQuery& q) { return exportCells(readPart(q)); });
+    if (!source->ok()) return nullptr;
+    return source;
 }
 
 std::optional<PartRecord> PartStore::find(qint64 number) {

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/export/ExportSource.h"
 #include "stock/PartList.h"
 #include "stock/PartRecord.h"
 
@@ -49,6 +51,15 @@ class PartStore {
     // holding "PJ-" in any case and width searches for its text after the
     // first three characters; any other text is searched as typed.
     PartRows search(PartSearchField field, const QString& text);
+
+    // An export of parts under the grid's headers: PJ-n, 名称, 型号, then
+    // 警戒线, 数量, 进货价, 销售价 as numbers, 进货商, and the stock's purchase
+    // value 数量 × 进货价.
+    static QVector<ExportColumn> exportColumns(const QStringList& headers);
+    static QVariantList exportCells(const PartRecord& part);
+    // Every part in part-number order (all pages), read in blocks; null when
+    // the parts cannot be counted.
+    std::unique_ptr<ExportSource> exportAll(const QStringList& headers);
 
     std::optional<PartRecord> find(qint64 number);
     std::optional<qint64> nextNumber();

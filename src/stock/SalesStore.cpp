@@ -5,6 +5,7 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 
 namespace rs {
 
@@ -145,6 +146,15 @@ bool SalesStore::remove(const QString& number) {
     if (!deleteRows(db_, QStringLiteral("销售管理"), where, {number}, &removed) || removed == 0)
         return false;
     return tx.commit();
+}
+
+std::unique_ptr<ExportSource> SalesStore::exportAll(
+    QVector<ExportColumn> columns, std::function<QVariantList(const SaleListRow&)> cellsOf) {
+    auto source = std::make_unique<ListExportSource>(
+        db_, documents(), QStringLiteral("\"编号\""), std::move(columns),
+        [cellsOf = std::move(cellsOf)](const QSqlQuery& q) { return cellsOf(readRow(q)); });
+    if (!source->ok()) return nullptr;
+    return source;
 }
 
 SalePage SalesStore::page(const QString& pageText) {

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/export/ExportSource.h"
 
 namespace rs {
 
@@ -119,6 +122,10 @@ class SalesStore {
     // Documents 200 to a page in insertion order; the page text as the page
     // box holds it.
     SalePage page(const QString& pageText);
+    // Every document (all pages, insertion order) for an export, each made
+    // into cells by cellsOf; read in blocks. Null when they cannot be counted.
+    std::unique_ptr<ExportSource> exportAll(
+        QVector<ExportColumn> columns, std::function<QVariantList(const SaleListRow&)> cellsOf);
     SaleList byPayment(SalePayment payment);
     // 单据编号 contains the text; an empty text lists every document.
     SaleList numberContains(const QString& text);

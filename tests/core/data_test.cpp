@@ -243,6 +243,10 @@ class DataTest : public QObject {
                 "\"保修类型\" TEXT, \"维修人员\" TEXT, \"序列号\" TEXT, "
                 "\"维修状态\" INTEGER NOT NULL DEFAULT 0, \"购机时间\" TEXT, \"厂家单号\" TEXT, "
                 "\"完成时间\" TEXT, \"故障原因\" TEXT)")));
+            // And the quotes, whose changes later versions mark on the job.
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE \"费用\" (\"业务编号\" INTEGER NOT NULL UNIQUE, \"配件费用\" REAL, "
+                "\"维修费\" REAL, \"服务费\" REAL, \"合计\" REAL, \"费用说明\" TEXT)")));
             QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
         }
         Database db;

@@ -212,13 +212,13 @@ void JobListsTest::searchIndexFollowsChanges() {
 void JobListsTest::versionTwoFileGetsItsSearchIndex() {
     test::TestWorkspace w;
     seedHistory(w);
-    // Back to what a version-2 program left: no version-3 objects.
+    // Back to what a version-2 program left: no objects of versions 3 to 5.
     QStringList drops;
     QSqlQuery q = w.db().query(QStringLiteral(
         "SELECT type, name FROM sqlite_master WHERE name LIKE '维修业务检索%' AND type IN "
         "('trigger', 'table') OR name IN ('维修业务_状态编号', '维修业务_编号状态', "
         "'维修业务_电话', '维修业务_序列号', '维修业务_品牌', '维修业务_机器', '维修业务_型号', "
-        "'维修业务_地址')"));
+        "'维修业务_地址') OR (name LIKE '业务变更%' AND type IN ('trigger', 'table'))"));
     while (q.next())
         if (!q.value(1).toString().contains(QStringLiteral("_data")) &&
             !q.value(1).toString().endsWith(QStringLiteral("_idx")) &&

@@ -40,6 +40,7 @@ class FakeContext : public AppContext {
     QStringList availablePrograms;  // names findProgram knows
     QStringList openedFiles;
     QStringList openedUrls;
+    QString clipboard;  // the last text put on the clipboard
 
     // Called for each modal window instead of running its loop. The handler
     // may operate the window and returns its result code. Without a handler
@@ -57,6 +58,7 @@ class FakeContext : public AppContext {
     QString findProgram(const QString& name) const override;
     bool openFile(const QString& path) override;
     bool openUrl(const QString& url) override;
+    void setClipboardText(const QString& text) override { clipboard = text; }
     int execModal(QDialog* dialog) override;
 
     // The last message's text, or empty.

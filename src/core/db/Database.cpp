@@ -1,12 +1,16 @@
 #include "core/db/Database.h"
 
+#include <sqlite3.h>
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <algorithm>
 
 #include "core/db/Log.h"
+#include "core/db/TextForms.h"
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -15,7 +19,14 @@ namespace rs {
 
 namespace {
 QAtomicInt connectionCounter;
+
+// rs_now(): the connection's clock as stored date-time text.
+void sqlNow(sqlite3_context* context, int, sqlite3_value**) {
+    const auto* db = static_cast<const Database*>(sqlite3_user_data(context));
+    const QByteArray text = toDbDateTime(db->clockNow()).toUtf8();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
+}  // namespace
 
 Database::Database()
     : name_(QStringLiteral("rs-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
@@ -54,6 +65,14 @@ bool Database::open(const QString& path, bool create) {
         return false;
     }
     probe.finish();
+    // The triggers that stamp a job's last change call rs_now(); without it
+    // every status, quote or parts change would fail.
+    if (!registerFunctions()) {
+        lastError_ = QStringLiteral("cannot register rs_now()");
+        db.close();
+        path_.clear();
+        return false;
+    }
     exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     // Rollback journal, so that a closed database is a single file that a
     // backup can copy whole.
@@ -61,6 +80,18 @@ bool Database::open(const QString& path, bool create) {
     sizeCachesFor(QFileInfo(path).size());
     return true;
 }
+
+bool Database::registerFunctions() {
+    const QVariant h = connection().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    return handle && sqlite3_create_function(handle, "rs_now", 0, SQLITE_UTF8, this, &sqlNow,
+                                             nullptr, nullptr) == SQLITE_OK;
+}
+
+void Database::setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+QDateTime Database::clockNow() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
 void Database::sizeCachesFor(qint64 fileBytes) {
     // A page cache of an eighth of the file, 2 to 48 MB: the indexes a long

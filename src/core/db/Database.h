@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace rs {
@@ -28,6 +30,13 @@ class Database {
     QString lastError() const { return lastError_; }
 
     QSqlDatabase connection() const;
+
+    // The clock behind the SQL function rs_now(), by which the schema's
+    // triggers stamp a job's last change. The program's own clock (the
+    // application context's), so that tests with a fixed clock see fixed
+    // stamps; the system clock until set. Kept across close and open.
+    void setClock(std::function<QDateTime()> clock);
+    QDateTime clockNow() const;
     // Gives back the memory a long list took: the page cache, the mapped
     // pages of the file and the heap's free pages.
     void releaseMemory();
@@ -50,10 +59,12 @@ class Database {
     // Prepares, binds and runs; a failure is kept in lastError_ and logged.
     bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds);
     void sizeCachesFor(qint64 fileBytes);
+    bool registerFunctions();
 
     QString name_;
     QString path_;
     QString lastError_;
+    std::function<QDateTime()> clock_;
 };
 
 // Begins a transaction; rolls back on destruction unless commit() succeeded.

@@ -152,6 +152,50 @@ const char* const kVersion4[] = {
         VALUES (new."流水号", new."业务编号", new."客户名称", new."联系电话", new."地址"); END)",
 };
 
+// Version 5: when each job last changed (its status, its quote or its parts),
+// for the reminders of jobs left untouched and machines not collected. One
+// narrow row per job keyed by the job number, with a copy of the status, so
+// that the counts and lists read a range of (维修状态, 最后变更) and never the
+// jobs table. Triggers write it in the statement that makes the change, with
+// the program's clock (rs_now(), registered by Database::open).
+const char* const kVersion5[] = {
+    R"(CREATE TABLE "业务变更" (
+        "业务编号" INTEGER PRIMARY KEY,
+        "维修状态" INTEGER,
+        "最后变更" TEXT NOT NULL))",
+    R"(CREATE INDEX "业务变更_状态时间" ON "业务变更" ("维修状态", "最后变更"))",
+    R"(CREATE TRIGGER "业务变更_登记" AFTER INSERT ON "维修业务" BEGIN
+        INSERT OR REPLACE INTO "业务变更" VALUES (new."业务编号", new."维修状态", rs_now());
+        END)",
+    R"(CREATE TRIGGER "业务变更_状态" AFTER UPDATE OF "维修状态" ON "维修业务" BEGIN
+        INSERT OR REPLACE INTO "业务变更" VALUES (new."业务编号", new."维修状态", rs_now());
+        END)",
+    R"(CREATE TRIGGER "业务变更_删除" AFTER DELETE ON "维修业务" BEGIN
+        DELETE FROM "业务变更" WHERE "业务编号" = old."业务编号"; END)",
+};
+
+// The quote (费用) and the parts (检修配件) of a job mark it changed on every
+// insert, update and delete; a row of a job that is gone marks nothing.
+bool createChangeTriggers(Database& db) {
+    const QString touch = QStringLiteral(
+        "INSERT OR REPLACE INTO \"业务变更\" SELECT \"业务编号\", \"维修状态\", rs_now() "
+        "FROM \"维修业务\" WHERE \"业务编号\" = %1.\"业务编号\";");
+    const std::pair<const char16_t*, const char16_t*> tables[] = {{u"费用", u"报价"},
+                                                                  {u"检修配件", u"配件"}};
+    const std::pair<const char*, const char*> events[] = {
+        {"INSERT", "new"}, {"UPDATE", "new"}, {"DELETE", "old"}};
+    for (const auto& [table, label] : tables) {
+        for (const auto& [event, row] : events) {
+            const QString sql =
+                QStringLiteral("CREATE TRIGGER \"业务变更_%1_%2\" AFTER %2 ON \"%3\" BEGIN %4 END")
+                    .arg(QString::fromUtf16(label), QString::fromLatin1(event),
+                         QString::fromUtf16(table), touch.arg(QString::fromLatin1(row)));
+            if (!db.exec(sql)) return false;
+        }
+    }
+    return true;
+}
+
 // Each numbered table reports every number it stores to its high-water mark,
 // so that every way of inserting counts.
 bool createNumberMarkTriggers(Database& db) {
@@ -195,6 +239,9 @@ bool ensureSchema(Database& db) {
     if (version < 2 && !runAll(db, kVersion2)) return false;
     if (version < 3 && !runAll(db, kVersion3)) return false;
     if (version < 4 && !(runAll(db, kVersion4) && rebuildSearchIndex(db))) return false;
+    if (version < 5 &&
+        !(runAll(db, kVersion5) && createChangeTriggers(db) && rebuildChangeMarks(db)))
+        return false;
     if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.
@@ -207,8 +254,20 @@ bool rebuildSearchIndex(Database& db) {
         QStringLiteral("INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('rebuild')"));
 }
 
+bool rebuildChangeMarks(Database& db) {
+    // A job's last change is not known for the history before it was kept:
+    // its latest known date stands in (the repair record's save or the
+    // pickup stamp 完成时间, else the intake), so that old open jobs show as
+    // untouched at once; a job with neither counts from now.
+    return db.exec(QStringLiteral("DELETE FROM \"业务变更\"")) &&
+           db.exec(QStringLiteral(
+               "INSERT INTO \"业务变更\" SELECT \"业务编号\", \"维修状态\", "
+               "coalesce(nullif(max(coalesce(\"完成时间\", ''), coalesce(\"接修日期\", '')), ''), "
+               "rs_now()) FROM \"维修业务\""));
+}
+
 bool rebuildDerivedData(Database& db) {
-    if (!rebuildSearchIndex(db)) return false;
+    if (!rebuildSearchIndex(db) || !rebuildChangeMarks(db)) return false;
     updatePlannerStatistics(db);
     return true;
 }

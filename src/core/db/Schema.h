@@ -10,7 +10,7 @@ class Database;
 inline constexpr const char16_t* kNumberMarkTable = u"编号水位";
 
 // Current version of the business schema (PRAGMA user_version).
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 // Creates the schema in an empty database, or upgrades an older one, in one
 // transaction. Returns false (and changes nothing) on failure or when the
@@ -20,6 +20,8 @@ int schemaVersion(Database& db);
 
 // Refills the trigram search index of the jobs from the jobs table.
 bool rebuildSearchIndex(Database& db);
+// Refills each job's last change (业务变更) from the jobs' own dates.
+bool rebuildChangeMarks(Database& db);
 // Rebuilds what the schema derives from the business rows (after a bulk load
 // made with the triggers off) and refreshes the planner's statistics.
 bool rebuildDerivedData(Database& db);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/DataFolder.h"
+#include "core/ui/BackupActions.h"
 #include "core/ui/LoginWindow.h"
 #include "core/ui/MainWindow.h"
 #include "core/ui/PreloadWindow.h"
@@ -12,7 +13,10 @@
 namespace rs {
 
 AppController::AppController(AppContext& ctx, Workspace& ws, QObject* parent)
-    : QObject(parent), ctx_(ctx), ws_(ws), lock_(ws.paths.lockFile()) {}
+    : QObject(parent), ctx_(ctx), ws_(ws), lock_(ws.paths.lockFile()) {
+    // The database stamps a job's last change with the program's clock.
+    ws_.db.setClock([this] { return ctx_.now(); });
+}
 
 AppController::~AppController() {
     if (login_) disconnect(login_, nullptr, this, nullptr);
@@ -99,6 +103,14 @@ void AppController::onLoggedIn(const LoginResult& result) {
         return;
     }
     main_ = preload_->mainWindow();
+    // The day's dated backup once the main window shows; queued, so that it
+    // is painted first and the progress dialog has a window to sit on.
+    connect(
+        preload_, &PreloadWindow::done, this,
+        [this] {
+            if (main_ && session_ && !runDailyBackup(ctx_, *session_, main_)) main_->quitNow();
+        },
+        Qt::QueuedConnection);
     connect(main_, &MainWindow::logOffConfirmed, this, &AppController::onLogOff);
     connect(main_, &QObject::destroyed, this, &AppController::onMainGone);
 }

@@ -1,7 +1,11 @@
 #include "core/ui/BackupActions.h"
 
+#include <QFileInfo>
+
 #include "core/AppContext.h"
 #include "core/Backup.h"
+#include "core/ClerkSettings.h"
+#include "core/DailyBackup.h"
 #include "core/Session.h"
 #include "core/ui/BackupProgress.h"
 
@@ -73,6 +77,31 @@ void runExitBackup(AppContext& ctx, Session& session, const QString& archive, QW
             backupDataFolder(session.ws, archive, ctx.now(), BackupKind::Exit, progress.callback());
     }
     if (!ok) ctx.message(kBackupFailed, QStringLiteral("备份失败"));
+}
+
+}  // namespace rs
+
+namespace rs {
+
+bool runDailyBackup(AppContext& ctx, Session& session, QWidget* parent) {
+    const AppPaths& paths = session.paths();
+    const int kept = readClerkSettings(paths.settingsFile()).keptDailyBackups;
+    // Not due: the data files stay open.
+    if (kept <= 0 || QFileInfo::exists(dailyArchivePath(paths, ctx.today()))) return true;
+    DailyBackupResult r;
+    {
+        BackupProgress progress(QStringLiteral("正在进行每日备份……"), parent);
+        DataFilesClosed closed(session.ws);
+        r = makeDailyBackup(paths, ctx.now(), kept, progress.callback());
+    }
+    using Status = DailyBackupResult::Status;
+    if (r.status == Status::Failed)
+        ctx.message(QStringLiteral("每日备份失败！请检查磁盘空间和程序目录是否可写。"),
+                    QStringLiteral("备份失败"), MsgIcon::Warning);
+    if (r.status == Status::Damaged)
+        ctx.message(QStringLiteral("每日备份文件校验未通过，已删除！请检查磁盘和数据文件。"),
+                    QStringLiteral("备份失败"), MsgIcon::Warning);
+    return dataFilesBack(ctx, session);
 }
 
 }  // namespace rs

@@ -24,4 +24,11 @@ bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent);
 // was made.
 void runExitBackup(AppContext& ctx, Session& session, const QString& archive, QWidget* parent);
 
+// The day's dated archive, once the main window shows on the first start of
+// a day: packed with the data files closed (a progress dialog appears when
+// it takes more than a moment), checked as a restore would check it, logged,
+// older dated archives pruned. A failure or a damaged archive is shown.
+// False as for runMenuBackup.
+bool runDailyBackup(AppContext& ctx, Session& session, QWidget* parent);
+
 }  // namespace rs

@@ -13,6 +13,7 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include "core/ClerkSettings.h"
 #include "core/DataFolder.h"
 #include "core/ShopDetails.h"
 #include "core/ui/Artwork.h"
@@ -166,8 +167,10 @@ QWidget* MainWindow::buildDashboard() {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("外形框2"));
     frame->setFrameShape(QFrame::StyledPanel);
+    // Eight counters in the height that six had: the window's smallest size
+    // stays as it was; the column grows with the window.
     frame->setMinimumWidth(198);
-    frame->setFixedHeight(212);
+    frame->setFixedHeight(218);
     auto* box = new QVBoxLayout(frame);
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(0);
@@ -175,7 +178,7 @@ QWidget* MainWindow::buildDashboard() {
     auto* refresh = new QPushButton(QStringLiteral("今日提醒"), frame);
     refresh->setObjectName(QStringLiteral("超级按钮1"));
     refresh->setToolTip(QStringLiteral("点击刷新今日提醒"));
-    refresh->setFixedHeight(36);
+    refresh->setFixedHeight(30);
     connect(refresh, &QPushButton::clicked, this, &MainWindow::refreshDashboard);
     box->addWidget(refresh);
 
@@ -198,28 +201,30 @@ QWidget* MainWindow::buildDashboard() {
     const RowDef rows[] = {
         {u"低于警戒线的配件有", u"标_警戒线"}, {u"等待处理的维修业务有", u"标_未完成"},
         {u"超出预约时间的业务有", u"标_超出"}, {u"到达预约时间的业务有", u"标_到达"},
-        {u"等待取机的业务有", u"标_等待"},     {u"本月纯利润", u"标_收入"}};
-    for (int i = 0; i < 6; ++i) {
+        {u"等待取机的业务有", u"标_等待"},     {u"本月纯利润", u"标_收入"},
+        {u"未变动的业务有", u"标_未动"},       {u"完工未取机的有", u"标_未取"}};
+    for (int i = 0; i < 8; ++i) {
         auto* caption = new QLabel(QString::fromUtf16(rows[i].caption), backdrop);
         caption->setObjectName(QStringLiteral("标签%1").arg(i + 1));
         caption->setMinimumWidth(126);
-        caption->setFixedHeight(24);
+        caption->setFixedHeight(20);
         auto* value = new ClickableLabel(backdrop);
         const QString name = QString::fromUtf16(rows[i].value);
         value->setObjectName(name);
         value->setMinimumWidth(63);
-        value->setFixedHeight(24);
+        value->setFixedHeight(20);
         value->setCursor(Qt::PointingHandCursor);
         value->setStyleSheet(
             QStringLiteral("QLabel { color: #c0392b; } QLabel:disabled { color: gray; }"));
         valueLabels_.insert(name, value);
+        if (i >= 6) ageCaptions_.insert(name, caption);
         grid->addWidget(caption, i, 0);
         grid->addWidget(value, i, 1);
     }
     dateLine_ = new QLabel(backdrop);
     dateLine_->setObjectName(QStringLiteral("标_日历"));
-    dateLine_->setFixedHeight(24);
-    grid->addWidget(dateLine_, 6, 0, 1, 2);
+    dateLine_->setFixedHeight(20);
+    grid->addWidget(dateLine_, 8, 0, 1, 2);
     box->addWidget(backdrop, 1);
 
     connect(valueLabels_[QStringLiteral("标_警戒线")], &ClickableLabel::pressed, this,
@@ -234,6 +239,12 @@ QWidget* MainWindow::buildDashboard() {
             [this] { emit jobListRequested(JobListRequest::awaitingPickup()); });
     connect(valueLabels_[QStringLiteral("标_收入")], &ClickableLabel::pressed, this,
             &MainWindow::openLedger);
+    connect(valueLabels_[QStringLiteral("标_未动")], &ClickableLabel::pressed, this, [this] {
+        emit jobListRequested(JobListRequest::untouched(ctx_.today(), reminderDays_.untouched));
+    });
+    connect(valueLabels_[QStringLiteral("标_未取")], &ClickableLabel::pressed, this, [this] {
+        emit jobListRequested(JobListRequest::uncollected(ctx_.today(), reminderDays_.uncollected));
+    });
     return frame;
 }
 
@@ -299,7 +310,15 @@ QPushButton* MainWindow::rollingItem(const QString& group, const QString& item) 
 }
 
 void MainWindow::refreshDashboard() {
-    counts_ = computeDashboard(session_.db(), ctx_.today());
+    // The days are read afresh, so a change in the settings shows at the
+    // next refresh; the lists opened from the counters use the same days.
+    const ClerkSettings clerk = readClerkSettings(session_.paths().settingsFile());
+    reminderDays_ = {clerk.untouchedDays, clerk.uncollectedDays};
+    ageCaptions_[QStringLiteral("标_未动")]->setText(
+        QStringLiteral("%1天未变动的业务").arg(reminderDays_.untouched));
+    ageCaptions_[QStringLiteral("标_未取")]->setText(
+        QStringLiteral("%1天未取机的业务").arg(reminderDays_.uncollected));
+    counts_ = computeDashboard(session_.db(), ctx_.today(), reminderDays_);
     if (!counts_.ok) {
         // A count that could not be read must not pass for "0条".
         for (ClickableLabel* v : valueLabels_) v->setText(QStringLiteral("?"));
@@ -315,6 +334,9 @@ void MainWindow::refreshDashboard() {
         DashboardCounts::countText(counts_.awaitingPickup));
     valueLabels_[QStringLiteral("标_收入")]->setText(
         DashboardCounts::profitText(counts_.monthProfit));
+    valueLabels_[QStringLiteral("标_未动")]->setText(DashboardCounts::countText(counts_.untouched));
+    valueLabels_[QStringLiteral("标_未取")]->setText(
+        DashboardCounts::countText(counts_.uncollected));
 }
 
 void MainWindow::setDateLine(const QString& text) { dateLine_->setText(text); }
@@ -335,7 +357,7 @@ void MainWindow::applyPermissions() {
         {Permission::Processing,
          u"维修检修",
          u"维修业务/维修检测",
-         {u"标_未完成", u"标_超出", u"标_到达", u"标_等待"}},
+         {u"标_未完成", u"标_超出", u"标_到达", u"标_等待", u"标_未动", u"标_未取"}},
         {Permission::FollowUp, u"客户回访", u"维修业务/客户回访", {}},
         {Permission::SchemeAdmin, u"权限管理", nullptr, {}},
         {Permission::Customers, u"客户管理", u"数据管理/客户管理", {}},

@@ -106,6 +106,8 @@ class MainWindow : public QMainWindow {
     QHash<QString, QAction*> actions_;
     QHash<QString, QPushButton*> rollingItems_;  // "group/item"
     QHash<QString, ClickableLabel*> valueLabels_;
+    QHash<QString, QLabel*> ageCaptions_;  // the two counters whose days are set
+    ReminderDays reminderDays_;
     QLabel* dateLine_ = nullptr;
     QList<QLabel*> statusParts_;
     QToolBox* rolling_ = nullptr;

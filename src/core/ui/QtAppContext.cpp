@@ -1,9 +1,11 @@
 #include "core/ui/QtAppContext.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -93,6 +95,10 @@ bool QtAppContext::openFile(const QString& path) {
 }
 
 bool QtAppContext::openUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+void QtAppContext::setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
 
 int QtAppContext::execModal(QDialog* dialog) { return dialog->exec(); }
 

@@ -18,6 +18,7 @@ class QtAppContext : public AppContext {
     QString findProgram(const QString& name) const override;
     bool openFile(const QString& path) override;
     bool openUrl(const QString& url) override;
+    void setClipboardText(const QString& text) override;
     int execModal(QDialog* dialog) override;
 };
 

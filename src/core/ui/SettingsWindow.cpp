@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ClerkSettings.h"
 #include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
@@ -97,6 +99,8 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     pages->setObjectName(QStringLiteral("选择夹_设置"));
     pages->addTab(payPage, QStringLiteral("工资结算"));
     pages->addTab(buildShopPage(readShopDetails(iniPath_)), QStringLiteral("店铺信息"));
+    pages->addTab(buildReminderPage(), QStringLiteral("提醒与备份"));
+    pages->addTab(buildMessagePage(), QStringLiteral("客户通知"));
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(pages, 1);
@@ -138,6 +142,61 @@ QWidget* SettingsWindow::buildShopPage(const ShopDetails& shop) {
     return page;
 }
 
+QWidget* SettingsWindow::buildReminderPage() {
+    const ClerkSettings s = readClerkSettings(iniPath_);
+    auto* page = new QWidget(this);
+    auto spin = [&](const QString& name, int value, int min, const QString& suffix) {
+        auto* b = new QSpinBox(page);
+        b->setObjectName(name);
+        b->setRange(min, ClerkSettings::kMaxDays);
+        b->setValue(value);
+        b->setSuffix(suffix);
+        return b;
+    };
+    untouchedDays_ = spin(QStringLiteral("编_未动天数"), s.untouchedDays, 1, QStringLiteral(" 天"));
+    uncollectedDays_ =
+        spin(QStringLiteral("编_未取天数"), s.uncollectedDays, 1, QStringLiteral(" 天"));
+    keptBackups_ =
+        spin(QStringLiteral("编_每日备份保留"), s.keptDailyBackups, 0, QStringLiteral(" 份"));
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("业务未变动提醒"), untouchedDays_);
+    form->addRow(QStringLiteral("完工未取机提醒"), uncollectedDays_);
+    form->addRow(QStringLiteral("每日备份保留"), keptBackups_);
+    auto* hint = new QLabel(
+        QStringLiteral("未变动：未完工的业务在这些天里没有状态、报价或配件的变动。"
+                       "未取机：等待取机的业务在这些天里没有变动。\n"
+                       "每天第一次启动时自动备份到beifen目录（按日期命名），只保留最近的份数；"
+                       "0为不做每日备份。"),
+        page);
+    hint->setWordWrap(true);
+    form->addRow(hint);
+    return page;
+}
+
+QWidget* SettingsWindow::buildMessagePage() {
+    const ClerkSettings s = readClerkSettings(iniPath_);
+    auto* page = new QWidget(this);
+    auto line = [&](const QString& name, const QString& text) {
+        auto* e = new QLineEdit(text, page);
+        e->setObjectName(name);
+        e->setMaxLength(300);
+        return e;
+    };
+    receivedTemplate_ = line(QStringLiteral("编_收机通知"), s.receivedTemplate);
+    quoteTemplate_ = line(QStringLiteral("编_报价通知"), s.quoteTemplate);
+    pickupTemplate_ = line(QStringLiteral("编_取机通知"), s.pickupTemplate);
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("收机通知"), receivedTemplate_);
+    form->addRow(QStringLiteral("报价通知"), quoteTemplate_);
+    form->addRow(QStringLiteral("取机通知"), pickupTemplate_);
+    auto* hint = new QLabel(QStringLiteral("可用的替换项：{店名} {店铺电话} {客户} {业务编号} "
+                                           "{机器} {金额}。清空一项即恢复默认内容。"),
+                            page);
+    hint->setWordWrap(true);
+    form->addRow(hint);
+    return page;
+}
+
 bool SettingsWindow::readRate(QLineEdit* box, QString& text) {
     const auto value = strictNumber(box->text());
     if (!value || *value < 0 || *value > 1) {
@@ -162,7 +221,19 @@ void SettingsWindow::save() {
     shop.phone = shopPhone_->text().trimmed();
     shop.terms = terms_->toPlainText().trimmed();
     shop.paper = Paper(paper_->currentData().toInt());
-    if (!writePaySwitches(iniPath_, s) || !writeShopDetails(iniPath_, shop)) {
+    ClerkSettings clerk;
+    clerk.untouchedDays = untouchedDays_->value();
+    clerk.uncollectedDays = uncollectedDays_->value();
+    clerk.keptDailyBackups = keptBackups_->value();
+    auto orDefault = [](QLineEdit* e, const QString& def) {
+        const QString t = e->text().trimmed();
+        return t.isEmpty() ? def : t;
+    };
+    clerk.receivedTemplate = orDefault(receivedTemplate_, ClerkSettings::defaultReceivedTemplate());
+    clerk.quoteTemplate = orDefault(quoteTemplate_, ClerkSettings::defaultQuoteTemplate());
+    clerk.pickupTemplate = orDefault(pickupTemplate_, ClerkSettings::defaultPickupTemplate());
+    if (!writePaySwitches(iniPath_, s) || !writeShopDetails(iniPath_, shop) ||
+        !writeClerkSettings(iniPath_, clerk)) {
         ctx_.message(QStringLiteral("保存失败!"));
         return;
     }

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QLineEdit;
+class QSpinBox;
 
 namespace rs {
 
@@ -16,7 +17,8 @@ struct Session;
 
 // 软件设置: the pay settlement's switches and commission rates in soft.ini
 // ([gzz]), and on a second page the shop's details and the paper of the
-// printed forms ([店铺]). The file is read when the window opens; the pay
+// printed forms ([店铺]), the reminders' days and the dated backups kept, and
+// the customer message templates (ClerkSettings). The file is read when the window opens; the pay
 // settings take effect at the next login, the shop's details at once.
 class SettingsWindow : public QDialog {
     Q_OBJECT
@@ -29,6 +31,8 @@ class SettingsWindow : public QDialog {
     // has been told).
     bool readRate(QLineEdit* box, QString& text);
     QWidget* buildShopPage(const ShopDetails& shop);
+    QWidget* buildReminderPage();
+    QWidget* buildMessagePage();
 
     AppContext& ctx_;
     QString iniPath_;
@@ -43,6 +47,12 @@ class SettingsWindow : public QDialog {
     QLineEdit* shopPhone_;
     QPlainTextEdit* terms_;
     QComboBox* paper_;
+    QSpinBox* untouchedDays_;
+    QSpinBox* uncollectedDays_;
+    QSpinBox* keptBackups_;
+    QLineEdit* receivedTemplate_;
+    QLineEdit* quoteTemplate_;
+    QLineEdit* pickupTemplate_;
 };
 
 }  // namespace rs

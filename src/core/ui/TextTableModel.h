@@ -43,6 +43,7 @@ class TextTableModel : public QAbstractTableModel {
     // Shows the source's rows, read in blocks; the rows set before are dropped.
     void setSource(std::shared_ptr<RowBlockSource> source);
     bool isBlockRead() const { return source_ != nullptr; }
+    std::shared_ptr<RowBlockSource> source() const { return source_; }
     static constexpr int kBlockRows = 128;
     static constexpr int kKeptBlocks = 24;
     int appendRow(const QStringList& cells, const QVariant& key = {});

@@ -17,7 +17,10 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
+#include "core/ui/GridExport.h"
 #include "core/ui/TextTableModel.h"
 #include "core/ui/UnsavedChanges.h"
 #include "jobs/Job.h"
@@ -177,6 +180,17 @@ QWidget* FollowUpWindow::buildPagerRow() {
     // Long counts wrap instead of widening the window.
     pagesLabel_->setWordWrap(true);
     row->addWidget(pagesLabel_, 1);
+    // A page stands for every finished job; a search is exported as listed.
+    const QVector<CellKind> kinds{CellKind::Text, CellKind::DateTime, CellKind::DateTime};
+    row->addWidget(new ExportButton(
+        ctx_, QStringLiteral("客户回访"),
+        [this, kinds]() -> std::unique_ptr<ExportSource> {
+            if (!pageShown_) return gridExportSource(*model_, kinds);
+            QVector<ExportColumn> columns = textColumns(kHeaders);
+            for (int c = 0; c < kinds.size(); ++c) columns[c].kind = kinds[c];
+            return store_.exportFinished(columns);
+        },
+        pager));
     connect(first, &QPushButton::clicked, this, &FollowUpWindow::goFirstPage);
     connect(previous, &QPushButton::clicked, this, &FollowUpWindow::goPreviousPage);
     connect(next, &QPushButton::clicked, this, &FollowUpWindow::goNextPage);
@@ -233,6 +247,7 @@ void FollowUpWindow::refreshList() {
     lastPageCount_ = page.window.pageCount;
     pagesLabel_->setText(page.window.summary());
     showRows(page.rows);
+    pageShown_ = true;
 }
 
 void FollowUpWindow::showRows(const QVector<FollowUpListRow>& rows) {
@@ -290,6 +305,7 @@ void FollowUpWindow::search() {
     const QVector<FollowUpListRow> rows =
         store_.search(field, text).value_or(QVector<FollowUpListRow>{});
     showRows(rows);
+    pageShown_ = false;
     pagesLabel_->setText(rows.isEmpty() ? QStringLiteral("没有搜索到相关记录")
                                         : QStringLiteral("共搜索到%1条记录").arg(rows.size()));
 }

@@ -60,6 +60,7 @@ class FollowUpWindow : public QDialog {
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
     TextTableModel* model_ = nullptr;
+    bool pageShown_ = false;  // the grid shows a page, not a search
     CursorTableView* grid_ = nullptr;
     QLineEdit* pageEdit_ = nullptr;
     QLabel* pagesLabel_ = nullptr;

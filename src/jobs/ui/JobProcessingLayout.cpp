@@ -17,9 +17,12 @@
 #include <algorithm>
 
 #include "core/Session.h"
+#include "core/export/ListExportSource.h"
 #include "core/ui/BalloonLabel.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
 #include "core/ui/UnsavedChanges.h"
+#include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -184,6 +187,18 @@ QWidget* JobProcessingWindow::buildTopRow() {
     search->addWidget(searchField_);
     search->addWidget(searchEdit_, 1);
     search->addWidget(start);
+    // The whole list (every page of the filter, or the search) to a file.
+    auto* exportButton = new ExportButton(
+        ctx_, QStringLiteral("维修业务"),
+        [this]() -> std::unique_ptr<ExportSource> {
+            const QStringList headers = jobModel_->headers();
+            if (const auto source = jobModel_->source())
+                return std::make_unique<GridRowsExportSource>(source, textColumns(headers));
+            return store_.exportStates(statusFilter(), headers);
+        },
+        searchFrame);
+    exportButton->setMaximumWidth(56);
+    search->addWidget(exportButton);
     connect(start, &QPushButton::clicked, this, &JobProcessingWindow::search);
     connect(searchEdit_, &QLineEdit::returnPressed, this, &JobProcessingWindow::search);
 
@@ -415,6 +430,22 @@ QWidget* JobProcessingWindow::buildInfoGroup() {
     buttons->addWidget(controls.cancelButton);
     buttons->addWidget(controls.pickupButton);
     form->addRow(buttons);
+
+    // A ready text about the job at the cursor for the customer.
+    auto* messageKind = new QComboBox(group);
+    messageKind->setObjectName(QStringLiteral("组_客户通知"));
+    for (const char16_t* name : kCustomerMessageNames)
+        messageKind->addItem(QString::fromUtf16(name));
+    QPushButton* copy = button(QStringLiteral("按_复制通知"), QStringLiteral("复制通知"), group);
+    copy->setToolTip(QStringLiteral("把给客户的通知（店名、业务编号、机器、金额）复制到剪贴板"));
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addWidget(messageKind, 1);
+    messageRow->addWidget(copy, 1);
+    form->addRow(messageRow);
+    connect(copy, &QPushButton::clicked, this, [this, messageKind] {
+        copyCustomerMessage(ctx_, session_, currentJob(),
+                            CustomerMessageKind(messageKind->currentIndex()));
+    });
     settlement_ = new JobSettlementActions(ctx_, session_.db(), *this, controls);
     return group;
 }

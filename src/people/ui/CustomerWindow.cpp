@@ -14,7 +14,10 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
+#include "core/ui/GridExport.h"
 #include "core/ui/TextTableModel.h"
 #include "core/ui/UnsavedChanges.h"
 #include "people/ui/FormControls.h"
@@ -33,6 +36,17 @@ const QString kSuccessCaption = QStringLiteral("成功");
 const QString kErrorCaption = QStringLiteral("错误");
 
 QString sexText(int sex) { return sex == 1 ? QStringLiteral("男") : QStringLiteral("女"); }
+
+QStringList customerCells(const CustomerRecord& c) {
+    return {CustomerStore::shownNumber(c.number),
+            c.name,
+            sexText(c.sex),
+            c.phone,
+            c.mobile,
+            c.email,
+            c.address,
+            c.remark};
+}
 
 }  // namespace
 
@@ -182,6 +196,21 @@ void CustomerWindow::buildControls() {
     QPushButton* modify = actionButton(QStringLiteral("按钮_修改"), QStringLiteral("修改"));
     QPushButton* save = actionButton(QStringLiteral("按钮_保存"), QStringLiteral("保存"));
     QPushButton* remove = actionButton(QStringLiteral("按钮_删除"), QStringLiteral("删除"));
+    // A page stands for every customer of the display filter; a search is
+    // exported as listed.
+    actions->addWidget(new ExportButton(
+        ctx_, QStringLiteral("客户管理"),
+        [this]() -> std::unique_ptr<ExportSource> {
+            if (!pageShown_) return gridExportSource(*model_, {});
+            return store_.exportFilter(
+                CustomerFilter(std::clamp(displayBox_->currentIndex(), 0, 2)),
+                textColumns(model_->headers()), [](const CustomerRecord& c) {
+                    QVariantList cells;
+                    for (const QString& t : customerCells(c)) cells << t;
+                    return cells;
+                });
+        },
+        panel));
     QPushButton* close = actionButton(QStringLiteral("按钮_关闭"), QStringLiteral("关闭"));
     form->addLayout(actions, 4, 0, 1, 6);
     root->addWidget(panel);
@@ -241,14 +270,7 @@ void CustomerWindow::showCustomers(const QVector<CustomerRecord>& customers) {
     rows.reserve(customers.size());
     for (const CustomerRecord& c : customers) {
         TextTableModel::Row r;
-        r.cells = QStringList{CustomerStore::shownNumber(c.number),
-                              c.name,
-                              sexText(c.sex),
-                              c.phone,
-                              c.mobile,
-                              c.email,
-                              c.address,
-                              c.remark};
+        r.cells = customerCells(c);
         r.key = c.number;
         rows.push_back(std::move(r));
     }
@@ -263,6 +285,7 @@ void CustomerWindow::fillPage() {
     pageCount_ = page.window.pageCount;
     pageSummary_->setText(page.window.summary());
     showCustomers(page.customers);
+    pageShown_ = true;
 }
 
 void CustomerWindow::goToPage(qint64 page) {
@@ -425,6 +448,7 @@ void CustomerWindow::onSearch() {
     const auto field = CustomerSearchField(std::clamp(searchField_->currentIndex(), 0, 4));
     const CustomerRows rows = store_.search(field, searchText_->text());
     showCustomers(rows.customers);
+    pageShown_ = false;
     pageSummary_->setText(rows.customers.isEmpty()
                               ? QStringLiteral("没有搜索到相关记录")
                               : QStringLiteral("共搜索到%1条记录").arg(rows.customers.size()));

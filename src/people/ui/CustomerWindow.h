@@ -73,6 +73,7 @@ class CustomerWindow : public QDialog {
     std::optional<CustomerContact> picked_;
 
     TextTableModel* model_ = nullptr;
+    bool pageShown_ = false;  // the grid shows a page, not a search
     CursorTableView* grid_ = nullptr;
     QComboBox* displayBox_ = nullptr;
     QComboBox* searchField_ = nullptr;

@@ -22,6 +22,8 @@
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
+#include "core/ui/GridExport.h"
 #include "core/ui/OneColumnColorModel.h"
 #include "core/ui/PrintPreview.h"
 #include "core/ui/PrintedForm.h"
@@ -265,6 +267,15 @@ QWidget* LedgerWindow::buildButtons() {
     auto* closeButton = button(QStringLiteral("按钮_关闭"), QStringLiteral("关闭"), row);
     for (QPushButton* b : {addButton, modifyButton, saveButton, removeButton, printButton})
         h->addWidget(b);
+    // The rows listed (the day, month or year of the filter, or a handed-over
+    // list), with dates and amounts as such.
+    h->addWidget(new ExportButton(
+        ctx_, QStringLiteral("日常收支"),
+        [this] {
+            return gridExportSource(*model_, {CellKind::Text, CellKind::Date, CellKind::Text,
+                                              CellKind::Text, CellKind::Number});
+        },
+        row));
     h->addStretch(1);
     h->addWidget(closeButton);
     connect(addButton, &QPushButton::clicked, this, &LedgerWindow::add);

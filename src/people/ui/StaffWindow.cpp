@@ -15,6 +15,8 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
+#include "core/ui/GridExport.h"
 #include "core/ui/TextTableModel.h"
 #include "core/ui/UnsavedChanges.h"
 #include "people/ui/FormControls.h"
@@ -253,6 +255,9 @@ QWidget* StaffWindow::buildPanel() {
     modifyButton_ = actionButton(QStringLiteral("按钮_修改"), QStringLiteral("修改"));
     saveButton_ = actionButton(QStringLiteral("按钮_保存"), QStringLiteral("保存"));
     deleteButton_ = actionButton(QStringLiteral("按钮_删除"), QStringLiteral("删除"));
+    // The staff listed (the filter or the search), as the grid shows them.
+    actions->addWidget(new ExportButton(
+        ctx_, QStringLiteral("员工管理"), [this] { return gridExportSource(*model_, {}); }, panel));
     closeButton_ = actionButton(QStringLiteral("按钮_关闭"), QStringLiteral("关闭"));
     form->addLayout(actions, 5, 0, 1, 8);
     return panel;

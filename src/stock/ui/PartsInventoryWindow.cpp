@@ -16,7 +16,9 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
 #include "core/ui/TextTableModel.h"
 #include "core/ui/UnsavedChanges.h"
 
@@ -178,6 +180,19 @@ void PartsInventoryWindow::buildControls() {
     totalBox_->setFixedWidth(
         totalBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000000.00")) + 12);
     pagerRow->addWidget(totalBox_);
+    // A page stands for the whole inventory; a search or a handed-over list
+    // is exported as listed.
+    pagerRow->addWidget(new ExportButton(
+        ctx_, QStringLiteral("配件管理"),
+        [this]() -> std::unique_ptr<ExportSource> {
+            const QStringList headers = model_->headers();
+            if (pageShown_) return store_.exportAll(headers);
+            QVector<QVariantList> rows;
+            for (const PartRecord& p : shown_) rows.push_back(PartStore::exportCells(p));
+            return std::make_unique<FixedRowsExportSource>(PartStore::exportColumns(headers),
+                                                           std::move(rows));
+        },
+        pager));
     root->addWidget(pager);
 
     // Editing panel.
@@ -327,6 +342,7 @@ void PartsInventoryWindow::showPartList(const QVector<PartRecord>& parts, bool w
         rows.push_back(std::move(r));
     }
     shown_ = parts;
+    pageShown_ = withSubtotal;
     model_->setRows(std::move(rows));
 }
 

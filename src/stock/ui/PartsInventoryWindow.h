@@ -81,6 +81,7 @@ class PartsInventoryWindow : public QDialog {
     qint64 pageCount_ = 0;
     bool removingRow_ = false;   // the cursor moves while a row is removed
     QVector<PartRecord> shown_;  // the parts behind the grid rows
+    bool pageShown_ = false;     // the grid shows a page of the whole inventory
 
     TextTableModel* model_ = nullptr;
     CursorTableView* grid_ = nullptr;

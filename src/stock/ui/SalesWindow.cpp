@@ -264,6 +264,7 @@ void SalesWindow::fillPage() {
     pageCount_ = page.window.pageCount;
     pageSummary_->setText(page.window.summary());
     showDocuments(page.rows);
+    pageShown_ = true;
 }
 
 void SalesWindow::goToPage(double page) {
@@ -271,18 +272,23 @@ void SalesWindow::goToPage(double page) {
     fillPage();
 }
 
+QStringList SalesWindow::documentCells(const SaleListRow& d) {
+    return {d.onCredit() ? QStringLiteral("赊账") : QStringLiteral("已结账"),
+            dateTimeText(d.date),
+            d.number,
+            d.handler,
+            d.customer,
+            d.phone,
+            d.address};
+}
+
 void SalesWindow::showDocuments(const QVector<SaleListRow>& rows) {
+    pageShown_ = false;
     QVector<TextTableModel::Row> gridRows;
     gridRows.reserve(rows.size());
     for (const SaleListRow& d : rows) {
         TextTableModel::Row r;
-        r.cells = QStringList{d.onCredit() ? QStringLiteral("赊账") : QStringLiteral("已结账"),
-                              dateTimeText(d.date),
-                              d.number,
-                              d.handler,
-                              d.customer,
-                              d.phone,
-                              d.address};
+        r.cells = documentCells(d);
         r.key = d.number;
         r.foreground = d.onCredit() ? kCreditColour : kSettledColour;
         gridRows.push_back(std::move(r));
@@ -292,6 +298,7 @@ void SalesWindow::showDocuments(const QVector<SaleListRow>& rows) {
 }
 
 void SalesWindow::showDateList(const SaleList& list) {
+    pageShown_ = false;
     // The date list names each document by its date and number only.
     QVector<TextTableModel::Row> gridRows;
     gridRows.reserve(list.rows.size());

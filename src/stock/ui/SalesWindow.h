@@ -46,6 +46,9 @@ class SalesWindow : public QDialog {
     void reject() override;
 
   private:
+    // The grid cells of a stored document.
+    static QStringList documentCells(const SaleListRow& d);
+    bool pageShown_ = false;  // the documents grid shows a page, not a search
     void buildUi();
     QWidget* buildComposer();
     QWidget* buildHistory();

@@ -14,8 +14,11 @@
 
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
+#include "core/export/ListExportSource.h"
 #include "core/ui/ClickableLabel.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/ExportButton.h"
+#include "core/ui/GridExport.h"
 #include "core/ui/NumberCellDelegate.h"
 #include "core/ui/OneColumnColorModel.h"
 #include "stock/ui/SalesWindow.h"
@@ -260,6 +263,22 @@ QWidget* SalesWindow::buildHistory() {
     for (QWidget* w : std::initializer_list<QWidget*>{first, previous, pageBox_, next, last})
         pager->addWidget(w);
     pager->addWidget(pageSummary_, 1);
+    // A page stands for every document; a search or date list is exported
+    // as listed.
+    const QVector<CellKind> kinds{CellKind::Text, CellKind::DateTime};
+    pager->addWidget(new ExportButton(
+        ctx_, QStringLiteral("销售管理"),
+        [this, kinds]() -> std::unique_ptr<ExportSource> {
+            if (!pageShown_) return gridExportSource(*documentsModel_, kinds);
+            QVector<ExportColumn> columns = textColumns(documentsModel_->headers());
+            for (int c = 0; c < kinds.size(); ++c) columns[c].kind = kinds[c];
+            return store_.exportAll(columns, [](const SaleListRow& d) {
+                QVariantList cells;
+                for (const QString& t : documentCells(d)) cells << t;
+                return cells;
+            });
+        },
+        box));
     auto* print = button(QStringLiteral("按钮_打印"), QStringLiteral("打印单据"), box);
     auto* remove = button(QStringLiteral("按钮_删除"), QStringLiteral("删除"), box);
     auto* close = button(QStringLiteral("按钮5"), QStringLiteral("关闭"), box);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "core/AppPaths.h"
+#include "core/BackupArchive.h"
+
+namespace rs {
+
+// beifen/2026-12-14.bfd: the dated archive of that day.
+QString dailyArchivePath(const AppPaths& paths, const QDate& day);
+
+// The day of a dated archive's file name, or an invalid date for any other
+// name (only those names are ever pruned).
+QDate dailyArchiveDay(const QString& fileName);
+
+struct DailyBackupResult {
+    enum class Status {
+        Off,      // no dated archives are kept
+        NotDue,   // today's archive exists already
+        Made,     // written, checked and kept
+        Failed,   // could not be written
+        Damaged,  // written but failed the restore's checks; removed
+    };
+    Status status = Status::Off;
+    QString archive;
+    QStringList pruned;  // older dated archives removed
+};
+
+// The first start of a day packs data/ (its files must not be open) into
+// today's dated archive, checks it as a restore would, logs the attempt in
+// the backup log and keeps the newest `kept` dated archives, removing older
+// ones; nothing else in beifen/ is touched. An archive that fails the check
+// is removed, so a damaged copy is never kept as if it were good.
+DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, int kept,
+                                  const ArchiveProgress& progress = {});
+
+// Removes all but the newest `kept` dated archives; the names removed.
+QStringList pruneDailyBackups(const AppPaths& paths, int kept);
+
+}  // namespace rs

@@ -1,0 +1,219 @@
+#include <QLabel>
+#include <QtTest>
+
+#include "FakeContext.h"
+#include "ProcessingFixture.h"
+#include "TestWorkspace.h"
+#include "core/ClerkSettings.h"
+#include "core/Dashboard.h"
+#include "core/db/Database.h"
+#include "core/db/Schema.h"
+#include "core/ui/ClickableLabel.h"
+#include "core/ui/MainWindow.h"
+#include "jobs/JobParts.h"
+#include "jobs/JobSettlement.h"
+#include "jobs/JobStore.h"
+#include "jobs/ui/JobGridModel.h"
+#include "jobs/ui/JobProcessingWindow.h"
+
+using namespace rs;
+using namespace rs::test;
+
+namespace {
+
+const QDate kToday(2011, 2, 17);
+
+QDateTime at(int month, int day, int hour = 12) {
+    return QDateTime(QDate(2011, month, day), QTime(hour, 0));
+}
+
+// The job numbers of a list request, in list order.
+QList<qint64> listed(JobStore& store, const JobListRequest& request) {
+    QList<qint64> out;
+    const auto rows = store.requested(request);
+    if (!rows) return {-1};
+    for (const GridRow& r : rows->read(0, rows->size())) out << r.key.toLongLong();
+    return out;
+}
+
+// A workspace whose database stamps changes with a clock the test sets.
+struct Shop {
+    TestWorkspace tw;
+    QDateTime clock = at(1, 1);
+    Shop() {
+        tw.db().setClock([this] { return clock; });
+    }
+    // Registers job n at `registered`, then moves it to status s at `moved`.
+    bool job(qint64 n, int status, const QDateTime& registered, const QDateTime& moved = {}) {
+        clock = registered;
+        if (!addJob(tw, n, 0)) return false;
+        if (status == 0) return true;
+        clock = moved.isValid() ? moved : registered;
+        return tw.exec(
+            QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE \"业务编号\" = ?"),
+            {status, n});
+    }
+};
+
+}  // namespace
+
+class AgeingTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // Seven days: a job last changed on 10 February (or earlier) counts on
+    // the 17th, one changed on the 11th does not. Thirty days for pickup.
+    void countsAndListsFollowTheLastChange() {
+        Shop shop;
+        QVERIFY(shop.job(1, 0, at(2, 10, 23)));           // 7 days untouched
+        QVERIFY(shop.job(2, 1, at(1, 2), at(2, 11, 0)));  // moved on the 11th: 6 days
+        QVERIFY(shop.job(3, 2, at(1, 5), at(1, 20)));     // untouched since January
+        QVERIFY(shop.job(4, 3, at(1, 2), at(1, 18)));     // ready 30 days ago, not collected
+        QVERIFY(shop.job(5, 3, at(1, 2), at(1, 19)));     // 29 days
+        QVERIFY(shop.job(6, 4, at(1, 2), at(1, 3)));      // collected long ago: never counted
+        QVERIFY(shop.job(7, 0, at(2, 17, 9)));            // registered today
+
+        const DashboardCounts c = computeDashboard(shop.tw.db(), kToday, {7, 30});
+        QVERIFY(c.ok);
+        QCOMPARE(c.untouched, 2);
+        QCOMPARE(c.uncollected, 1);
+
+        JobStore store(shop.tw.db());
+        QCOMPARE(listed(store, JobListRequest::untouched(kToday, 7)), (QList<qint64>{1, 3}));
+        QCOMPARE(listed(store, JobListRequest::uncollected(kToday, 30)), (QList<qint64>{4}));
+        QCOMPARE(listed(store, JobListRequest::uncollected(kToday, 29)), (QList<qint64>{4, 5}));
+        // One day: whatever has not changed today.
+        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {1, 1}).untouched, 3);
+    }
+
+    void aChangeResetsTheAge_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("status") << "status";
+        QTest::newRow("quote") << "quote";
+        QTest::newRow("parts") << "parts";
+        QTest::newRow("parts removed") << "parts removed";
+        QTest::newRow("deduction") << "deduction";
+    }
+    void aChangeResetsTheAge() {
+        QFETCH(QString, change);
+        Shop shop;
+        QVERIFY(shop.job(1, 1, at(1, 3)));
+        const PartRecord part = addStockPart(shop.tw, 9, 10, 5, 8);
+        JobParts parts(shop.tw.db());
+        if (change == "parts removed" || change == "deduction") {
+            QCOMPARE(parts.add(1, part), JobParts::AddResult::Added);
+            QCOMPARE(parts.editLine(1, 9, QStringLiteral("1"), QStringLiteral("8")).outcome,
+                     JobParts::Edit::Outcome::Stored);
+        }
+        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {7, 30}).untouched, 1);
+
+        shop.clock = QDateTime(kToday, QTime(10, 0));
+        if (change == "status") {
+            QCOMPARE(JobSettlement(shop.tw.db()).setStatus(1, 2),
+                     JobSettlement::StatusResult::Changed);
+        } else if (change == "quote") {
+            const RepairRecordResult r =
+                JobStore(shop.tw.db())
+                    .saveRepairRecord(1,
+                                      {QStringLiteral("0"),
+                                       QStringLiteral("50"),
+                                       QStringLiteral("10"),
+                                       QStringLiteral("60"),
+                                       {}},
+                                      QStringLiteral("换电容"), shop.clock);
+            QVERIFY(r.quoteSaved);
+        } else if (change == "parts") {
+            QCOMPARE(parts.add(1, part), JobParts::AddResult::Added);
+        } else if (change == "parts removed") {
+            QVERIFY(parts.remove(1, 9));
+        } else {
+            QVERIFY(parts.deduct(1));
+        }
+        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {7, 30}).untouched, 0);
+        QCOMPARE(shop.tw.scalar(QStringLiteral(
+                     "SELECT \"最后变更\" FROM \"业务变更\" WHERE \"业务编号\" = 1")),
+                 QVariant(QStringLiteral("2011-02-17 10:00:00")));
+    }
+
+    // A cancelled job leaves no mark behind; a quote row of a job that is
+    // gone marks nothing.
+    void cancelledJobsLeaveNoMark() {
+        Shop shop;
+        QVERIFY(shop.job(1, 0, at(1, 3)));
+        QVERIFY(JobSettlement(shop.tw.db()).cancel(1));
+        QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM \"业务变更\"")).toInt(), 0);
+        QVERIFY(shop.tw.exec(QStringLiteral("INSERT INTO \"费用\" (\"业务编号\") VALUES (1)")));
+        QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM \"业务变更\"")).toInt(), 0);
+    }
+
+    // A file of the previous version gets each job's latest known date.
+    void upgradeMarksTheHistory() {
+        Shop shop;
+        Database& db = shop.tw.db();
+        QVERIFY(addJob(shop.tw, 1, 1));
+        QVERIFY(addJob(shop.tw, 2, 3));
+        QVERIFY(
+            shop.tw.exec(QStringLiteral("UPDATE \"维修业务\" SET \"接修日期\" = "
+                                        "'2010-12-01 09:00:00' WHERE \"业务编号\" = 1")));
+        QVERIFY(shop.tw.exec(
+            QStringLiteral("UPDATE \"维修业务\" SET \"接修日期\" = '2010-11-01 09:00:00', "
+                           "\"完成时间\" = '2010-12-20 16:00:00' WHERE \"业务编号\" = 2")));
+        QStringList triggers;
+        {
+            QSqlQuery q =
+                db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                        "'trigger' AND name LIKE '业务变更%'"));
+            while (q.next()) triggers << q.value(0).toString();
+        }
+        QCOMPARE(triggers.size(), 9);
+        for (const QString& t : triggers)
+            QVERIFY(shop.tw.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(t)));
+        QVERIFY(shop.tw.exec(QStringLiteral("DROP TABLE \"业务变更\"")));
+        QVERIFY(shop.tw.exec(QStringLiteral("PRAGMA user_version = 4")));
+        QVERIFY(ensureSchema(db));
+        QCOMPARE(schemaVersion(db), 5);
+        QCOMPARE(shop.tw.scalar(QStringLiteral(
+                     "SELECT group_concat(\"业务编号\" || ':' || \"维修状态\" || ':' || "
+                     "\"最后变更\", ' ') FROM \"业务变更\"")),
+                 QVariant(QStringLiteral("1:1:2010-12-01 09:00:00 2:3:2010-12-20 16:00:00")));
+    }
+
+    // The two counters on the dashboard with the days of the settings, and
+    // the lists a click opens in the processing window.
+    void dashboardShowsTheCountersAndOpensTheirLists() {
+        Shop shop;
+        QVERIFY(shop.job(1, 0, at(2, 1)));
+        QVERIFY(shop.job(2, 3, at(1, 2), at(1, 10)));
+        ClerkSettings s;
+        s.untouchedDays = 10;
+        QVERIFY(writeClerkSettings(shop.tw.session->paths().settingsFile(), s));
+        FakeContext ctx;
+        ctx.clock = QDateTime(kToday, QTime(15, 30));
+        MainWindow main(ctx, *shop.tw.session);
+        main.refreshDashboard();
+        auto* untouched = main.findChild<ClickableLabel*>(QStringLiteral("标_未动"));
+        auto* uncollected = main.findChild<ClickableLabel*>(QStringLiteral("标_未取"));
+        QVERIFY(untouched && uncollected);
+        QCOMPARE(untouched->text(), QStringLiteral("1条"));
+        QCOMPARE(uncollected->text(), QStringLiteral("1条"));
+        QCOMPARE(main.findChild<QLabel*>(QStringLiteral("标签7"))->text(),
+                 QStringLiteral("10天未变动的业务"));
+        QCOMPARE(main.findChild<QLabel*>(QStringLiteral("标签8"))->text(),
+                 QStringLiteral("30天未取机的业务"));
+
+        QStringList shown;
+        ctx.onModal = [&](QDialog* d) {
+            if (auto* w = qobject_cast<JobProcessingWindow*>(d))
+                for (int r = 0; r < w->jobModel()->rowCount(); ++r)
+                    shown << w->jobModel()->cellText(r, 0);
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(untouched, Qt::LeftButton);
+        QCOMPARE(shown, QStringList{QStringLiteral("YW-1")});
+        shown.clear();
+        QTest::mouseClick(uncollected, Qt::LeftButton);
+        QCOMPARE(shown, QStringList{QStringLiteral("YW-2")});
+    }
+};
+
+QTEST_MAIN(AgeingTest)
+#include "ageing_test.moc"

@@ -46,7 +46,7 @@ class LedgerWindow : public QDialog {
 
     LedgerFilter filter() const;
     void listByFilters();
-    void showRows(const QVector<LedgerRow>& rows);
+    void showRows(const LedgerListing& listing);
     void chooseRow(int row);
     void chooseFirstRow();
     void showInPanel(int row);

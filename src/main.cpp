@@ -8,6 +8,7 @@
 #include "core/FileModes.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
+#include "core/db/Log.h"
 #include "core/ui/AppController.h"
 #include "core/ui/QtAppContext.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
 
     rs::Workspace ws(rs::AppPaths::forRunningProgram());
     ws.install = rs::loadInstallSettings(ws.paths);
+    // Support reads this log; without it the program still runs.
+    if (rs::installFileLog(ws.paths.logDir()))
+        qCInfo(rs::lcApp).noquote() << "started in" << ws.paths.programDir();
     rs::QtAppContext ctx;
     rs::AppController controller(ctx, ws);
     QObject::connect(&controller, &rs::AppController::finished, &app, &QApplication::quit,

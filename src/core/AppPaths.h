@@ -26,6 +26,8 @@ class AppPaths {
     QString backupLocationFile() const { return dir_ + QStringLiteral("/beifen.ini"); }
     QString backupDir() const { return dir_ + QStringLiteral("/beifen"); }
     QString backupLogFile() const { return dir_ + QStringLiteral("/备份日志.txt"); }
+    // The program's own log (repairshop.log and its rotated files), for support.
+    QString logDir() const { return dir_ + QStringLiteral("/log"); }
     QString materialsProgram() const { return dir_ + QStringLiteral("/资料中心"); }
     // Held while the program runs, so that one program at a time uses data/.
     QString lockFile() const { return dir_ + QStringLiteral("/data.lock"); }

@@ -14,6 +14,7 @@
 #include "core/IniFile.h"
 #include "core/Session.h"
 #include "core/db/DatabaseCheck.h"
+#include "core/db/Log.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -191,6 +192,10 @@ bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now
         }
     }
     prependBackupLog(paths.backupLogFile(), now, ok);
+    if (ok)
+        qCInfo(lcData).noquote() << "backup written:" << target;
+    else
+        qCWarning(lcData).noquote() << "backup failed:" << target;
     bool stored = true;
     if (ok && kind == BackupKind::Menu)
         stored = storeBackupLocation(paths, QFileInfo(target).absoluteFilePath());
@@ -238,7 +243,12 @@ RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, c
 RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive, const QDateTime& now,
                                 const ArchiveProgress& progress) {
     DataFilesClosed closed(ws);
-    return restoreIntoFolder(archive, ws.paths, now, progress);
+    const RestoreStatus status = restoreIntoFolder(archive, ws.paths, now, progress);
+    if (status == RestoreStatus::Ok)
+        qCInfo(lcData).noquote() << "restored from" << archive;
+    else
+        qCWarning(lcData).noquote() << "restore refused, status" << int(status) << ":" << archive;
+    return status;
 }
 
 }  // namespace rs

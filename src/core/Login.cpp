@@ -2,6 +2,7 @@
 
 #include "core/AccountStore.h"
 #include "core/PasswordHash.h"
+#include "core/db/Log.h"
 
 namespace rs {
 
@@ -26,13 +27,16 @@ LoginResult checkLogin(AccountStore& accounts, const QString& nameText, const QS
     const QString name = trimSpaces(nameText);
     const auto account = accounts.findFirst(name);
     if (!account) {
+        qCInfo(lcApp).noquote() << "login refused: unknown user";
         r.outcome = LoginOutcome::UnknownUser;
         return r;
     }
     if (!verifyPassword(password, account->passwordHash)) {
+        qCInfo(lcApp).noquote() << "login refused: wrong password for" << name;
         r.outcome = LoginOutcome::WrongPassword;
         return r;
     }
+    qCInfo(lcApp).noquote() << "logged in:" << name;
     r.outcome = LoginOutcome::Ok;
     r.user = name;
     r.scheme = account->scheme;

@@ -264,9 +264,7 @@ QString JobStore::searchColumn(JobSearchField field) {
 }
 
 QString JobStore::jobNumberSearchText(const QString& typed) {
-    const QString half = toHalfWidth(typed);
-    if (half.contains(QStringLiteral("YW-"), Qt::CaseInsensitive)) return half.mid(3);
-    return typed;
+    return numberSearchText(typed, QStringLiteral("YW-"));
 }
 
 bool JobStore::trigramAnswers(const QString& text) {

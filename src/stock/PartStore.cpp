@@ -94,9 +94,7 @@ PartRows PartStore::search(PartSearchField field, const QString& text) {
         case PartSearchField::Number: {
             // Numbers are shown as PJ-n, so a typed PJ- prefix (also in
             // full width, any case) means the number after it.
-            const QString half = toHalfWidth(text);
-            const QString wanted =
-                half.contains(QStringLiteral("PJ-"), Qt::CaseInsensitive) ? half.mid(3) : text;
+            const QString wanted = numberSearchText(text, QStringLiteral("PJ-"));
             q.where = QStringLiteral("CAST(\"配件编号\" AS TEXT) LIKE ? ESCAPE '\\'");
             q.binds = {likeContains(wanted)};
             break;

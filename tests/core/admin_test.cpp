@@ -211,8 +211,12 @@ class AdminTest : public QObject {
         SchemeAdminWindow w(ctx, *tw.session);
         QCOMPARE(w.windowTitle(), QStringLiteral("权限管理"));
         // One check box per flag, named and labelled after the function.
-        for (int i = 1; i <= kPermissionCount; ++i) {
-            const QString label = permissionLabel(Permission(i));
+        const QStringList labels{"系统初始化", "数据备份", "数据恢复", "用户管理",
+                                 "业务登记",   "维修检修", "客户回访", "权限管理",
+                                 "客户管理",   "员工管理", "配件管理", "收支管理",
+                                 "基础信息",   "配件资料", "家电资料", "销售管理"};
+        QCOMPARE(labels.size(), kPermissionCount);
+        for (const QString& label : labels) {
             auto* box = w.findChild<QCheckBox*>(QStringLiteral("选_") + label);
             QVERIFY2(box, qPrintable(label));
             QCOMPARE(box->text(), label);

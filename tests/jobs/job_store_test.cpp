@@ -167,7 +167,8 @@ void JobStoreTest::statusFilter() {
     for (const auto& r : page.rows) {
         QCOMPARE(r.cells.size(), 14);
         QCOMPARE(r.cells[0], QStringLiteral("YW-%1").arg(r.number));
-        QCOMPARE(r.cells[1], jobStatusText(r.status));
+        const QStringList statusTexts{"等待处理", "正在处理", "已派工", "等待取机", "已完成", ""};
+        QCOMPARE(r.cells[1], statusTexts.value(int(r.number - 10)));
         QCOMPARE(r.cells[3], QStringLiteral("客户%1").arg(r.number));
         QCOMPARE(r.cells[13], QStringLiteral("地址%1").arg(r.number));
     }

@@ -320,9 +320,12 @@ void ProcessingPartsTest::helpBalloon() {
     QVERIFY(!QToolTip::isVisible());
     QTest::mouseRelease(help, Qt::LeftButton);
     QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), JobPartsTab::helpHtml());
-    QVERIFY(
-        QToolTip::text().contains(QStringLiteral("双击数量或者单价可以修改，其他不允许修改。")));
+    QCOMPARE(
+        QToolTip::text(),
+        QStringLiteral(
+            "帮助：<br><hr color=red><br>1.点击导入配件按钮可以打开配件管理，从中选择配件双击添加！"
+            "<br><br>2.如果你要删除一行不需要的,那么点击那一行然后点击删除就可以了!<br><br>"
+            "<font color=red>双击数量或者单价可以修改，其他不允许修改。</font>"));
 }
 
 QTEST_MAIN(ProcessingPartsTest)

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <algorithm>
+
+#include "core/db/Log.h"
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -37,6 +39,7 @@ bool Database::open(const QString& path, bool create) {
     db.setConnectOptions(create ? QString() : QStringLiteral("QSQLITE_OPEN_READWRITE"));
     if (!db.open()) {
         lastError_ = db.lastError().text();
+        qCWarning(lcDb).noquote() << "cannot open" << path << ":" << lastError_;
         return false;
     }
     path_ = path;
@@ -44,6 +47,7 @@ bool Database::open(const QString& path, bool create) {
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         lastError_ = probe.lastError().text();
+        qCWarning(lcDb).noquote() << "not a readable database:" << path << ":" << lastError_;
         probe.finish();
         db.close();
         path_.clear();
@@ -89,21 +93,29 @@ bool Database::isOpen() const {
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
+bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : binds) q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        lastError_ = q.lastError().text();
+        // The statement's text only: bound values may be a customer's details.
+        qCWarning(lcDb).noquote() << "statement failed:" << lastError_ << "|"
+                                  << sql.simplified().left(300) << "|"
+                                  << QFileInfo(path_).fileName();
+    }
+    return ok;
+}
+
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
 
 bool Database::exec(const QString& sql, const QVariantList& binds, int* rowsAffected) {
     if (rowsAffected) *rowsAffected = 0;
     if (!isOpen()) return false;
     QSqlQuery q(connection());
-    if (!q.prepare(sql)) {
-        lastError_ = q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : binds) q.addBindValue(v);
-    if (!q.exec()) {
-        lastError_ = q.lastError().text();
-        return false;
-    }
+    if (!run(q, sql, binds)) return false;
     if (rowsAffected) *rowsAffected = q.numRowsAffected();
     return true;
 }
@@ -112,12 +124,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& binds) {
     QSqlQuery q(connection());
     if (!isOpen()) return q;
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        lastError_ = q.lastError().text();
-        return q;
-    }
-    for (const QVariant& v : binds) q.addBindValue(v);
-    if (!q.exec()) lastError_ = q.lastError().text();
+    run(q, sql, binds);
     return q;
 }
 
@@ -128,7 +135,15 @@ std::optional<QVariant> Database::scalar(const QString& sql, const QVariantList&
 }
 
 bool Database::begin() { return isOpen() && connection().transaction(); }
-bool Database::commit() { return isOpen() && connection().commit(); }
+bool Database::commit() {
+    if (!isOpen()) return false;
+    QSqlDatabase db = connection();
+    if (db.commit()) return true;
+    lastError_ = db.lastError().text();
+    qCWarning(lcDb).noquote() << "commit failed:" << lastError_ << "|"
+                              << QFileInfo(path_).fileName();
+    return false;
+}
 bool Database::rollback() { return isOpen() && connection().rollback(); }
 
 Transaction::Transaction(Database& db) : db_(db) { active_ = db_.begin(); }

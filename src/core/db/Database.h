@@ -47,6 +47,8 @@ class Database {
     bool rollback();
 
   private:
+    // Prepares, binds and runs; a failure is kept in lastError_ and logged.
+    bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds);
     void sizeCachesFor(qint64 fileBytes);
 
     QString name_;

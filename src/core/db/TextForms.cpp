@@ -137,6 +137,11 @@ bool isBlankChar(QChar c) {
 }
 }  // namespace
 
+QString numberSearchText(const QString& typed, const QString& prefix) {
+    const QString half = toHalfWidth(typed);
+    return half.contains(prefix, Qt::CaseInsensitive) ? half.mid(prefix.size()) : typed;
+}
+
 QString trimBlanks(const QString& text) {
     qsizetype b = 0, e = text.size();
     while (b < e && isBlankChar(text[b])) ++b;

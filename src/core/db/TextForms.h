@@ -32,6 +32,11 @@ QDateTime fromDbDateTime(const QVariant& v);  // invalid for a missing value
 // Full-width ASCII variants (ＡＢ１２－) and the ideographic space become
 // their half-width forms.
 QString toHalfWidth(const QString& text);
+// What a number search looks for when numbers are shown with a prefix
+// ("YW-15", "PJ-12"): typed text holding the prefix (full width or half,
+// any case) means what follows its first three characters; other text is
+// searched as typed.
+QString numberSearchText(const QString& typed, const QString& prefix);
 // Removes leading and trailing ASCII and full-width blanks.
 QString trimBlanks(const QString& text);
 bool isBlank(const QString& text);

@@ -11,6 +11,7 @@
 #include "core/ui/NumberCellDelegate.h"
 #include "core/ui/TextTableModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
 
 namespace rs {
@@ -64,7 +65,7 @@ void JobPartsTab::importParts() {
 }
 
 void JobPartsTab::addPickedPart(qint64 job, const PartRecord& part) {
-    const QString shown = QStringLiteral("PJ-") + QString::number(part.number);
+    const QString shown = PartStore::shownNumber(part.number);
     for (int r = 0; r < c_.model->rowCount(); ++r) {
         if (c_.model->cellText(r, kPartNumberColumn) == shown) {
             ctx_.message(QStringLiteral("该配件已经增加过!请勿重复添加!"));

@@ -19,6 +19,7 @@
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/LimitedTextEdit.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "stock/PartStore.h"
 
 namespace rs {
 
@@ -62,12 +63,12 @@ void JobProcessingWindow::fillPartsGrid(const QVector<UsedPart>& parts) {
     QVector<TextTableModel::Row> rows;
     rows.reserve(parts.size());
     for (const UsedPart& p : parts)
-        rows.push_back({{QStringLiteral("PJ-") + QString::number(p.partNumber), p.name, p.model,
-                         numberText(p.quantity), numberText(p.price), numberText(p.total),
-                         numberText(p.purchasePrice)},
-                        p.partNumber,
-                        {},
-                        {}});
+        rows.push_back(
+            {{PartStore::shownNumber(p.partNumber), p.name, p.model, numberText(p.quantity),
+              numberText(p.price), numberText(p.total), numberText(p.purchasePrice)},
+             p.partNumber,
+             {},
+             {}});
     partsModel_->setRows(std::move(rows));
 }
 

@@ -11,6 +11,7 @@
 #include "core/db/Log.h"
 #include "core/ui/AppController.h"
 #include "core/ui/QtAppContext.h"
+#include "core/ui/WindowMemory.h"
 
 int main(int argc, char* argv[]) {
     // Shop data, settings, logs and archives are the owner's alone.
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
 
     rs::Workspace ws(rs::AppPaths::forRunningProgram());
     ws.install = rs::loadInstallSettings(ws.paths);
+    ws.windowSettingsFile = rs::WindowMemory::defaultFile();
     // Support reads this log; without it the program still runs.
     if (rs::installFileLog(ws.paths.logDir()))
         qCInfo(rs::lcApp).noquote() << "started in" << ws.paths.programDir();

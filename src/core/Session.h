@@ -19,6 +19,9 @@ struct Workspace {
     Database db;  // the business database
     AccountStore accounts;
     SchemeStore schemes;
+    // The user's own file of window sizes and grid columns (under the user's
+    // configuration location); empty: windows are not remembered.
+    QString windowSettingsFile;
 };
 
 // What lives for one login: the user, the permission scheme and its flags,

@@ -282,12 +282,18 @@ class MainWindowTest : public QObject {
             w.resize(size);
             QTRY_COMPARE(w.size(), size);
             QTRY_COMPARE(picture->geometry().right(), w.centralWidget()->width() - 1);
+            // The reminder column is 198 wide up to the first size and
+            // grows with a wider window.
+            const int column = size.width() > 800 ? panel->width() : 198;
+            QVERIFY(column >= 198);
+            if (size.width() == 1100) QVERIFY(column > 240);
             QCOMPARE(panel->pos(), QPoint(0, 0));
-            QCOMPARE(panel->size(), QSize(198, 212));
+            QCOMPARE(panel->size(), QSize(column, 212));
             QCOMPARE(rolling->x(), 0);
+            QCOMPARE(rolling->width(), column);
             QVERIFY(rolling->y() >= 212);
             QCOMPARE(rolling->geometry().bottom(), w.centralWidget()->height() - 1);
-            QCOMPARE(picture->x(), 198);
+            QCOMPARE(picture->x(), column);
             QCOMPARE(picture->y(), 0);
             QCOMPARE(picture->height(), w.centralWidget()->height());
         }

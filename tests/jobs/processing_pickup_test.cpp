@@ -1,6 +1,7 @@
 // The group 信息 of the processing window: the status box, the pickup with
 // its settlement and the cancellation, driven through the window.
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
+#include "core/db/Log.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobProcessingWindow.h"
@@ -179,6 +181,8 @@ void ProcessingPickupTest::pickupOfTheExample() {
 }
 
 void ProcessingPickupTest::failedPickupLeavesNothing() {
+    QTemporaryDir logDir;
+    QVERIFY(installFileLog(logDir.path()));
     test::TestWorkspace w;
     QVERIFY(test::addJob(w, 15, 2));
     QVERIFY(
@@ -195,6 +199,15 @@ void ProcessingPickupTest::failedPickupLeavesNothing() {
     QCOMPARE(count(w, "回访"), 0);
     QCOMPARE(win.jobModel()->cellText(0, 1), QStringLiteral("已派工"));
     QCOMPARE(controlText(win, QStringLiteral("编_完成时间")), QStringLiteral("未完成"));
+    // Support finds the statement that failed and why in the log.
+    removeFileLog();
+    QFile log(logDir.filePath(QStringLiteral("repairshop.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    const QString line = logged.section(QStringLiteral(" W rs.db: "), 1).section('\n', 0, 0);
+    QVERIFY2(line.startsWith(QStringLiteral("statement failed: refused")), qPrintable(logged));
+    QVERIFY(
+        line.contains(QStringLiteral("| INSERT INTO \"回访\" (\"业务编号\") VALUES (?) | db.cdb")));
 }
 
 // A quote saved before the parts were added: the receipt and the repair

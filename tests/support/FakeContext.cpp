@@ -7,7 +7,14 @@ MsgResult FakeContext::message(const QString& text, const QString& caption, MsgI
     messages.push_back({text, caption, icon, buttons});
     if (buttons == MsgButtons::Ok) return MsgResult::Ok;
     if (!answers.isEmpty()) return answers.dequeue();
-    return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    switch (buttons) {
+        case MsgButtons::YesNo:
+            return MsgResult::No;
+        case MsgButtons::YesNoCancel:
+            return MsgResult::Cancel;
+        default:
+            return MsgResult::Ok;
+    }
 }
 
 QString FakeContext::saveFileName(const QString& startPath, const QString& filter,

@@ -20,8 +20,8 @@ class FakeContext : public AppContext {
         MsgButtons buttons;
     };
     QVector<Message> messages;
-    // Answers to OK/Cancel and Yes/No boxes; when empty OK, or No to a
-    // Yes/No question.
+    // Answers to OK/Cancel, Yes/No and Yes/No/Cancel boxes; when empty OK,
+    // or No to a Yes/No question, or Cancel to a Yes/No/Cancel question.
     QQueue<MsgResult> answers;
 
     QDateTime clock{QDate(2011, 2, 17), QTime(15, 30, 20)};

@@ -8,9 +8,11 @@
 
 namespace rs {
 
-Q_LOGGING_CATEGORY(lcApp, "rs.app")
-Q_LOGGING_CATEGORY(lcDb, "rs.db")
-Q_LOGGING_CATEGORY(lcData, "rs.data")
+// Debug messages are off unless QT_LOGGING_RULES turns them on, e.g.
+// QT_LOGGING_RULES="rs.*.debug=true".
+Q_LOGGING_CATEGORY(lcApp, "rs.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDb, "rs.db", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcData, "rs.data", QtInfoMsg)
 
 namespace {
 

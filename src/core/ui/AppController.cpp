@@ -1,11 +1,13 @@
 #include "core/ui/AppController.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include "core/DataFolder.h"
 #include "core/ui/LoginWindow.h"
 #include "core/ui/MainWindow.h"
 #include "core/ui/PreloadWindow.h"
+#include "core/ui/WindowMemory.h"
 
 namespace rs {
 
@@ -82,6 +84,10 @@ void AppController::onLoggedIn(const LoginResult& result) {
     session_ = std::make_unique<Session>(ws_);
     session_->user = result.user;
     session_->scheme = result.scheme;
+    if (!ws_.windowSettingsFile.isEmpty()) {
+        windowMemory_ = std::make_unique<WindowMemory>(ws_.windowSettingsFile, result.user);
+        qApp->installEventFilter(windowMemory_.get());
+    }
 
     loginSucceeded_ = true;
     preload_ = new PreloadWindow(ctx_, *session_);
@@ -99,6 +105,10 @@ void AppController::onLoggedIn(const LoginResult& result) {
 
 void AppController::onLogOff() {
     loggingOff_ = true;
+    // The user's main window is remembered now; the login window that
+    // follows belongs to nobody yet.
+    if (windowMemory_ && main_) windowMemory_->remember(main_);
+    windowMemory_.reset();
     // The new login window opens before the main window goes, so that the
     // program never runs out of windows.
     showLogin();

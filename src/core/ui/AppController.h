@@ -14,6 +14,7 @@ namespace rs {
 class LoginWindow;
 class MainWindow;
 class PreloadWindow;
+class WindowMemory;
 
 // Runs the windows in their order: login, preload, main window; log-off
 // returns to a new login window. Emits finished() when the program should end.
@@ -50,9 +51,10 @@ class AppController : public QObject {
     QPointer<PreloadWindow> preload_;
     QPointer<MainWindow> main_;
     bool loggingOff_ = false;
-    bool loginSucceeded_ = false;  // the current login window ended in a login
-    bool exitRequested_ = false;   // ... or in its 退 出 button
-    InstanceLock lock_;            // held until the controller goes
+    bool loginSucceeded_ = false;                 // the current login window ended in a login
+    bool exitRequested_ = false;                  // ... or in its 退 出 button
+    InstanceLock lock_;                           // held until the controller goes
+    std::unique_ptr<WindowMemory> windowMemory_;  // the logged-in user's windows
 };
 
 }  // namespace rs

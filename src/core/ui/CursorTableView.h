@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 
 namespace rs {
 
@@ -14,6 +15,11 @@ class CursorTableView : public QTableView {
   public:
     explicit CursorTableView(QWidget* parent = nullptr);
     void setModel(QAbstractItemModel* model) override;
+    // Asked before the clerk moves the cursor to another row (click, keys,
+    // typing a row's first letters); false keeps the cursor where it is, so
+    // a panel with unsaved changes is not left behind. Moves the program
+    // makes are not asked about.
+    void setLeaveCheck(std::function<bool()> check) { leaveCheck_ = std::move(check); }
 
   signals:
     // The new current row, or -1 when no row is current.
@@ -21,15 +27,22 @@ class CursorTableView : public QTableView {
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyboardSearch(const QString& search) override;
     // In a grid of whole rows Home and End go to the first and last row.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
   private:
     void report(int row);
+    // true when the clerk may go to the row (asks the leave check if the
+    // row is not the one the panel shows).
+    bool mayGoTo(int row);
 
     bool takingFocus_ = false;
+    bool blockReports_ = false;
     int reportedRow_ = -1;  // the last row reported, so a click on a row made
                             // current by the focus still loads it
+    std::function<bool()> leaveCheck_;
 };
 
 }  // namespace rs

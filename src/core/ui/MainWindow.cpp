@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,12 +53,14 @@ MainWindow::MainWindow(AppContext& ctx, Session& session, QWidget* parent)
     left->setSpacing(4);
     left->addWidget(buildDashboard());
     left->addWidget(buildRollingMenu(), 1);
-    row->addLayout(left);
+    // The reminder column grows with the window (from 198 wide at the first
+    // size), the picture takes the rest.
+    row->addLayout(left, 1);
     auto* picture = new BackgroundPicture(central);
     picture->setObjectName(QStringLiteral("背景图片"));
     picture->setMinimumSize(1, 1);
     picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    row->addWidget(picture, 1);
+    row->addWidget(picture, 3);
     setCentralWidget(central);
     buildStatusBar();
 
@@ -134,13 +137,37 @@ void MainWindow::buildMenus() {
     info->addSeparator();
     addItem(info, QStringLiteral("关于"), &MainWindow::openAbout);
     addItem(info, QStringLiteral("帮助"), nullptr);
+
+    // Keys for the everyday windows, shown beside their items. A disabled
+    // (forbidden) item's key does nothing, like the item itself.
+    const struct {
+        const char16_t* caption;
+        QKeySequence key;
+    } keys[] = {
+        {u"业务登记", QKeySequence(Qt::Key_F2)},
+        {u"维修检修", QKeySequence(Qt::Key_F3)},
+        {u"配件管理", QKeySequence(Qt::Key_F4)},
+        {u"销售管理", QKeySequence(Qt::Key_F5)},
+        {u"客户管理", QKeySequence(Qt::Key_F6)},
+        {u"收支管理", QKeySequence(Qt::Key_F7)},
+        {u"员工管理", QKeySequence(Qt::Key_F8)},
+        {u"客户回访", QKeySequence(Qt::Key_F9)},
+        {u"基础信息", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {u"配件资料", QKeySequence(Qt::CTRL | Qt::Key_J)},
+        {u"家电资料", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {u"数据备份", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {u"注销", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {u"退出", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& k : keys) actions_.value(QString::fromUtf16(k.caption))->setShortcut(k.key);
 }
 
 QWidget* MainWindow::buildDashboard() {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("外形框2"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedSize(198, 212);
+    frame->setMinimumWidth(198);
+    frame->setFixedHeight(212);
     auto* box = new QVBoxLayout(frame);
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(0);
@@ -162,6 +189,8 @@ QWidget* MainWindow::buildDashboard() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 1);
     struct RowDef {
         const char16_t* caption;
         const char16_t* value;
@@ -173,11 +202,13 @@ QWidget* MainWindow::buildDashboard() {
     for (int i = 0; i < 6; ++i) {
         auto* caption = new QLabel(QString::fromUtf16(rows[i].caption), backdrop);
         caption->setObjectName(QStringLiteral("标签%1").arg(i + 1));
-        caption->setFixedSize(126, 24);
+        caption->setMinimumWidth(126);
+        caption->setFixedHeight(24);
         auto* value = new ClickableLabel(backdrop);
         const QString name = QString::fromUtf16(rows[i].value);
         value->setObjectName(name);
-        value->setFixedSize(63, 24);
+        value->setMinimumWidth(63);
+        value->setFixedHeight(24);
         value->setCursor(Qt::PointingHandCursor);
         value->setStyleSheet(
             QStringLiteral("QLabel { color: #c0392b; } QLabel:disabled { color: gray; }"));
@@ -209,7 +240,7 @@ QWidget* MainWindow::buildDashboard() {
 QWidget* MainWindow::buildRollingMenu() {
     rolling_ = new QToolBox;
     rolling_->setObjectName(QStringLiteral("卷帘式菜单1"));
-    rolling_->setFixedWidth(198);
+    rolling_->setMinimumWidth(198);
     struct Item {
         const char16_t* caption;
         void (MainWindow::*slot)();

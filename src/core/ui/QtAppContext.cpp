@@ -43,6 +43,11 @@ MsgResult QtAppContext::message(const QString& text, const QString& caption, Msg
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
         case MsgButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
             break;

@@ -19,6 +19,7 @@
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
+#include "core/ui/UnsavedChanges.h"
 #include "jobs/Job.h"
 
 namespace rs {
@@ -77,11 +78,28 @@ void setComboText(QComboBox* c, const QString& text) {
 
 FollowUpWindow::FollowUpWindow(AppContext& ctx, Session& session, QWidget* parent)
     : QDialog(parent), ctx_(ctx), store_(session.db()) {
+    unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
     refreshList();
     caller_->addItems(store_.staffNames());
     caller_->setCurrentIndex(-1);
     caller_->setEditText(QString());
+
+    unsaved_->watch({form_, caller_, result_, note_});
+    // Only a shown job's follow-up can be saved.
+    unsaved_->setActiveWhen([this] { return shownJob_.has_value(); });
+    unsaved_->setSaveButton(findChild<QPushButton*>(QStringLiteral("按钮1")));
+    unsaved_->guard(grid_);
+    // No: the stored record comes back before the clerk moves on.
+    unsaved_->setDiscard([this] {
+        if (shownJob_) loadFollowUp(*shownJob_);
+    });
+    unsaved_->markClean();
+    searchEdit_->setFocus();
+}
+
+void FollowUpWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 void FollowUpWindow::buildUi() {
@@ -231,6 +249,7 @@ void FollowUpWindow::showRows(const QVector<FollowUpListRow>& rows) {
 
 void FollowUpWindow::goFirstPage() {
     if (pageEdit_->text() == QStringLiteral("1")) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(QStringLiteral("1"));
     refreshList();
 }
@@ -238,6 +257,7 @@ void FollowUpWindow::goFirstPage() {
 void FollowUpWindow::goPreviousPage() {
     const double p = textToNumber(pageEdit_->text());
     if (std::fabs(p - 1) <= 1e-7) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(numberText(p - 1));
     refreshList();
 }
@@ -245,6 +265,7 @@ void FollowUpWindow::goPreviousPage() {
 void FollowUpWindow::goNextPage() {
     const double p = textToNumber(pageEdit_->text());
     if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(numberText(p + 1));
     refreshList();
 }
@@ -252,6 +273,7 @@ void FollowUpWindow::goNextPage() {
 void FollowUpWindow::goLastPage() {
     const double p = textToNumber(pageEdit_->text());
     if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(QString::number(lastPageCount_));
     refreshList();
 }
@@ -263,6 +285,7 @@ void FollowUpWindow::search() {
         searchEdit_->setFocus();
         return;
     }
+    if (!unsaved_->confirmLeave()) return;
     const auto field = FollowUpSearchField(std::max(0, searchField_->currentIndex()));
     const QVector<FollowUpListRow> rows =
         store_.search(field, text).value_or(QVector<FollowUpListRow>{});
@@ -290,6 +313,7 @@ void FollowUpWindow::clearFields() {
     jobNumber_->clear();
     for (QComboBox* c : {caller_, result_, form_}) setComboText(c, QString());
     note_->setPlainText(QString());
+    unsaved_->markClean();
 }
 
 void FollowUpWindow::loadFollowUp(qint64 number) {
@@ -301,6 +325,7 @@ void FollowUpWindow::loadFollowUp(qint64 number) {
     setComboText(result_, f.result);
     setComboText(form_, f.form);
     note_->setPlainText(f.note);
+    unsaved_->markClean();
 }
 
 void FollowUpWindow::save() {
@@ -319,6 +344,8 @@ void FollowUpWindow::save() {
     // saying nothing would lose what was typed without a word.
     if (store_.save(*shownJob_, f) != FollowUpStore::SaveResult::Saved)
         ctx_.message(QStringLiteral("出错了~！"));
+    else
+        unsaved_->markClean();
 }
 
 }  // namespace rs

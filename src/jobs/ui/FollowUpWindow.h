@@ -13,6 +13,8 @@ class QPlainTextEdit;
 
 namespace rs {
 
+class UnsavedChanges;
+
 class AppContext;
 struct Session;
 class CursorTableView;
@@ -28,6 +30,9 @@ class FollowUpWindow : public QDialog {
 
     // The job whose follow-up the fields show.
     std::optional<qint64> shownJob() const { return shownJob_; }
+
+    // Closing asks first when the follow-up record typed is unsaved.
+    void reject() override;
 
   private:
     void buildUi();
@@ -63,6 +68,7 @@ class FollowUpWindow : public QDialog {
     QComboBox* caller_ = nullptr;
     QComboBox* result_ = nullptr;
     QPlainTextEdit* note_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
 };
 
 }  // namespace rs

@@ -19,6 +19,7 @@
 #include "core/Session.h"
 #include "core/ui/BalloonLabel.h"
 #include "core/ui/CursorTableView.h"
+#include "core/ui/UnsavedChanges.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -94,6 +95,7 @@ void JobProcessingWindow::buildUi() {
     setWindowTitle(QStringLiteral("维修业务[机器检修]"));
     setObjectName(QStringLiteral("维修业务[机器检修]"));
     resize(793, 606);
+    unsaved_ = new UnsavedChanges(ctx_, this);
 
     jobModel_ = new JobGridModel(this);
     jobModel_->setHeaders(kJobHeaders);
@@ -122,6 +124,15 @@ void JobProcessingWindow::buildUi() {
         if (!programMovesCursor_) followCursor();
     });
     connect(jobGrid_, &QTableView::doubleClicked, this, &JobProcessingWindow::editIntake);
+
+    // The repair record and the quote are typed here and kept only by
+    // 保存修改数据; the warranty type and the status are stored at once.
+    unsaved_->watch({repairMeasures_, partCost_, repairFee_, serviceFee_, costNote_});
+    unsaved_->setSaveButton(findChild<QPushButton*>(QStringLiteral("超级按钮5")));
+    unsaved_->guard(static_cast<CursorTableView*>(jobGrid_));
+    // No: whatever happens next shows the stored record again.
+    unsaved_->setDiscard([this] { shownJob_.reset(); });
+    searchEdit_->setFocus();
 }
 
 QWidget* JobProcessingWindow::buildTopRow() {
@@ -141,8 +152,15 @@ QWidget* JobProcessingWindow::buildTopRow() {
                              .arg(color.red())
                              .arg(color.green())
                              .arg(color.blue()));
-        // Every box refreshes the list at once.
-        connect(c, &QCheckBox::clicked, this, &JobProcessingWindow::refreshList);
+        // Every box refreshes the list at once, once unsaved figures of the
+        // shown job are dealt with; a clerk who stays keeps the old list.
+        connect(c, &QCheckBox::clicked, this, [this, c](bool ticked) {
+            if (!unsaved_->confirmLeave()) {
+                c->setChecked(!ticked);
+                return;
+            }
+            refreshList();
+        });
         boxes->addWidget(c);
         return c;
     };

@@ -14,6 +14,7 @@
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
 #include "core/ui/PrintedForm.h"
+#include "core/ui/UnsavedChanges.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -48,6 +49,10 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
     } else {
         refreshList();
     }
+}
+
+void JobProcessingWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 JobProcessingWindow::~JobProcessingWindow() {
@@ -193,6 +198,7 @@ void JobProcessingWindow::loadJob(qint64 number) {
     costNote_->setText(quote ? quote->note : QString());
     fillPartsGrid(store_.usedParts(number));
     recomputePartCost();
+    unsaved_->markClean();
 }
 
 // The panes' fields that come from the intake data.
@@ -236,10 +242,12 @@ void JobProcessingWindow::clearDetails() {
     setComboText(warranty_, QString());
     serial_->clear();
     partsModel_->clearRows();
+    unsaved_->markClean();
 }
 
 void JobProcessingWindow::goFirstPage() {
     if (pageEdit_->text() == QStringLiteral("1")) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(QStringLiteral("1"));
     refreshList();
 }
@@ -247,6 +255,7 @@ void JobProcessingWindow::goFirstPage() {
 void JobProcessingWindow::goPreviousPage() {
     const double p = textToNumber(pageEdit_->text());
     if (std::fabs(p - 1) <= 1e-7) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(numberText(p - 1));
     refreshList();
 }
@@ -254,6 +263,7 @@ void JobProcessingWindow::goPreviousPage() {
 void JobProcessingWindow::goNextPage() {
     const double p = textToNumber(pageEdit_->text());
     if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(numberText(p + 1));
     refreshList();
 }
@@ -261,6 +271,7 @@ void JobProcessingWindow::goNextPage() {
 void JobProcessingWindow::goLastPage() {
     const double p = textToNumber(pageEdit_->text());
     if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
+    if (!unsaved_->confirmLeave()) return;
     pageEdit_->setText(QString::number(lastPageCount_));
     refreshList();
 }
@@ -272,6 +283,7 @@ void JobProcessingWindow::search() {
         searchEdit_->setFocus();
         return;
     }
+    if (!unsaved_->confirmLeave()) return;
     const auto field = JobSearchField(std::max(0, searchField_->currentIndex()));
     const std::shared_ptr<JobRowSource> rows = store_.search(field, text);
     showSource(rows);
@@ -317,7 +329,10 @@ void JobProcessingWindow::pickRepairMeasures() {
         return;
     }
     if (!pickers_.repairMeasures) return;
-    if (const auto text = pickers_.repairMeasures()) repairMeasures_->setText(*text);
+    if (const auto text = pickers_.repairMeasures()) {
+        repairMeasures_->setText(*text);
+        unsaved_->touch(repairMeasures_);
+    }
 }
 
 void JobProcessingWindow::saveRepairRecord() {
@@ -351,6 +366,7 @@ void JobProcessingWindow::saveRepairRecord() {
         ctx_.message(QStringLiteral("出错了"));
         return;
     }
+    if (r.quoteSaved && r.measuresSaved) unsaved_->markClean();
     if (!r.quoteSaved)
         ctx_.message(r.hadQuote ? QStringLiteral("添加错误！") : QStringLiteral("出错了"));
     if (!r.measuresSaved) ctx_.message(QStringLiteral("出错了"));

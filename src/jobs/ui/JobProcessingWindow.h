@@ -26,6 +26,7 @@ class JobPartsTab;
 class JobSettlementActions;
 class LimitedTextEdit;
 class TextTableModel;
+class UnsavedChanges;
 enum class JobForm;
 
 // 维修业务[机器检修]: the job list with its filter, pager and search above;
@@ -68,6 +69,10 @@ class JobProcessingWindow : public QDialog {
     QLineEdit* serviceFeeEdit() const { return serviceFee_; }
     QLabel* totalLabel() const { return total_; }
     QComboBox* statusBox() const { return statusBox_; }
+    const UnsavedChanges& unsavedChanges() const { return *unsaved_; }
+
+    // Closing asks first when the repair record or the quote is unsaved.
+    void reject() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,6 +153,7 @@ class JobProcessingWindow : public QDialog {
     QComboBox* warranty_ = nullptr;
     QLabel* serial_ = nullptr;
     QLineEdit* completed_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
 };
 
 }  // namespace rs

@@ -14,6 +14,8 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/ui/FieldOrder.h"
+#include "core/ui/UnsavedChanges.h"
 
 namespace rs {
 
@@ -66,6 +68,7 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, QWidge
     const QString clock = clockText(ctx_.now().time());
     intakeClock_->setText(clock);
     appointmentClock_->setText(clock);
+    unsaved_->markClean();
 }
 
 RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJob edit,
@@ -79,6 +82,38 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJo
     fillLists();
     submitButton_->setText(QStringLiteral("修改"));
     loadJob(edit.number);
+    unsaved_->markClean();
+}
+
+void RegistrationWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
+}
+
+void RegistrationWindow::setUpKeyboard() {
+    unsaved_ = new UnsavedChanges(ctx_, this);
+    unsaved_->watch({intakeKind_,  intakeDate_, intakeClock_, appointmentDate_, appointmentClock_,
+                     name_,        phone_,      mobile_,      email_,           address_,
+                     technician_,  brand_,      machine_,     model_,           casing_,
+                     accessories_, fault_,      warranty_,    purchaseDate_,    makerOrderNo_,
+                     serial_});
+    unsaved_->setSaveButton(submitButton_);
+    // Tab and Enter follow the form: the intake times, the customer, the
+    // technician, the appliance column, then 登记. The clerk starts at the
+    // customer's name.
+    FieldOrder::install(
+        {intakeKind_,   intakeDate_,   intakeClock_, appointmentDate_, appointmentClock_,
+         name_,         customerPick_, phone_,       mobile_,          email_,
+         address_,      technician_,   brand_,       machine_,         model_,
+         casing_,       accessories_,  fault_,       faultPick_,       warranty_,
+         purchaseDate_, makerOrderNo_, serial_,      submitButton_,    closeButton_},
+        {intakeKind_,  intakeDate_, intakeClock_, appointmentDate_, appointmentClock_,
+         name_,        phone_,      mobile_,      email_,           address_,
+         technician_,  brand_,      machine_,     model_,           casing_,
+         accessories_, fault_,      warranty_,    purchaseDate_,    makerOrderNo_,
+         serial_},
+        submitButton_);
+    numberEdit_->setFocusPolicy(Qt::ClickFocus);
+    name_->setFocus();
 }
 
 void RegistrationWindow::buildUi() {
@@ -124,9 +159,9 @@ void RegistrationWindow::buildUi() {
     makerOrderNo_ = lineEdit(QStringLiteral("编_厂家单号"), 255, this);
     serial_ = lineEdit(QStringLiteral("编_备注"), 255, this);
 
-    auto* customerPick = new QPushButton(QStringLiteral("选择"), this);
+    auto* customerPick = customerPick_ = new QPushButton(QStringLiteral("选择"), this);
     customerPick->setObjectName(QStringLiteral("按_客户选择"));
-    auto* faultPick = new QPushButton(QStringLiteral("选择"), this);
+    auto* faultPick = faultPick_ = new QPushButton(QStringLiteral("选择"), this);
     faultPick->setObjectName(QStringLiteral("按_故障选择"));
     for (QPushButton* b : {customerPick, faultPick}) {
         b->setAutoDefault(false);
@@ -186,7 +221,7 @@ void RegistrationWindow::buildUi() {
     submitButton_ = new QPushButton(buttons);
     submitButton_->setObjectName(QStringLiteral("按钮_登记"));
     submitButton_->setAutoDefault(false);
-    auto* close = new QPushButton(QStringLiteral("关闭"), buttons);
+    auto* close = closeButton_ = new QPushButton(QStringLiteral("关闭"), buttons);
     close->setObjectName(QStringLiteral("按钮_关闭"));
     close->setAutoDefault(false);
     buttonRow->addStretch(1);
@@ -205,6 +240,7 @@ void RegistrationWindow::buildUi() {
     connect(faultPick, &QPushButton::clicked, this, &RegistrationWindow::pickFault);
     connect(submitButton_, &QPushButton::clicked, this, &RegistrationWindow::submit);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    setUpKeyboard();
 }
 
 void RegistrationWindow::fillLists() {
@@ -275,11 +311,16 @@ void RegistrationWindow::pickCustomer() {
     mobile_->setText(c->mobile);
     email_->setText(c->email);
     address_->setText(c->address);
+    // The clerk chose them: they count as typed.
+    for (QWidget* field : {name_, phone_, mobile_, email_, address_}) unsaved_->touch(field);
 }
 
 void RegistrationWindow::pickFault() {
     if (!pickers_.fault) return;
-    if (const auto text = pickers_.fault()) fault_->setText(*text);
+    if (const auto text = pickers_.fault()) {
+        fault_->setText(*text);
+        unsaved_->touch(fault_);
+    }
 }
 
 bool RegistrationWindow::checkRequired(bool technicianRequired) {
@@ -339,6 +380,7 @@ void RegistrationWindow::submit() {
         }
         showNextNumber();
         clearPerJobFields();
+        unsaved_->markClean();
         ctx_.message(QStringLiteral("登记成功！"));
         return;
     }
@@ -348,6 +390,7 @@ void RegistrationWindow::submit() {
         ctx_.message(QStringLiteral("修改失败！"));
         return;
     }
+    unsaved_->markClean();
     emit jobModified(job->number);
     ctx_.message(QStringLiteral("修改成功！"));
 }

@@ -16,6 +16,7 @@ namespace rs {
 
 class AppContext;
 struct Session;
+class UnsavedChanges;
 
 // Opens the registration window on an existing job, to correct its intake data.
 struct EditJob {
@@ -34,6 +35,10 @@ class RegistrationWindow : public QDialog {
 
     void setPickers(JobPickers pickers) { pickers_ = std::move(pickers); }
     bool isModifyMode() const { return edit_.has_value(); }
+    const UnsavedChanges& unsavedChanges() const { return *unsaved_; }
+
+    // Closing (关闭, Esc, the close box) asks first when typed data is unsaved.
+    void reject() override;
 
   signals:
     // A job's intake data was stored; the processing window refreshes its list.
@@ -53,6 +58,7 @@ class RegistrationWindow : public QDialog {
     // box does not read.
     std::optional<Job> jobFromFields() const;
     void clearPerJobFields();
+    void setUpKeyboard();
 
     AppContext& ctx_;
     JobStore store_;
@@ -82,6 +88,10 @@ class RegistrationWindow : public QDialog {
     QLineEdit* serial_ = nullptr;
     QComboBox* technician_ = nullptr;
     QPushButton* submitButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* customerPick_ = nullptr;
+    QPushButton* faultPick_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
 };
 
 }  // namespace rs

@@ -16,6 +16,7 @@
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
+#include "core/ui/UnsavedChanges.h"
 #include "people/ui/FormControls.h"
 
 namespace rs {
@@ -40,9 +41,16 @@ CustomerWindow::CustomerWindow(AppContext& ctx, Session& session, Use use, QWidg
     setObjectName(QStringLiteral("客户管理"));
     setWindowTitle(QStringLiteral("客户管理"));
     resize(633, 564);
+    unsaved_ = new UnsavedChanges(ctx_, this);
     buildControls();
     displayBox_->setCurrentIndex(0);
     fillPage();
+    unsaved_->markClean();
+    searchText_->setFocus();
+}
+
+void CustomerWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 void CustomerWindow::buildControls() {
@@ -178,7 +186,26 @@ void CustomerWindow::buildControls() {
     form->addLayout(actions, 4, 0, 1, 6);
     root->addWidget(panel);
 
-    connect(displayBox_, &QComboBox::activated, this, [this] { fillPage(); });
+    // The panel counts as changed only while a customer is being added or
+    // modified; only then can 保存 keep it.
+    unsaved_->watch(
+        {nameEdit_, sexBox_, phoneEdit_, mobileEdit_, emailEdit_, addressEdit_, remarkEdit_});
+    unsaved_->setActiveWhen([this] { return editMode_ != EditMode::None; });
+    unsaved_->setSaveButton(save);
+    unsaved_->guard(grid_);
+    unsaved_->setDiscard([this] {
+        newButton_->setText(kNewCaption);
+        setEditMode(EditMode::None);
+        onCursorMoved(cursorRow());
+    });
+
+    connect(displayBox_, &QComboBox::activated, this, [this] {
+        if (!unsaved_->confirmLeave()) {
+            displayBox_->setCurrentIndex(listedDisplay_);
+            return;
+        }
+        fillPage();
+    });
     connect(searchButton, &QPushButton::clicked, this, &CustomerWindow::onSearch);
     // Enter in the search text starts the search as 开始 does.
     connect(searchText_, &QLineEdit::returnPressed, this, &CustomerWindow::onSearch);
@@ -231,6 +258,7 @@ void CustomerWindow::showCustomers(const QVector<CustomerRecord>& customers) {
 
 void CustomerWindow::fillPage() {
     const auto filter = CustomerFilter(std::clamp(displayBox_->currentIndex(), 0, 2));
+    listedDisplay_ = int(filter);
     const CustomerPage page = store_.page(filter, pageBox_->text());
     pageCount_ = page.window.pageCount;
     pageSummary_->setText(page.window.summary());
@@ -238,6 +266,7 @@ void CustomerWindow::fillPage() {
 }
 
 void CustomerWindow::goToPage(qint64 page) {
+    if (!unsaved_->confirmLeave()) return;
     pageBox_->setText(QString::number(page));
     fillPage();
 }
@@ -291,6 +320,7 @@ void CustomerWindow::onCursorMoved(int row) {
         numberEdit_->clear();
         sexBox_->setCurrentIndex(-1);
         sexBox_->setEditText(QString());
+        unsaved_->markClean();
         return;
     }
     numberEdit_->setText(CustomerStore::shownNumber(c->number));
@@ -302,6 +332,7 @@ void CustomerWindow::onCursorMoved(int row) {
     emailEdit_->setText(c->email);
     addressEdit_->setText(c->address);
     remarkEdit_->setText(c->remark);
+    unsaved_->markClean();
 }
 
 void CustomerWindow::onNewOrCancel() {
@@ -310,12 +341,14 @@ void CustomerWindow::onNewOrCancel() {
         setEditMode(EditMode::None);
         numberEdit_->clear();
         clearTextFields();
+        unsaved_->markClean();
         return;
     }
     newButton_->setText(kCancelCaption);
     setEditMode(EditMode::Adding);
     showNextNumber();
     clearTextFields();
+    unsaved_->markClean();
 }
 
 void CustomerWindow::onModify() {
@@ -336,6 +369,7 @@ void CustomerWindow::onSave() {
             // Stay in adding mode, ready for the next customer.
             clearTextFields();
             showNextNumber();
+            unsaved_->markClean();
             ctx_.message(QStringLiteral("客户资料添加成功！"), kSuccessCaption);
             displayBox_->setCurrentIndex(0);
             fillPage();
@@ -349,6 +383,7 @@ void CustomerWindow::onSave() {
         const bool changed = number && store_.change(customerFromFields(name, *number));
         setEditMode(EditMode::None);
         if (changed) {
+            unsaved_->markClean();
             ctx_.message(QStringLiteral("客户资料修改成功！"), kSuccessCaption);
             displayBox_->setCurrentIndex(0);
             fillPage();
@@ -386,6 +421,7 @@ void CustomerWindow::onSearch() {
         searchText_->setFocus();
         return;
     }
+    if (!unsaved_->confirmLeave()) return;
     const auto field = CustomerSearchField(std::clamp(searchField_->currentIndex(), 0, 4));
     const CustomerRows rows = store_.search(field, searchText_->text());
     showCustomers(rows.customers);

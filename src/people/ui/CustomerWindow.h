@@ -19,6 +19,7 @@ class AppContext;
 struct Session;
 class TextTableModel;
 class CursorTableView;
+class UnsavedChanges;
 
 // 客户管理: the customer register, paged 200 to a page with a sex filter, its
 // search and the editor of a customer. Opened by a 选择 button it is also the
@@ -36,6 +37,9 @@ class CustomerWindow : public QDialog {
 
     // The customer double-clicked in a picker, taken from the grid's texts.
     std::optional<CustomerContact> pickedContact() const { return picked_; }
+
+    // Closing asks first when a customer being added or modified is unsaved.
+    void reject() override;
 
   private:
     enum class EditMode { None, Adding, Modifying };
@@ -85,6 +89,8 @@ class CustomerWindow : public QDialog {
     QLineEdit* addressEdit_ = nullptr;
     QLineEdit* remarkEdit_ = nullptr;
     QPushButton* newButton_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
+    int listedDisplay_ = 0;  // the sex filter of the listed page
 };
 
 // Opens the customer window as a picker and returns the customer the user

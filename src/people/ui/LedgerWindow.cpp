@@ -24,6 +24,7 @@
 #include "core/ui/CursorTableView.h"
 #include "core/ui/PrintPreview.h"
 #include "core/ui/PrintedForm.h"
+#include "core/ui/UnsavedChanges.h"
 #include "people/ui/LedgerGridModel.h"
 
 namespace rs {
@@ -76,6 +77,7 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     setObjectName(QStringLiteral("日常收支"));
     setWindowTitle(QStringLiteral("日常收支"));
     resize(623, 486);
+    unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
     customer_->addItems(store_.customerNames());
     customer_->setCurrentIndex(-1);
@@ -85,6 +87,31 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
         showRows(store_.listed(*request));
     else
         listByFilters();
+    shownKind_ = kinds_->checkedId();
+    shownPeriod_ = periods_->checkedId();
+
+    // The panel counts as changed only while it is open for 增加 or 修改.
+    unsaved_->watch({number_, date_, type_, customer_, amount_, remark_});
+    unsaved_->setActiveWhen([this] { return panel_->isEnabled(); });
+    unsaved_->setSaveButton(findChild<QPushButton*>(QStringLiteral("按钮_增加1")));
+    unsaved_->guard(grid_);
+    unsaved_->setDiscard([this] { setPanelEnabled(false); });
+    unsaved_->markClean();
+}
+
+void LedgerWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
+}
+
+void LedgerWindow::filterClicked() {
+    if (!unsaved_->confirmLeave()) {
+        kinds_->button(shownKind_)->setChecked(true);
+        periods_->button(shownPeriod_)->setChecked(true);
+        return;
+    }
+    shownKind_ = kinds_->checkedId();
+    shownPeriod_ = periods_->checkedId();
+    listByFilters();
 }
 
 // ---- Layout -----------------------------------------------------------------
@@ -168,8 +195,8 @@ QWidget* LedgerWindow::buildFilters() {
     h->addWidget(periodBox, 1);
 
     // A click on any filter lists again; changing the date alone does not.
-    connect(kinds_, &QButtonGroup::buttonClicked, this, &LedgerWindow::listByFilters);
-    connect(periods_, &QButtonGroup::buttonClicked, this, &LedgerWindow::listByFilters);
+    connect(kinds_, &QButtonGroup::buttonClicked, this, &LedgerWindow::filterClicked);
+    connect(periods_, &QButtonGroup::buttonClicked, this, &LedgerWindow::filterClicked);
     return row;
 }
 
@@ -297,6 +324,7 @@ void LedgerWindow::showInPanel(int row) {
     customer_->setEditText(e->customer);
     amount_->setText(e->amountText);
     remark_->setPlainText(e->remark);
+    unsaved_->markClean();
 }
 
 bool LedgerWindow::refuse(const QString& text, QWidget* focus) {
@@ -316,6 +344,7 @@ void LedgerWindow::add() {
     number_->setText(count ? LedgerStore::proposedNumber(date_->date(), *count) : QString());
     number_->setReadOnly(false);
     mode_ = EditMode::Adding;
+    unsaved_->markClean();
     number_->setFocus();
 }
 
@@ -376,6 +405,7 @@ void LedgerWindow::saveNew() {
             ctx_.message(QStringLiteral("单据名重复,请重新输入!"));
             return;
         case LedgerStore::AddResult::Added:
+            unsaved_->markClean();
             listByFilters();
             ctx_.message(QStringLiteral("添加成功"));
             chooseFirstRow();
@@ -402,6 +432,7 @@ void LedgerWindow::saveChange() {
         return;
     }
     if (panelRow_ && store_.change(*panelRow_, *entry)) {
+        unsaved_->markClean();
         listByFilters();
         ctx_.message(QStringLiteral("修改成功"));
     } else {

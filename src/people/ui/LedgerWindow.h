@@ -21,6 +21,7 @@ class AppContext;
 struct Session;
 class CursorTableView;
 class TextTableModel;
+class UnsavedChanges;
 
 // 日常收支: the ledger of a kind and period with income, expense and net
 // profit in the title; hand-kept entries are added, changed and deleted in
@@ -36,6 +37,9 @@ class LedgerWindow : public QDialog {
                  std::optional<LedgerListRequest> request = std::nullopt,
                  std::optional<LedgerOpeners> openers = std::nullopt, QWidget* parent = nullptr);
 
+    // Closing asks first when an entry being added or modified is unsaved.
+    void reject() override;
+
   private:
     enum class EditMode { Adding, Modifying };
 
@@ -46,6 +50,8 @@ class LedgerWindow : public QDialog {
 
     LedgerFilter filter() const;
     void listByFilters();
+    // A click on a filter lists again, once unsaved work is dealt with.
+    void filterClicked();
     void showRows(const LedgerListing& listing);
     void chooseRow(int row);
     void chooseFirstRow();
@@ -85,6 +91,9 @@ class LedgerWindow : public QDialog {
     QComboBox* customer_ = nullptr;
     QLineEdit* amount_ = nullptr;
     QPlainTextEdit* remark_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
+    int shownKind_ = 0;    // the filter buttons as last listed, put back when
+    int shownPeriod_ = 0;  // the clerk stays with unsaved work
 };
 
 }  // namespace rs

@@ -16,6 +16,7 @@
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
+#include "core/ui/UnsavedChanges.h"
 #include "people/ui/FormControls.h"
 
 namespace rs {
@@ -74,6 +75,7 @@ StaffWindow::StaffWindow(AppContext& ctx, Session& session,
     setObjectName(QStringLiteral("员工管理"));
     setWindowTitle(QStringLiteral("员工管理"));
     resize(684, 598);
+    unsaved_ = new UnsavedChanges(ctx_, this);
     buildControls();
     if (!session_.pay.settlementEnabled()) settleButton_->setEnabled(false);
     displayBox_->setCurrentIndex(0);
@@ -81,6 +83,12 @@ StaffWindow::StaffWindow(AppContext& ctx, Session& session,
     for (const JobTitle& t : titles_) titleBox_->addItem(t.title, t.baseSalary);
     titleBox_->setCurrentIndex(-1);
     listEmployees();
+    unsaved_->markClean();
+    searchText_->setFocus();
+}
+
+void StaffWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 void StaffWindow::buildControls() {
@@ -152,7 +160,26 @@ void StaffWindow::buildControls() {
     root->addWidget(grid_, 1);
     root->addWidget(buildPanel());
 
-    connect(displayBox_, &QComboBox::activated, this, [this] { listEmployees(); });
+    // The panel counts as changed only while an employee is being added or
+    // modified; only then can 保存 keep it.
+    unsaved_->watch({nameEdit_, sexBox_, ageEdit_, phoneEdit_, mobileEdit_, titleBox_, emailEdit_,
+                     educationBox_, idCardEdit_, addressEdit_, remarkEdit_});
+    unsaved_->setActiveWhen([this] { return editMode_ != EditMode::None; });
+    unsaved_->setSaveButton(saveButton_);
+    unsaved_->guard(grid_);
+    unsaved_->setDiscard([this] {
+        newButton_->setText(kNewCaption);
+        setEditMode(EditMode::None);
+        onCursorMoved(cursorRow());
+    });
+
+    connect(displayBox_, &QComboBox::activated, this, [this] {
+        if (!unsaved_->confirmLeave()) {
+            displayBox_->setCurrentIndex(listedDisplay_);
+            return;
+        }
+        listEmployees();
+    });
     connect(searchButton, &QPushButton::clicked, this, &StaffWindow::onSearch);
     // Enter in the search text starts the search as 开始 does.
     connect(searchText_, &QLineEdit::returnPressed, this, &StaffWindow::onSearch);
@@ -260,6 +287,7 @@ void StaffWindow::showEmployees(const QVector<EmployeeRecord>& employees) {
 
 void StaffWindow::listEmployees() {
     const auto filter = StaffFilter(std::clamp(displayBox_->currentIndex(), 0, 4));
+    listedDisplay_ = int(filter);
     showEmployees(store_.list(filter).employees);
 }
 
@@ -320,6 +348,7 @@ void StaffWindow::onCursorMoved(int row) {
         numberEdit_->clear();
         clearTextFields();
         deselectLists();
+        unsaved_->markClean();
         return;
     }
     numberEdit_->setText(StaffStore::shownNumber(e->number));
@@ -335,6 +364,7 @@ void StaffWindow::onCursorMoved(int row) {
     addressEdit_->setText(e->address);
     remarkEdit_->setText(e->remark);
     if (session_.pay.settlementEnabled()) showPay(row);
+    unsaved_->markClean();
 }
 
 void StaffWindow::onNewOrCancel() {
@@ -349,6 +379,7 @@ void StaffWindow::onNewOrCancel() {
     }
     clearTextFields();
     deselectLists();
+    unsaved_->markClean();
 }
 
 void StaffWindow::onModify() {
@@ -370,6 +401,7 @@ void StaffWindow::onSave() {
             clearTextFields();
             deselectLists();
             showNextNumber();
+            unsaved_->markClean();
             ctx_.message(QStringLiteral("员工资料添加成功！"), kSuccessCaption);
             displayBox_->setCurrentIndex(0);
             listEmployees();
@@ -384,6 +416,7 @@ void StaffWindow::onSave() {
     const bool changed = number && store_.change(employeeFromFields(*number));
     setEditMode(EditMode::None);
     if (changed) {
+        unsaved_->markClean();
         ctx_.message(QStringLiteral("员工资料修改成功！"), kSuccessCaption);
         displayBox_->setCurrentIndex(0);
         listEmployees();
@@ -420,6 +453,7 @@ void StaffWindow::onSearch() {
         searchText_->setFocus();
         return;
     }
+    if (!unsaved_->confirmLeave()) return;
     const auto field = StaffSearchField(std::clamp(searchField_->currentIndex(), 0, 5));
     showEmployees(store_.search(field, searchText_->text()).employees);
 }

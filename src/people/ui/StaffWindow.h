@@ -21,6 +21,7 @@ class AppContext;
 struct Session;
 class TextTableModel;
 class CursorTableView;
+class UnsavedChanges;
 
 // 员工管理: the staff register with its filter, search and editor, the pay due
 // to the employee under the cursor, the settlement of everyone listed
@@ -33,6 +34,9 @@ class StaffWindow : public QDialog {
     StaffWindow(AppContext& ctx, Session& session,
                 std::function<void(const QString& employeeName)> openLedgerForEmployee = {},
                 QWidget* parent = nullptr);
+
+    // Closing asks first when an employee being added or modified is unsaved.
+    void reject() override;
 
   private:
     enum class EditMode { None, Adding, Modifying };
@@ -93,6 +97,8 @@ class StaffWindow : public QDialog {
     QPushButton* saveButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
+    int listedDisplay_ = 0;  // the filter of the listed employees
 };
 
 }  // namespace rs

@@ -17,6 +17,7 @@
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
+#include "core/ui/UnsavedChanges.h"
 
 namespace rs {
 
@@ -38,6 +39,19 @@ CatalogueWindow::CatalogueWindow(AppContext& ctx, Session& session, CatalogueKin
     : QDialog(parent), ctx_(ctx), store_(session.db(), kind), kind_(kind) {
     buildUi();
     fillNames();
+    unsavedName_ = new UnsavedChanges(ctx_, this);
+    unsavedName_->watch(nameEdit_);
+    unsavedName_->setSave([this] { onAddName(); });
+    unsavedModel_ = new UnsavedChanges(ctx_, this);
+    unsavedModel_->watch(modelEdit_);
+    unsavedModel_->setSave([this] { onAddModel(); });
+    // A model typed for one name must not go to another unasked.
+    unsavedModel_->guard(nameGrid_);
+    nameEdit_->setFocus();
+}
+
+void CatalogueWindow::reject() {
+    if (unsavedName_->confirmLeave() && unsavedModel_->confirmLeave()) QDialog::reject();
 }
 
 void CatalogueWindow::buildUi() {
@@ -172,6 +186,7 @@ void CatalogueWindow::onAddName() {
         ctx_.message(QStringLiteral("添加失败！"), kErrorCaption, MsgIcon::Error);
         return;
     }
+    unsavedName_->markClean();
     fillNames();
 }
 
@@ -206,6 +221,7 @@ void CatalogueWindow::onAddModel() {
         ctx_.message(QStringLiteral("增加失败！"), kErrorCaption, MsgIcon::Error);
         return;
     }
+    unsavedModel_->markClean();
     showModels();
 }
 

@@ -14,6 +14,7 @@ class AppContext;
 struct Session;
 class CursorTableView;
 class TextTableModel;
+class UnsavedChanges;
 
 // 配件信息 and 家电信息: a two-level catalogue, the names on the left and the
 // models of the selected name on the right. Every change is written at once.
@@ -30,6 +31,8 @@ class CatalogueWindow : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing asks first about a name or model typed but not added.
+    void reject() override;
 
   private:
     void buildUi();
@@ -53,6 +56,8 @@ class CatalogueWindow : public QDialog {
     QTreeWidget* modelList_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;
     QLineEdit* modelEdit_ = nullptr;
+    UnsavedChanges* unsavedName_ = nullptr;  // each box has its own 增加
+    UnsavedChanges* unsavedModel_ = nullptr;
 };
 
 }  // namespace rs

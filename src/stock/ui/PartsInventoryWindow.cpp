@@ -18,6 +18,7 @@
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
+#include "core/ui/UnsavedChanges.h"
 
 namespace rs {
 
@@ -67,6 +68,7 @@ PartsInventoryWindow::PartsInventoryWindow(AppContext& ctx, Session& session,
     setObjectName(QStringLiteral("配件管理"));
     setWindowTitle(QStringLiteral("配件管理"));
     resize(734, 563);
+    unsaved_ = new UnsavedChanges(ctx_, this);
     buildControls();
 
     // The purchase price is not for the sales counter's eyes.
@@ -84,6 +86,12 @@ PartsInventoryWindow::PartsInventoryWindow(AppContext& ctx, Session& session,
         supplierBox_->setCurrentIndex(-1);
         nameBox_->setCurrentIndex(-1);
     }
+    unsaved_->markClean();
+    searchText_->setFocus();
+}
+
+void PartsInventoryWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 void PartsInventoryWindow::buildControls() {
@@ -251,27 +259,41 @@ void PartsInventoryWindow::buildControls() {
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
+    // The panel counts as changed only while a part is being added or
+    // modified; only then can 保存 keep it.
+    unsaved_->watch(
+        {nameBox_, modelBox_, supplierBox_, warningEdit_, quantityEdit_, purchaseEdit_, saleEdit_});
+    unsaved_->setActiveWhen([this] { return editMode_ != EditMode::None; });
+    unsaved_->setSaveButton(save);
+    unsaved_->guard(grid_);
+    unsaved_->setDiscard([this] {
+        newButton_->setText(kNewCaption);
+        onCursorMoved(cursorRow());
+    });
+
     connect(displayBox_, &QComboBox::activated, this, [this](int index) {
-        if (index == 0) showAllParts();
+        if (index == 0 && unsaved_->confirmLeave()) showAllParts();
     });
     connect(searchButton, &QPushButton::clicked, this, &PartsInventoryWindow::onSearch);
     // Enter in the search box starts the search, as a scanner types a number
     // and presses Enter.
     connect(searchText_, &QLineEdit::returnPressed, this, &PartsInventoryWindow::onSearch);
     connect(first, &QPushButton::clicked, this, [this] {
-        if (pageBox_->text() != QStringLiteral("1")) goToPage(1);
+        if (pageBox_->text() != QStringLiteral("1") && unsaved_->confirmLeave()) goToPage(1);
     });
     connect(previous, &QPushButton::clicked, this, [this] {
         const double p = textToNumber(pageBox_->text());
-        if (std::fabs(p - 1) > 0.0000001) goToPage(p - 1);
+        if (std::fabs(p - 1) > 0.0000001 && unsaved_->confirmLeave()) goToPage(p - 1);
     });
     connect(next, &QPushButton::clicked, this, [this] {
         const double p = textToNumber(pageBox_->text());
-        if (std::fabs(p - double(pageCount_)) > 0.0000001) goToPage(p + 1);
+        if (std::fabs(p - double(pageCount_)) > 0.0000001 && unsaved_->confirmLeave())
+            goToPage(p + 1);
     });
     connect(last, &QPushButton::clicked, this, [this] {
         const double p = textToNumber(pageBox_->text());
-        if (std::fabs(p - double(pageCount_)) > 0.0000001) goToPage(double(pageCount_));
+        if (std::fabs(p - double(pageCount_)) > 0.0000001 && unsaved_->confirmLeave())
+            goToPage(double(pageCount_));
     });
     connect(grid_, &CursorTableView::cursorMoved, this, [this](int row) {
         if (!removingRow_) onCursorMoved(row);
@@ -360,9 +382,11 @@ void PartsInventoryWindow::onCursorMoved(int row) {
         numberEdit_->clear();
         modelBox_->clear();
         modelBox_->setEditText(QString());
+        unsaved_->markClean();
         return;
     }
     showPart(row);
+    unsaved_->markClean();
 }
 
 void PartsInventoryWindow::showPart(int row) {
@@ -397,6 +421,7 @@ void PartsInventoryWindow::onNewOrCancel() {
         setEditMode(EditMode::None);
         clearEntryFields();
         numberEdit_->clear();
+        unsaved_->markClean();
         return;
     }
     newButton_->setText(kCancelCaption);
@@ -404,6 +429,7 @@ void PartsInventoryWindow::onNewOrCancel() {
     const std::optional<qint64> next = store_.nextNumber();
     numberEdit_->setText(next ? PartStore::shownNumber(*next) : QString());
     clearEntryFields();
+    unsaved_->markClean();
 }
 
 void PartsInventoryWindow::onModify() {
@@ -480,6 +506,7 @@ void PartsInventoryWindow::saveChangedPart() {
     switch (result) {
         case PartStore::SaveResult::Saved:
             setEditMode(EditMode::None);
+            unsaved_->markClean();
             ctx_.message(QStringLiteral("配件资料修改成功！"), QStringLiteral("成功"));
             showAllParts();
             break;
@@ -503,6 +530,7 @@ void PartsInventoryWindow::saveNewPart() {
             clearEntryFields();
             const std::optional<qint64> next = store_.nextNumber();
             numberEdit_->setText(next ? PartStore::shownNumber(*next) : QString());
+            unsaved_->markClean();
             ctx_.message(QStringLiteral("配件资料添加成功！"), QStringLiteral("成功"));
             showAllParts();
             break;
@@ -550,6 +578,7 @@ void PartsInventoryWindow::onSearch() {
         searchText_->setFocus();
         return;
     }
+    if (!unsaved_->confirmLeave()) return;
     const PartSearchField fields[] = {PartSearchField::Number, PartSearchField::Name,
                                       PartSearchField::Model};
     const int index = std::clamp(searchField_->currentIndex(), 0, 2);

@@ -19,6 +19,7 @@ class AppContext;
 class CursorTableView;
 struct Session;
 class TextTableModel;
+class UnsavedChanges;
 
 // 配件管理: the stock list, paged 200 to a page with the purchase value of
 // the listed parts, its search and the editor of a part. Opened by a job or
@@ -37,6 +38,9 @@ class PartsInventoryWindow : public QDialog {
     PartsInventoryWindow(AppContext& ctx, Session& session,
                          std::optional<PartListRequest> request = std::nullopt,
                          Use use = Use::Manage, QWidget* parent = nullptr);
+
+    // Closing asks first when a part being added or modified is unsaved.
+    void reject() override;
 
   signals:
     // A part was double-clicked in a picker; the window stays open for more.
@@ -97,6 +101,7 @@ class PartsInventoryWindow : public QDialog {
     QLineEdit* pageBox_ = nullptr;
     QLabel* pageSummary_ = nullptr;
     QLineEdit* totalBox_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
 };
 
 }  // namespace rs

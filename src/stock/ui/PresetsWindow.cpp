@@ -15,6 +15,7 @@
 #include "core/db/TextForms.h"
 #include "core/ui/CursorTableView.h"
 #include "core/ui/TextTableModel.h"
+#include "core/ui/UnsavedChanges.h"
 
 namespace rs {
 
@@ -78,11 +79,34 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 PresetsWindow::PresetsWindow(AppContext& ctx, Session& session, Opener opener, QWidget* parent)
     : QDialog(parent), ctx_(ctx), store_(session.db()), opener_(opener) {
+    unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
     // The window always passes the first category before the opener's; each
     // cursor move shows its category.
     putCursorOn(categoryGrid_, 0);
     putCursorOn(categoryGrid_, int(firstCategory(opener_)) - 1);
+
+    // Typed text is kept by 增加, or by 修改 when it was typed over a job
+    // title the grid showed in the boxes.
+    unsaved_->watch({content_, salary_});
+    unsaved_->setSave([this] {
+        if (category_ == PresetCategory::JobTitle && selectedRow(entryGrid_) >= 0)
+            onRename();
+        else
+            onAdd();
+    });
+    unsaved_->guard(categoryGrid_);
+    unsaved_->guard(entryGrid_);
+    unsaved_->markClean();
+    // A picker starts in the entries, where Enter takes one.
+    if (opener_ == Opener::Menu)
+        content_->setFocus();
+    else
+        entryGrid_->setFocus();
+}
+
+void PresetsWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 void PresetsWindow::buildUi() {
@@ -186,6 +210,7 @@ void PresetsWindow::onEntryMoved(int row) {
     if (category_ != PresetCategory::JobTitle || row < 0 || row >= entries_.size()) return;
     content_->setText(entries_[row].text);
     salary_->setText(numberText(entries_[row].salary));
+    unsaved_->markClean();
 }
 
 std::optional<double> PresetsWindow::typedSalary() {
@@ -224,6 +249,7 @@ void PresetsWindow::onAdd() {
         ctx_.message(kDuplicate);
         return;
     }
+    unsaved_->markClean();
     showCategory(*category);
 }
 
@@ -252,6 +278,7 @@ void PresetsWindow::onRename() {
         ctx_.message(kDuplicate);
         return;
     }
+    unsaved_->markClean();
     showCategory(*category);
 }
 

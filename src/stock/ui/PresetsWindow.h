@@ -15,6 +15,7 @@ class AppContext;
 struct Session;
 class CursorTableView;
 class TextTableModel;
+class UnsavedChanges;
 
 // 基本信息: the short pick lists (brands, casings, accessories, job titles
 // with their base salary, faults, fault causes, suppliers). The categories
@@ -37,6 +38,10 @@ class PresetsWindow : public QDialog {
     PresetCategory category() const { return category_; }
     // The entry picked, once the window closed on a pick.
     std::optional<QString> pickedText() const { return picked_; }
+
+    // Closing asks first when a typed entry has been neither added nor
+    // applied to the selected one.
+    void reject() override;
 
   private:
     void buildUi();
@@ -69,6 +74,7 @@ class PresetsWindow : public QDialog {
     QLineEdit* content_ = nullptr;
     QLabel* salaryLabel_ = nullptr;
     QLineEdit* salary_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
 };
 
 }  // namespace rs

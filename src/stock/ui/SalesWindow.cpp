@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTextDocument>
@@ -16,6 +17,7 @@
 #include "core/ui/PrintPreview.h"
 #include "core/ui/PrintedForm.h"
 #include "core/ui/TextTableModel.h"
+#include "core/ui/UnsavedChanges.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
 #include "stock/ui/SalePrintForm.h"
@@ -52,6 +54,7 @@ SalesWindow::SalesWindow(AppContext& ctx, Session& session, std::optional<QStrin
     setObjectName(QStringLiteral("销售管理"));
     setWindowTitle(QStringLiteral("销售管理"));
     resize(704, 545);
+    unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
     proposeNumber();
     const QStringList names = store_.handlerNames();
@@ -63,6 +66,20 @@ SalesWindow::SalesWindow(AppContext& ctx, Session& session, std::optional<QStrin
         showDocuments(store_.document(*documentNumber).rows);
     else
         fillPage();
+
+    // The document being composed is the panel; browsing the stored ones
+    // below never touches it, so only closing can lose it. A document needs
+    // at least one part before it can be saved at all.
+    unsaved_->watch({date_, number_, handler_, customer_, phone_, address_, payment_});
+    unsaved_->setActiveWhen([this] { return linesModel_->rowCount() > 0; });
+    unsaved_->setSaveButton(findChild<QPushButton*>(QStringLiteral("按钮_保存")));
+    unsaved_->markClean();
+    // A sale at the counter starts with the customer.
+    customer_->setFocus();
+}
+
+void SalesWindow::reject() {
+    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 // ---- Composing a document ---------------------------------------------------
@@ -78,6 +95,7 @@ void SalesWindow::pickCustomer() {
     customer_->setText(contact->name);
     phone_->setText(contact->phone);
     address_->setText(contact->address);
+    for (QWidget* field : {customer_, phone_, address_}) unsaved_->touch(field);
 }
 
 void SalesWindow::importParts() {
@@ -100,10 +118,12 @@ void SalesWindow::addPickedPart(const PartRecord& part) {
         {shown, part.name, part.model, QStringLiteral("0"), numberText(part.salePrice),
          QStringLiteral("0"), numberText(part.purchasePrice)},
         part.number);
+    unsaved_->markDirty();
 }
 
 void SalesWindow::lineEdited(int row, int column) {
     if (column != LineQuantity && column != LinePrice) return;
+    unsaved_->markDirty();
     // Only digits and a point can be typed; a cell left without a number
     // reads 0, and a number reads in its general form ("5." and "05" read 5).
     for (int c : {LineQuantity, LinePrice}) {
@@ -147,6 +167,7 @@ void SalesWindow::removeLine() {
     }
     chosenLine_ = -1;
     recomputeTotal();
+    unsaved_->markDirty();
 }
 
 void SalesWindow::recomputeTotal() {
@@ -230,6 +251,7 @@ void SalesWindow::save() {
     linesModel_->clearRows();
     chosenLine_ = -1;
     date_->setDate(ctx_.today());
+    unsaved_->markClean();
     pageBox_->setText(QStringLiteral("1"));
     fillPage();
     ctx_.message(QStringLiteral("添加成功！"));

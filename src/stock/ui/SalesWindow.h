@@ -21,6 +21,7 @@ struct PartRecord;
 struct Session;
 class CursorTableView;
 class TextTableModel;
+class UnsavedChanges;
 
 // 销售管理: the upper half composes a counter-sale document from parts
 // picked in the inventory and saves it (document, lines, stock and the
@@ -40,6 +41,9 @@ class SalesWindow : public QDialog {
 
     // Without a picker the 选择 button does nothing.
     void setCustomerPicker(CustomerPicker picker) { customerPicker_ = std::move(picker); }
+
+    // Closing asks first when a document being composed is unsaved.
+    void reject() override;
 
   private:
     void buildUi();
@@ -104,6 +108,7 @@ class SalesWindow : public QDialog {
     CursorTableView* documentsGrid_ = nullptr;
     TextTableModel* historyModel_ = nullptr;
     QTableView* historyGrid_ = nullptr;
+    UnsavedChanges* unsaved_ = nullptr;
 };
 
 }  // namespace rs

@@ -1,0 +1,195 @@
+// Every window with an edit panel asks before typed work is lost, and only
+// then: the same question, the same answers.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "Controls.h"
+#include "FakeContext.h"
+#include "GridInput.h"
+#include "ProcessingFixture.h"
+#include "TestWorkspace.h"
+#include "Typing.h"
+#include "jobs/JobSettlement.h"
+#include "jobs/ui/FollowUpWindow.h"
+#include "people/ui/CustomerWindow.h"
+#include "people/ui/LedgerWindow.h"
+#include "people/ui/StaffWindow.h"
+#include "stock/ui/CatalogueWindow.h"
+#include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/PresetsWindow.h"
+#include "stock/ui/SalesWindow.h"
+
+using namespace rs;
+using rs::test::child;
+using rs::test::edit;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("有未保存的修改，是否保存？");
+
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(AppContext&, Session&)> open;
+    // What the clerk does before typing (a mode button, a row) and where the
+    // typing goes.
+    std::function<void(QDialog&)> prepare;
+    const char16_t* field;
+    QString typed;
+};
+
+void press(QDialog& w, const char16_t* name) { child<QPushButton>(w, name)->click(); }
+
+QList<Case> cases() {
+    return {
+        {"parts",
+         [](AppContext& c, Session& s) { return std::make_unique<PartsInventoryWindow>(c, s); },
+         [](QDialog& w) { press(w, u"按钮_新建"); }, u"编_数量", QStringLiteral("5")},
+        {"customers",
+         [](AppContext& c, Session& s) { return std::make_unique<CustomerWindow>(c, s); },
+         [](QDialog& w) { press(w, u"按钮_新建"); }, u"编_姓名", QStringLiteral("张三")},
+        {"staff", [](AppContext& c, Session& s) { return std::make_unique<StaffWindow>(c, s); },
+         [](QDialog& w) { press(w, u"按钮_新建"); }, u"编_姓名", QStringLiteral("李工")},
+        {"ledger",
+         [](AppContext& c, Session& s) {
+             return std::make_unique<LedgerWindow>(c, s, std::nullopt, LedgerOpeners{});
+         },
+         [](QDialog& w) { press(w, u"按钮_增加"); }, u"编辑框_金额", QStringLiteral("12")},
+        {"presets", [](AppContext& c, Session& s) { return std::make_unique<PresetsWindow>(c, s); },
+         [](QDialog&) {}, u"编_内容", QStringLiteral("格力")},
+        {"catalogue",
+         [](AppContext& c, Session& s) {
+             return std::make_unique<CatalogueWindow>(c, s, CatalogueKind::Parts);
+         },
+         [](QDialog&) {}, u"编_类别", QStringLiteral("电容")},
+        {"follow-up",
+         [](AppContext& c, Session& s) { return std::make_unique<FollowUpWindow>(c, s); },
+         [](QDialog& w) { QVERIFY(test::clickRow(child<QTableView>(w, u"回访表格"), 0)); },
+         u"组_回访人", QStringLiteral("王工")},
+        {"sales", [](AppContext& c, Session& s) { return std::make_unique<SalesWindow>(c, s); },
+         [](QDialog&) {}, u"编_客户", QStringLiteral("赵六")},
+    };
+}
+
+void show(QWidget& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// A finished, picked-up job for the follow-up list and a stocked part.
+bool fillShop(test::TestWorkspace& w) {
+    PickupRequest r;
+    r.jobNumber = 1;
+    return test::addJob(w, 1, 3) &&
+           JobSettlement(w.db()).pickup(r, QDateTime(QDate(2011, 2, 17), QTime(15, 30))) &&
+           test::addStockPart(w, 7, 10, 2, 5).number == 7;
+}
+
+}  // namespace
+
+class UnsavedWindowsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void untouchedPanelsCloseWithoutAsking() {
+        for (const Case& c : cases()) {
+            test::TestWorkspace w;
+            QVERIFY(fillShop(w));
+            test::FakeContext ctx;
+            auto win = c.open(ctx, *w.session);
+            show(*win);
+            c.prepare(*win);
+            // Mode buttons and a row's load are the program's fills.
+            win->reject();
+            QVERIFY2(!ctx.texts().contains(kQuestion), c.name);
+            QVERIFY2(!win->isVisible(), c.name);
+        }
+    }
+
+    void typedChangesAskBeforeClosing() {
+        for (const Case& c : cases()) {
+            test::TestWorkspace w;
+            QVERIFY(fillShop(w));
+            test::FakeContext ctx;
+            auto win = c.open(ctx, *w.session);
+            show(*win);
+            c.prepare(*win);
+            QWidget* field = win->findChild<QWidget*>(QString::fromUtf16(c.field));
+            QVERIFY2(field, c.name);
+            if (std::string(c.name) == "sales") {
+                // A sale is a document once it has a part.
+                test::pickParts(ctx, {7});
+                press(*win, u"按_导入配件");
+            }
+            field->setFocus();
+            test::typeText(field, c.typed);
+            // Cancel: the window stays with the typed text.
+            ctx.answers.enqueue(MsgResult::Cancel);
+            QTest::keyClick(win.get(), Qt::Key_Escape);
+            QVERIFY2(ctx.texts().count(kQuestion) == 1, c.name);
+            QCOMPARE(ctx.messages.last().buttons, MsgButtons::YesNoCancel);
+            QCOMPARE(ctx.messages.last().caption, QStringLiteral("信息："));
+            QVERIFY2(win->isVisible(), c.name);
+            const auto* line = qobject_cast<QLineEdit*>(field);
+            const auto* combo = qobject_cast<QComboBox*>(field);
+            QCOMPARE(line ? line->text() : combo->currentText(), c.typed);
+            // No: the window closes (here by its close box).
+            ctx.answers.enqueue(MsgResult::No);
+            win->close();
+            QVERIFY2(ctx.texts().count(kQuestion) == 2, c.name);
+            QVERIFY2(!win->isVisible(), c.name);
+        }
+    }
+
+    // Yes goes through the window's own save; the panel is clean after it.
+    void yesSavesThroughTheWindowsSave() {
+        test::TestWorkspace w;
+        test::FakeContext ctx;
+        CustomerWindow win(ctx, *w.session);
+        show(win);
+        press(win, u"按钮_新建");
+        test::typeText(edit(win, u"编_姓名"), QStringLiteral("张三"));
+        test::typeText(edit(win, u"编_手机"), QStringLiteral("13800000000"));
+        ctx.answers.enqueue(MsgResult::Yes);
+        win.reject();
+        QCOMPARE(ctx.texts(), (QStringList{kQuestion, QStringLiteral("客户资料添加成功！")}));
+        QVERIFY(!win.isVisible());
+        QCOMPARE(w.scalar("SELECT \"手机\" FROM \"客户管理\" WHERE \"姓名\" = '张三'").toString(),
+                 QStringLiteral("13800000000"));
+    }
+
+    // In a window of modes, typing outside 新建 / 修改 cannot be saved and
+    // is not asked about; a row move while modifying is.
+    void modifyingAPartAsksOnTheGridCursor() {
+        test::TestWorkspace w;
+        QVERIFY(test::addStockPart(w, 1, 10, 2, 5).number == 1);
+        QVERIFY(test::addStockPart(w, 2, 20, 3, 6).number == 2);
+        test::FakeContext ctx;
+        PartsInventoryWindow win(ctx, *w.session);
+        show(win);
+        auto* grid = child<QTableView>(win, u"配件表格");
+        QVERIFY(test::clickRow(grid, 0));
+        test::typeText(edit(win, u"编_销售价"), QStringLiteral("9"));
+        QVERIFY(test::clickRow(grid, 1));
+        QVERIFY(ctx.messages.isEmpty());
+        press(win, u"按钮_修改");
+        edit(win, u"编_销售价")->setFocus();
+        edit(win, u"编_销售价")->selectAll();
+        test::typeText(edit(win, u"编_销售价"), QStringLiteral("8.5"));
+        QVERIFY(test::clickRow(grid, 0));
+        QCOMPARE(ctx.texts(), QStringList{kQuestion});
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(edit(win, u"编_销售价")->text(), QStringLiteral("8.5"));
+        ctx.answers.enqueue(MsgResult::Yes);
+        QVERIFY(test::clickRow(grid, 0));
+        QCOMPARE(ctx.texts().last(), QStringLiteral("配件资料修改成功！"));
+        QCOMPARE(w.scalar("SELECT \"销售价\" FROM \"配件管理\" WHERE \"配件编号\" = 2").toDouble(),
+                 8.5);
+    }
+};
+
+QTEST_MAIN(UnsavedWindowsTest)
+#include "unsaved_windows_test.moc"

@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -33,14 +35,22 @@
 #include "core/Backup.h"
 #include "core/Dashboard.h"
 #include "core/DataFolder.h"
+#include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
+#include "core/db/KeyList.h"
 #include "core/ui/MainWindow.h"
+#include "jobs/FollowUpStore.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "people/CustomerStore.h"
+#include "people/LedgerStore.h"
+#include "people/Payroll.h"
+#include "people/StaffStore.h"
 #include "stock/PartStore.h"
+#include "stock/SalesStore.h"
 
 using namespace rs;
 
@@ -108,24 +118,26 @@ QString rssText() {
 struct Result {
     QString name;
     double program = 0, raw = -1;
+    QString goal;
     QString note;
 };
 std::vector<Result> results;
 
 void print(const Result& r) {
     if (r.raw >= 0)
-        std::printf("| %s | %.1f | %.1f | %.2f | %s |\n", qPrintable(r.name), r.program, r.raw,
-                    r.raw > 0 ? r.program / r.raw : 0.0, qPrintable(r.note));
+        std::printf("| %s | %.1f | %.1f | %.2f | %s | %s |\n", qPrintable(r.name), r.program, r.raw,
+                    r.raw > 0 ? r.program / r.raw : 0.0, qPrintable(r.goal), qPrintable(r.note));
     else
-        std::printf("| %s | %.1f | – | – | %s |\n", qPrintable(r.name), r.program,
-                    qPrintable(r.note));
+        std::printf("| %s | %.1f | – | – | %s | %s |\n", qPrintable(r.name), r.program,
+                    qPrintable(r.goal), qPrintable(r.note));
     std::fflush(stdout);
 }
 
 // Times an operation of the program and the raw replay of its statements.
 // `prepare` runs before each timed run, untimed.
-void measure(Database& db, const QString& name, const std::function<void()>& op, int runs = 7,
-             const QString& note = {}, const std::function<void()>& prepare = {}) {
+void measure(Database& db, const QString& name, const QString& goal,
+             const std::function<void()>& op, int runs = 7, const QString& note = {},
+             const std::function<void()>& prepare = {}) {
     sqlite3* h = handleOf(db);
     std::vector<std::string> statements;
     recording = &statements;
@@ -143,7 +155,7 @@ void measure(Database& db, const QString& name, const std::function<void()>& op,
         replay(h, statements);
         raw.push_back(msSince(t));
     }
-    results.push_back({name, median(program), median(raw), note});
+    results.push_back({name, median(program), median(raw), goal, note});
     print(results.back());
 }
 
@@ -182,6 +194,84 @@ double timedCommand(const QString& program, const QStringList& args, const QStri
     return msSince(t);
 }
 
+// The wall time from starting a program to its first window of the class
+// (any window when empty) painted, as the preloaded probe reports it; -1 when
+// it did not report within 30 s.
+double timeToWindow(const QString& program, const QString& windowClass) {
+    const QString probe =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/libbench_startup_probe.so");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), probe);
+    env.insert(QStringLiteral("BENCH_PROBE_CLASS"), windowClass);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {});
+    double ms = -1;
+    while (p.waitForReadyRead(30000)) {
+        if (p.readAll().contains("shown")) {
+            ms = msSince(t);
+            break;
+        }
+    }
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return ms;
+}
+
+// Start to the login window of the program on the shop's folder, against a
+// bare Qt window (the "raw" column). The program finds its data next to its
+// executable, so a copy of it goes into the program directory.
+void measureStartup(const QString& dir) {
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../repairshop");
+    const QString program = dir + QStringLiteral("/repairshop");
+    QFile::remove(program);
+    if (!QFile::copy(built, program)) {
+        std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(built), qPrintable(program));
+        return;
+    }
+    const QString bare =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
+    std::vector<double> ours, yardstick;
+    timeToWindow(program, QStringLiteral("rs::LoginWindow"));  // warms the file cache
+    timeToWindow(bare, {});
+    for (int i = 0; i < 7; ++i) {
+        ours.push_back(timeToWindow(program, QStringLiteral("rs::LoginWindow")));
+        yardstick.push_back(timeToWindow(bare, {}));
+    }
+    QFile::remove(program);
+    const bool failed = std::find(ours.begin(), ours.end(), -1.0) != ours.end();
+    results.push_back({QStringLiteral("start to the login window"), median(ours), median(yardstick),
+                       QStringLiteral("≤ 300"),
+                       failed ? QStringLiteral("FAILED: no login window")
+                              : QStringLiteral("raw: a bare Qt window (one label) shown")});
+    print(results.back());
+}
+
+// Times the first, the middle and the last page of a list of `pages` pages.
+void measurePages(Database& db, const QString& what, qint64 pages, const QString& goal,
+                  const std::function<void(const QString&)>& open) {
+    for (const auto& [where, page] :
+         {std::pair{"first", qint64(1)}, std::pair{"middle", std::max<qint64>(1, (pages + 1) / 2)},
+          std::pair{"last", std::max<qint64>(1, pages)}})
+        measure(db, QStringLiteral("%1, %2 (of %3)").arg(what, QString::fromUtf8(where)).arg(pages),
+                goal, [&, page = page] { open(QString::number(page)); });
+}
+
+// Replaces every occurrence of `from` in the statements by `to`.
+void substitute(std::vector<std::string>& statements, const std::string& from,
+                const std::string& to) {
+    for (std::string& s : statements)
+        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+            s.replace(p, from.size(), to);
+}
+
 int run(const QString& dir, bool withBackup) {
     Shop shop(dir);
     if (!shop.ok) {
@@ -203,7 +293,10 @@ int run(const QString& dir, bool withBackup) {
         qPrintable(scalarText(db, "SELECT count(*) FROM \"客户管理\"")),
         double(QFileInfo(shop.ws.paths.databaseFile()).size()) / 1048576.0);
     std::printf(
-        "| operation | program ms | raw SQLite ms | ratio | note |\n|---|---:|---:|---:|---|\n");
+        "| operation | program ms | raw SQLite ms | ratio | goal | note |\n"
+        "|---|---:|---:|---:|---|---|\n");
+
+    measureStartup(dir);
 
     // The windows: a search matching every job shown in the grid, the
     // longest dashboard list, and the memory they take.
@@ -214,7 +307,7 @@ int run(const QString& dir, bool withBackup) {
         main.refreshDashboard();
         db.releaseMemory();
         const QString atMain = rssText();
-        std::printf("| memory at the main window | | | | %s |\n", qPrintable(atMain));
+        std::printf("| memory at the main window | | | | ≤ 80 MB | %s |\n", qPrintable(atMain));
         for (int round = 0; round < 2; ++round) {
             auto* win = new JobProcessingWindow(ctx, shop.session);
             win->show();
@@ -231,13 +324,15 @@ int run(const QString& dir, bool withBackup) {
             const QString label = win->findChild<QLabel*>(QStringLiteral("业务_页数"))->text();
             if (round == 1) {
                 results.push_back({QStringLiteral("window: search phone \"1\" to the shown grid"),
-                                   ms, -1, label + QStringLiteral("; ") + rssText()});
+                                   ms, -1, QStringLiteral("≤ 200, < 120 MB"),
+                                   label + QStringLiteral("; ") + rssText()});
                 print(results.back());
             }
             delete win;
             if (round == 1)
-                std::printf("| memory after that window closed | | | | %s |\n",
-                            qPrintable(rssText()));
+                std::printf(
+                    "| memory after that window closed | | | | near the main window | %s |\n",
+                    qPrintable(rssText()));
 
             t.restart();
             auto* list = new JobProcessingWindow(ctx, shop.session, JobListRequest::overdue(today));
@@ -247,15 +342,17 @@ int run(const QString& dir, bool withBackup) {
             if (round == 1) {
                 results.push_back(
                     {QStringLiteral("window: open 超出预约时间 list to the shown grid"), listMs, -1,
+                     QStringLiteral("≤ 200"),
                      QStringLiteral("%1 rows; ").arg(list->jobModel()->rowCount()) + rssText()});
                 print(results.back());
             }
             delete list;
         }
-        std::printf("| memory after both windows closed | | | | %s |\n", qPrintable(rssText()));
+        std::printf("| memory after both windows closed | | | | | %s |\n", qPrintable(rssText()));
     }
 
-    measure(db, QStringLiteral("dashboard, six counters"), [&] { computeDashboard(db, today); });
+    measure(db, QStringLiteral("dashboard, six counters"), QStringLiteral("≤ 10"),
+            [&] { computeDashboard(db, today); });
 
     // Pages of jobs.
     const JobStatusFilter defaults;
@@ -267,27 +364,30 @@ int run(const QString& dir, bool withBackup) {
     };
     for (const PageCase& c : {PageCase{"default states", defaults}, PageCase{"every state", every},
                               PageCase{"no state ticked", none}}) {
-        const qint64 pages = jobs.page(c.filter, QStringLiteral("1")).window.pageCount;
-        for (const auto& [where, page] : {std::pair{"first", qint64(1)},
-                                          std::pair{"middle", std::max<qint64>(1, (pages + 1) / 2)},
-                                          std::pair{"last", std::max<qint64>(1, pages)}}) {
-            measure(db,
-                    QStringLiteral("jobs page, %1, %2 (of %3)")
-                        .arg(QString::fromUtf8(c.name), QString::fromUtf8(where))
-                        .arg(pages),
-                    [&, page = page] { jobs.page(c.filter, QString::number(page)); });
-        }
+        measurePages(db, QStringLiteral("jobs page, ") + QString::fromUtf8(c.name),
+                     jobs.page(c.filter, QStringLiteral("1")).window.pageCount,
+                     QStringLiteral("≤ 25"),
+                     [&](const QString& page) { jobs.page(c.filter, page); });
     }
-    {
-        const qint64 pages = parts.page(QStringLiteral("1")).window.pageCount;
-        for (const auto& [where, page] : {std::pair{"first", qint64(1)},
-                                          std::pair{"middle", std::max<qint64>(1, (pages + 1) / 2)},
-                                          std::pair{"last", std::max<qint64>(1, pages)}})
-            measure(
-                db,
-                QStringLiteral("parts page, %1 (of %2)").arg(QString::fromUtf8(where)).arg(pages),
-                [&, page = page] { parts.page(QString::number(page)); });
-    }
+    measurePages(db, QStringLiteral("parts page"), parts.page(QStringLiteral("1")).window.pageCount,
+                 QStringLiteral("≤ 25"), [&](const QString& page) { parts.page(page); });
+    CustomerStore customers(db);
+    measurePages(db, QStringLiteral("customers page"),
+                 customers.page(CustomerFilter::All, QStringLiteral("1")).window.pageCount,
+                 QStringLiteral("≤ 25"),
+                 [&](const QString& page) { customers.page(CustomerFilter::All, page); });
+    measurePages(db, QStringLiteral("customers page, 男"),
+                 customers.page(CustomerFilter::Male, QStringLiteral("1")).window.pageCount,
+                 QStringLiteral("≤ 25"),
+                 [&](const QString& page) { customers.page(CustomerFilter::Male, page); });
+    SalesStore sales(db);
+    measurePages(db, QStringLiteral("sales documents page"),
+                 sales.page(QStringLiteral("1")).window.pageCount, QStringLiteral("≤ 25"),
+                 [&](const QString& page) { sales.page(page); });
+    FollowUpStore followUps(db);
+    measurePages(db, QStringLiteral("follow-up list (finished jobs) page"),
+                 followUps.page(QStringLiteral("1")).window.pageCount, QStringLiteral("≤ 25"),
+                 [&](const QString& page) { followUps.page(page); });
 
     // Searches: the result's keys and the first block the grid shows.
     const QString name3 = scalarText(
@@ -305,6 +405,7 @@ int run(const QString& dir, bool withBackup) {
         JobSearchField field;
         QString text;
     };
+    // Goals: 100 ms for three characters or more, 200 ms for fewer.
     const std::vector<SearchCase> searches{
         {QStringLiteral("customer name, 2 characters"), JobSearchField::Customer, name3.left(2)},
         {QStringLiteral("customer name, 3 characters"), JobSearchField::Customer, name3},
@@ -326,6 +427,7 @@ int run(const QString& dir, bool withBackup) {
             QStringLiteral("\"%1\": %2 hits").arg(s.text).arg(found ? found->size() : -1);
         measure(
             db, QStringLiteral("search ") + s.name,
+            s.text.size() >= 3 ? QStringLiteral("≤ 100") : QStringLiteral("≤ 200"),
             [&] {
                 if (auto rows = jobs.search(s.field, s.text))
                     rows->read(0, TextTableModel::kBlockRows);
@@ -344,7 +446,7 @@ int run(const QString& dir, bool withBackup) {
           ListCase{QStringLiteral("dashboard list 等待取机"), JobListRequest::awaitingPickup()}}) {
         const auto listed = jobs.requested(l.request);
         measure(
-            db, l.name,
+            db, l.name, QStringLiteral("≤ 200"),
             [&] {
                 if (auto rows = jobs.requested(l.request))
                     rows->read(0, TextTableModel::kBlockRows);
@@ -352,9 +454,158 @@ int run(const QString& dir, bool withBackup) {
             5, QStringLiteral("%1 rows").arg(listed ? listed->size() : -1));
     }
 
+    // The other windows' searches and lists, each read as its window reads it.
+    {
+        const QString customerName = scalarText(
+            db, QStringLiteral("SELECT \"姓名\" FROM \"客户管理\" WHERE length(\"姓名\") = 3 AND "
+                               "\"流水号\" >= (SELECT max(\"流水号\") / 2 FROM \"客户管理\") "
+                               "LIMIT 1"));
+        const QString mobile = scalarText(
+            db, QStringLiteral("SELECT \"手机\" FROM \"客户管理\" WHERE \"流水号\" >= (SELECT "
+                               "max(\"流水号\") / 3 FROM \"客户管理\") LIMIT 1"));
+        struct CustomerCase {
+            QString name;
+            CustomerSearchField field;
+            QString text;
+        };
+        for (const CustomerCase& c :
+             {CustomerCase{QStringLiteral("name, 2 characters"), CustomerSearchField::Name,
+                           customerName.left(2)},
+              CustomerCase{QStringLiteral("name, 3 characters"), CustomerSearchField::Name,
+                           customerName},
+              CustomerCase{QStringLiteral("mobile 138"), CustomerSearchField::Mobile,
+                           QStringLiteral("138")},
+              CustomerCase{QStringLiteral("mobile, 7 digits"), CustomerSearchField::Mobile,
+                           mobile.mid(2, 7)},
+              CustomerCase{QStringLiteral("number KH-12345"), CustomerSearchField::Number,
+                           QStringLiteral("KH-12345")}}) {
+            const CustomerRows found = customers.search(c.field, c.text);
+            measure(
+                db, QStringLiteral("customer search ") + c.name,
+                c.text.size() >= 3 ? QStringLiteral("≤ 100") : QStringLiteral("≤ 200"),
+                [&] { customers.search(c.field, c.text); }, 5,
+                QStringLiteral("\"%1\": %2 hits").arg(c.text).arg(found.customers.size()));
+        }
+    }
+    {
+        const QString handler = scalarText(
+            db, QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\" LIMIT 1"));
+        const QString document = scalarText(
+            db, QStringLiteral("SELECT \"单据编号\" FROM \"销售管理\" WHERE \"编号\" >= (SELECT "
+                               "max(\"编号\") / 2 FROM \"销售管理\") LIMIT 1"));
+        struct SaleCase {
+            QString name;
+            QString goal;
+            std::function<SaleList()> list;
+        };
+        for (const SaleCase& c :
+             {SaleCase{QStringLiteral("sales list 赊账 (on credit)"), QStringLiteral("≤ 200"),
+                       [&] { return sales.byPayment(SalePayment::OnCredit); }},
+              SaleCase{QStringLiteral("sales list of one handler"), QStringLiteral("≤ 200"),
+                       [&] { return sales.handlerIs(handler); }},
+              SaleCase{QStringLiteral("sales list of today"), QStringLiteral("≤ 200"),
+                       [&] { return sales.onDate(today); }},
+              SaleCase{QStringLiteral("sales search number, 8 characters"), QStringLiteral("≤ 100"),
+                       [&] { return sales.numberContains(document.mid(3, 8)); }},
+              SaleCase{QStringLiteral("sales search number, 2 characters"), QStringLiteral("≤ 200"),
+                       [&] { return sales.numberContains(QStringLiteral("12")); }}}) {
+            const qsizetype n = c.list().rows.size();
+            measure(
+                db, c.name, c.goal, [&] { c.list(); }, 5, QStringLiteral("%1 documents").arg(n));
+        }
+        measure(db, QStringLiteral("select a sales document (its lines)"), QStringLiteral("≤ 10"),
+                [&] {
+                    sales.document(document);
+                    sales.lines(document);
+                });
+    }
+    {
+        LedgerStore ledger(db);
+        const QString employee = scalarText(
+            db, QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\" LIMIT 1"));
+        const QDate middle = today.addYears(-5);
+        // What the window reads: the keys and totals, and the first block.
+        struct LedgerCase {
+            QString name;
+            std::function<LedgerListing()> list;
+        };
+        const auto filtered = [&](LedgerKind kind, LedgerPeriod period, QDate reference) {
+            return [&ledger, &today, kind, period, reference] {
+                return ledger.listed(LedgerFilter{kind, period, reference, today});
+            };
+        };
+        for (const LedgerCase& c :
+             {LedgerCase{QStringLiteral("ledger month, this month (the window's first list)"),
+                         filtered(LedgerKind::All, LedgerPeriod::Month, today)},
+              LedgerCase{QStringLiteral("ledger month, five years ago"),
+                         filtered(LedgerKind::All, LedgerPeriod::Month, middle)},
+              LedgerCase{QStringLiteral("ledger month, repair income"),
+                         filtered(LedgerKind::RepairIncome, LedgerPeriod::Month, middle)},
+              LedgerCase{QStringLiteral("ledger today"),
+                         filtered(LedgerKind::All, LedgerPeriod::Today, today)},
+              LedgerCase{QStringLiteral("ledger year, five years ago"),
+                         filtered(LedgerKind::All, LedgerPeriod::Year, middle)},
+              LedgerCase{QStringLiteral("ledger rows of one employee (staff window)"), [&] {
+                             return ledger.listed(LedgerListRequest::employeeRows(employee));
+                         }}}) {
+            const LedgerListing rows = c.list();
+            measure(
+                db, c.name, QStringLiteral("≤ 200"),
+                [&] {
+                    if (const LedgerListing l = c.list(); l.rows)
+                        l.rows->read(0, TextTableModel::kBlockRows);
+                },
+                5, QStringLiteral("%1 rows").arg(rows.rows ? rows.rows->size() : -1));
+        }
+    }
+    {
+        const QString customer = scalarText(
+            db,
+            QStringLiteral("SELECT \"客户名称\" FROM \"维修业务\" WHERE length(\"客户名称\") = 3 "
+                           "AND \"流水号\" >= (SELECT max(\"流水号\") / 5 FROM \"维修业务\") "
+                           "LIMIT 1"));
+        for (const auto& [name, text] :
+             {std::pair{QStringLiteral("follow-up search customer, 3 characters"), customer},
+              std::pair{QStringLiteral("follow-up search customer, 2 characters"),
+                        customer.left(2)}}) {
+            const auto found = followUps.search(FollowUpSearchField::Customer, text);
+            measure(
+                db, name, text.size() >= 3 ? QStringLiteral("≤ 100") : QStringLiteral("≤ 200"),
+                [&] { followUps.search(FollowUpSearchField::Customer, text); }, 5,
+                QStringLiteral("\"%1\": %2 hits").arg(text).arg(found ? found->size() : -1));
+        }
+    }
+    {
+        const QString partName = scalarText(
+            db, QStringLiteral("SELECT \"名称\" FROM \"配件管理\" WHERE \"编号\" >= (SELECT "
+                               "max(\"编号\") / 2 FROM \"配件管理\") LIMIT 1"));
+        struct PartCase {
+            QString name;
+            QString goal;
+            std::function<PartRows()> list;
+        };
+        for (const PartCase& c :
+             {PartCase{QStringLiteral("parts list 库存不足 (low stock)"), QStringLiteral("≤ 200"),
+                       [&] { return parts.list(PartListRequest::lowStock()); }},
+              PartCase{QStringLiteral("parts search name, 2 characters"), QStringLiteral("≤ 200"),
+                       [&] { return parts.search(PartSearchField::Name, partName.left(2)); }},
+              PartCase{QStringLiteral("parts search number PJ-4321"), QStringLiteral("≤ 100"), [&] {
+                           return parts.search(PartSearchField::Number, QStringLiteral("PJ-4321"));
+                       }}}) {
+            const qsizetype n = c.list().parts.size();
+            measure(
+                db, c.name, c.goal, [&] { c.list(); }, 5, QStringLiteral("%1 parts").arg(n));
+        }
+    }
+    {
+        StaffStore staff(db);
+        measure(db, QStringLiteral("staff list 未结算工资"), QStringLiteral("≤ 200"),
+                [&] { staff.list(StaffFilter::Unsettled); });
+    }
+
     // Selecting a job: what the panes read.
     const qint64 selected = midNumber.toLongLong();
-    measure(db, QStringLiteral("select a job (panes)"), [&] {
+    measure(db, QStringLiteral("select a job (panes)"), QStringLiteral("≤ 10"), [&] {
         jobs.find(selected);
         jobs.findQuote(selected);
         jobs.usedParts(selected);
@@ -395,10 +646,128 @@ int run(const QString& dir, bool withBackup) {
                 replay(h, statements);
                 raw.push_back(msSince(t));
             }
-            results.push_back(
-                {QStringLiteral("pickup (one transaction)"), median(program), median(raw), {}});
+            results.push_back({QStringLiteral("pickup (one transaction)"),
+                               median(program),
+                               median(raw),
+                               QStringLiteral("≤ 5"),
+                               {}});
             print(results.back());
         }
+    }
+
+    // Saving a counter sale of 20 lines; the raw replay saves it again under
+    // another number. Both are taken out again afterwards, stock included.
+    {
+        QVector<SaleLine> lines;
+        QVariantList stock;
+        QSqlQuery q = db.query(QStringLiteral(
+            "SELECT \"配件编号\", \"名称\", \"型号\", \"销售价\", \"进货价\", \"数量\" FROM "
+            "\"配件管理\" WHERE \"数量\" >= 20 ORDER BY \"编号\" LIMIT 20"));
+        while (q.next()) {
+            lines.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                             1, q.value(3).toDouble(), q.value(3).toDouble(),
+                             q.value(4).toDouble()});
+            stock << q.value(5);
+        }
+        q.finish();
+        const QString handler = scalarText(
+            db, QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\" LIMIT 1"));
+        const auto undo = [&] {
+            Transaction tx(db);
+            db.exec(QStringLiteral("DELETE FROM \"销售配件\" WHERE \"单据编号\" LIKE 'XS-BENCH%'"));
+            db.exec(QStringLiteral("DELETE FROM \"销售管理\" WHERE \"单据编号\" LIKE 'XS-BENCH%'"));
+            db.exec(QStringLiteral("DELETE FROM \"日常收支\" WHERE \"收入编号\" LIKE 'XS-BENCH%'"));
+            for (int i = 0; i < lines.size(); ++i)
+                db.exec(
+                    QStringLiteral("UPDATE \"配件管理\" SET \"数量\" = ? WHERE \"配件编号\" = ?"),
+                    {stock[i], lines[i].partNumber});
+            tx.commit();
+        };
+        std::vector<double> program, raw;
+        bool saved = lines.size() == 20;
+        for (int i = 0; i < 7 && saved; ++i) {
+            SaleDocument document;
+            document.number = QStringLiteral("XS-BENCH-%1").arg(i);
+            document.date = today;
+            document.handler = handler;
+            document.customer = QStringLiteral("王先生");
+            std::vector<std::string> statements;
+            recording = &statements;
+            QElapsedTimer t;
+            t.start();
+            saved = sales.save(document, lines, today) == SalesStore::SaveResult::Saved;
+            program.push_back(msSince(t));
+            recording = nullptr;
+            substitute(statements, document.number.toStdString(),
+                       QStringLiteral("XS-BENCHRAW-%1").arg(i).toStdString());
+            t.restart();
+            replay(handleOf(db), statements);
+            raw.push_back(msSince(t));
+        }
+        undo();
+        results.push_back({QStringLiteral("save a sale of 20 lines (one transaction)"),
+                           median(program),
+                           median(raw),
+                           {},
+                           saved ? QString() : QStringLiteral("FAILED")});
+        print(results.back());
+    }
+
+    // The pay settlement of the staff (50 employees): every unsettled row
+    // credited to them is marked and the wages are booked. Undone after each
+    // run, so that every run and the raw replay settle the same rows.
+    {
+        StaffStore staff(db);
+        const QVector<JobTitle> titles = staff.titles();
+        QVector<Payee> payees;
+        for (const EmployeeRecord& e : staff.list(StaffFilter::All).employees)
+            payees.push_back({e.name, e.title >= 0 && e.title < titles.size()
+                                          ? titles[e.title].title
+                                          : QString()});
+        const auto unsettled = readKeys(
+            db, QStringLiteral("SELECT \"编号\" FROM \"日常收支\" WHERE \"是否结算\" = 0"));
+        const QString lastRow =
+            scalarText(db, QStringLiteral("SELECT max(\"编号\") FROM \"日常收支\""));
+        QStringList ids;
+        for (qint64 id : unsettled.value_or(QVector<qint64>())) ids << QString::number(id);
+        const auto undo = [&] {
+            Transaction tx(db);
+            if (!ids.isEmpty())
+                db.exec(
+                    QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = 0 WHERE \"编号\" IN (") +
+                    ids.join(',') + ')');
+            db.exec(QStringLiteral("DELETE FROM \"日常收支\" WHERE \"编号\" > ?"), {lastRow});
+            tx.commit();
+        };
+        const QString ini = QDir::tempPath() + QStringLiteral("/bench_soft.ini");
+        std::vector<double> program, raw;
+        bool settled = true;
+        for (int i = 0; i < 5 && settled; ++i) {
+            PaySettings settings;
+            Payroll payroll(db, settings, ini);
+            std::vector<std::string> statements;
+            recording = &statements;
+            QElapsedTimer t;
+            t.start();
+            settled = payroll.settle(payees, titles, QDateTime(today, QTime(18, 0))).outcome ==
+                      Payroll::Outcome::Settled;
+            program.push_back(msSince(t));
+            recording = nullptr;
+            undo();
+            t.restart();
+            replay(handleOf(db), statements);
+            raw.push_back(msSince(t));
+            undo();
+        }
+        QFile::remove(ini);
+        results.push_back(
+            {QStringLiteral("pay settlement of %1 employees (one transaction)").arg(payees.size()),
+             median(program),
+             median(raw),
+             {},
+             settled ? QStringLiteral("%1 unsettled rows marked").arg(ids.size())
+                     : QStringLiteral("FAILED")});
+        print(results.back());
     }
 
     if (withBackup) {
@@ -414,6 +783,7 @@ int run(const QString& dir, bool withBackup) {
         const double zipMs = timedCommand(
             QStringLiteral("zip"), {QStringLiteral("-qr"), zipped, QStringLiteral("data")}, dir);
         results.push_back({QStringLiteral("backup of the data folder"), backupMs, zipMs,
+                           QStringLiteral("≥ 0.9× zip (ratio ≤ 1.11)"),
                            saved ? QStringLiteral("raw: zip -qr") : QStringLiteral("FAILED")});
         print(results.back());
         t.restart();
@@ -426,6 +796,7 @@ int run(const QString& dir, bool withBackup) {
             timedCommand(QStringLiteral("unzip"),
                          {QStringLiteral("-qo"), zipped, QStringLiteral("-d"), out}, dir);
         results.push_back({QStringLiteral("restore of the data folder"), restoreMs, unzipMs,
+                           QStringLiteral("≥ 0.9× unzip (ratio ≤ 1.11)"),
                            restored == RestoreStatus::Ok ? QStringLiteral("raw: unzip -qo")
                                                          : QStringLiteral("FAILED")});
         print(results.back());

@@ -1,6 +1,7 @@
 #include "jobs/FollowUpStore.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
@@ -29,20 +30,6 @@ FollowUpListRow listRow(const QSqlQuery& q) {
     return r;
 }
 
-QString searchColumn(FollowUpSearchField field) {
-    switch (field) {
-        case FollowUpSearchField::JobNumber:
-            return QStringLiteral("业务编号");
-        case FollowUpSearchField::Serial:
-            return QStringLiteral("序列号");
-        case FollowUpSearchField::Customer:
-            return QStringLiteral("客户名称");
-        case FollowUpSearchField::Phone:
-            return QStringLiteral("联系电话");
-    }
-    return {};
-}
-
 }  // namespace
 
 namespace {
@@ -69,9 +56,16 @@ std::unique_ptr<ExportSource> FollowUpStore::exportFinished(QVector<ExportColumn
 }
 
 FollowUpPage FollowUpStore::page(const QString& pageText) {
-    const ListQuery list = finishedList();
+    ListQuery list = finishedList();
+    list.key = list.orderBy;
     FollowUpPage p;
-    PagedRows paged = fetchPage(db_, list, pageText);
+    // Finished jobs are nearly all of a long history: the job list counts
+    // them without walking it.
+    JobStatusFilter finished{false, false, false, false, true};
+    const auto count = JobStore(db_).countInStates(finished);
+    p.window = pageWindow(count.value_or(0), parsePageText(pageText));
+    if (!count) return p;
+    PagedRows paged = fetchWindow(db_, list, p.window);
     p.window = paged.window;
     p.ok = paged.ok;
     if (!paged.ok) return p;
@@ -80,28 +74,46 @@ FollowUpPage FollowUpStore::page(const QString& pageText) {
     return p;
 }
 
-std::optional<QVector<FollowUpListRow>> FollowUpStore::listRows(const ListQuery& list) {
-    QSqlQuery q = fetchAll(db_, list);
-    if (!q.isActive()) return std::nullopt;
-    QVector<FollowUpListRow> rows;
-    while (q.next()) rows.push_back(listRow(q));
-    return rows;
-}
-
 std::optional<QVector<FollowUpListRow>> FollowUpStore::search(FollowUpSearchField field,
                                                               const QString& text) {
-    ListQuery q;
-    q.table = kJobs;
-    q.columns = kListColumns;
-    q.orderBy = QStringLiteral("\"流水号\"");
-    if (field == FollowUpSearchField::JobNumber) {
-        q.where = QStringLiteral("CAST(\"业务编号\" AS TEXT) LIKE ? ESCAPE '\\'");
-        q.binds = {likeContains(JobStore::jobNumberSearchText(text))};
-    } else {
-        q.where = ident(searchColumn(field)) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        q.binds = {likeContains(text)};
+    // The job search finds the same jobs (contains, % and _ literal, the
+    // job number also as YW-n) from its trigram and column indexes instead
+    // of reading every whole row; their lines are then read by row id.
+    JobSearchField jobField = JobSearchField::JobNumber;
+    switch (field) {
+        case FollowUpSearchField::JobNumber:
+            jobField = JobSearchField::JobNumber;
+            break;
+        case FollowUpSearchField::Serial:
+            jobField = JobSearchField::Serial;
+            break;
+        case FollowUpSearchField::Customer:
+            jobField = JobSearchField::Customer;
+            break;
+        case FollowUpSearchField::Phone:
+            jobField = JobSearchField::Phone;
+            break;
     }
-    return listRows(q);
+    const auto found = JobStore(db_).search(jobField, text);
+    if (!found) return std::nullopt;
+    const QVector<qint64>& ids = found->rowIds();
+    QVector<FollowUpListRow> rows;
+    rows.reserve(ids.size());
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype first = 0; first < ids.size(); first += kChunk) {
+        const qsizetype n = std::min(kChunk, ids.size() - first);
+        QVariantList binds;
+        binds.reserve(n);
+        for (qsizetype i = first; i < first + n; ++i) binds << ids[i];
+        QSqlQuery q = db_.query(
+            QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ") + kJobs +
+                QStringLiteral(" WHERE \"流水号\" IN (") + QStringLiteral("?, ").repeated(n - 1) +
+                QStringLiteral("?) ORDER BY \"流水号\""),
+            binds);
+        if (!q.isActive()) return std::nullopt;
+        while (q.next()) rows.push_back(listRow(q));
+    }
+    return rows;
 }
 
 std::optional<FollowUp> FollowUpStore::find(qint64 jobNumber) {

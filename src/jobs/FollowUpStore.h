@@ -69,8 +69,6 @@ class FollowUpStore {
     QStringList staffNames();
 
   private:
-    std::optional<QVector<FollowUpListRow>> listRows(const ListQuery& list);
-
     Database& db_;
 };
 

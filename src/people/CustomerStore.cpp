@@ -64,6 +64,7 @@ ListQuery filterList(CustomerFilter filter) {
     list.table = kTable;
     list.columns = kColumns;
     list.orderBy = QStringLiteral("\"流水号\"");
+    list.key = list.orderBy;
     if (filter != CustomerFilter::All) {
         list.where = QStringLiteral("\"性别\" = ?");
         list.binds = {filter == CustomerFilter::Male ? 1 : 0};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/db/Database.h"
+#include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 
@@ -74,7 +75,11 @@ LedgerRows LedgerStore::readAll(const ListQuery& query) {
     return out;
 }
 
-LedgerRows LedgerStore::list(const LedgerFilter& filter) {
+namespace {
+
+// The rows of a kind and period in insertion order; nothing when the
+// period's date is invalid.
+std::optional<ListQuery> filterQuery(const LedgerFilter& filter) {
     QStringList where;
     QVariantList binds;
     switch (filter.kind) {
@@ -111,7 +116,7 @@ LedgerRows LedgerStore::list(const LedgerFilter& filter) {
             to = from.addYears(1);
             break;
     }
-    if (!from.isValid()) return {};
+    if (!from.isValid()) return std::nullopt;
     where << QStringLiteral("\"日期\" >= ? AND \"日期\" < ?");
     binds << toDbDate(from) << toDbDate(to);
 
@@ -121,13 +126,62 @@ LedgerRows LedgerStore::list(const LedgerFilter& filter) {
     q.where = where.join(QStringLiteral(" AND "));
     q.binds = binds;
     q.orderBy = QStringLiteral("\"编号\"");
-    return readAll(q);
+    return q;
+}
+
+}  // namespace
+
+LedgerRows LedgerStore::list(const LedgerFilter& filter) {
+    const std::optional<ListQuery> q = filterQuery(filter);
+    return q ? readAll(*q) : LedgerRows{};
 }
 
 LedgerRows LedgerStore::list(const LedgerListRequest& request) {
     ListQuery q = request.query();
     q.columns = kColumns;
     return readAll(q);
+}
+
+LedgerListing LedgerStore::readListing(const ListQuery& query) {
+    // The keys, and the type and amount of each row for the totals.
+    LedgerListing out;
+    LedgerTotals totals;
+    QString sql = QStringLiteral("SELECT \"编号\", \"类型\", \"金额\" FROM ") + query.table;
+    if (!query.where.isEmpty()) sql += QStringLiteral(" WHERE ") + query.where;
+    sql += QStringLiteral(" ORDER BY \"编号\"");
+    auto ids = readKeys(db_, sql, query.binds, [&totals](const QVariantList& v) {
+        (typeOf(v[0]) == 0 ? totals.income : totals.expense) += v[1].toDouble();
+    });
+    if (!ids) return out;
+    out.rows = std::make_shared<LedgerRowSource>(db_, std::move(*ids));
+    out.totals = totals;
+    return out;
+}
+
+LedgerListing LedgerStore::listed(const LedgerFilter& filter) {
+    const std::optional<ListQuery> q = filterQuery(filter);
+    // An invalid period lists nothing, as list() does.
+    if (!q) return {std::make_shared<LedgerRowSource>(db_, QVector<qint64>()), {}};
+    return readListing(*q);
+}
+
+LedgerListing LedgerStore::listed(const LedgerListRequest& request) {
+    return readListing(request.query());
+}
+
+QVector<LedgerRow> LedgerStore::rowsWithIds(const QVector<qint64>& ids) {
+    QVector<LedgerRow> rows;
+    if (ids.isEmpty()) return rows;
+    QVariantList binds;
+    binds.reserve(ids.size());
+    for (qint64 id : ids) binds << id;
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"编号\" IN (%3) ORDER BY "
+                                 "\"编号\"")
+                      .arg(kColumns, kTable, QStringLiteral("?, ").repeated(ids.size() - 1) + '?'),
+                  binds);
+    while (q.next()) rows.push_back(readRow(q));
+    return rows;
 }
 
 std::optional<LedgerRow> LedgerStore::find(qint64 id) {

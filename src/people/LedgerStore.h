@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 #include "people/LedgerList.h"
+#include "people/LedgerRows.h"
 
 namespace rs {
 
@@ -62,6 +64,13 @@ LedgerTotals ledgerTotals(const QVector<LedgerRow>& rows);
 // 日常收支  收入合计:1500.5元 开支合计:2000元 纯利润:-499.5
 QString ledgerTitle(const LedgerTotals& totals);
 
+// A list as the ledger window shows it: the rows, read in blocks as shown,
+// and the totals of all of them (summed in list order, as ledgerTotals does).
+struct LedgerListing {
+    std::shared_ptr<LedgerRowSource> rows;  // null when the list cannot be read
+    LedgerTotals totals;
+};
+
 // An entry as the clerk keeps it by hand.
 struct LedgerEntry {
     QString number;
@@ -81,6 +90,12 @@ class LedgerStore {
     LedgerRows list(const LedgerFilter& filter);
     // The rows another window asked for, in insertion order.
     LedgerRows list(const LedgerListRequest& request);
+    // The same lists for the window: only the keys and the totals are read
+    // at once.
+    LedgerListing listed(const LedgerFilter& filter);
+    LedgerListing listed(const LedgerListRequest& request);
+    // The rows with these 编号, in insertion order.
+    QVector<LedgerRow> rowsWithIds(const QVector<qint64>& ids);
     std::optional<LedgerRow> find(qint64 id);
 
     // Number of rows of the whole ledger; nothing when it cannot be read.
@@ -103,6 +118,7 @@ class LedgerStore {
 
   private:
     LedgerRows readAll(const ListQuery& query);
+    LedgerListing readListing(const ListQuery& query);
 
     Database& db_;
 };

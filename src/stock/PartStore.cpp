@@ -67,6 +67,7 @@ PartPage PartStore::page(const QString& pageText) {
     list.table = kTable;
     list.columns = kColumns;
     list.orderBy = QStringLiteral("\"配件编号\"");
+    list.key = list.orderBy;
     PagedRows paged = fetchPage(db_, list, pageText);
     PartPage page;
     page.window = paged.window;

@@ -158,7 +158,9 @@ std::unique_ptr<ExportSource> SalesStore::exportAll(
 }
 
 SalePage SalesStore::page(const QString& pageText) {
-    PagedRows paged = fetchPage(db_, documents(), pageText);
+    ListQuery list = documents();
+    list.key = list.orderBy;
+    PagedRows paged = fetchPage(db_, list, pageText);
     SalePage page;
     page.window = paged.window;
     if (!paged.ok) return page;

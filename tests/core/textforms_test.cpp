@@ -66,6 +66,33 @@ class TextFormsTest : public QObject {
         QVERIFY(!fromDbDateTime(QVariant()).isValid());
     }
 
+    // The stored form is read digit by digit; anything else, and values the
+    // calendar or the clock has not, go through the general forms as before.
+    void storedDateTimesRead_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDateTime>("read");
+        QTest::newRow("stored form")
+            << "2011-02-17 15:30:20" << QDateTime(QDate(2011, 2, 17), QTime(15, 30, 20));
+        QTest::newRow("midnight") << "2025-06-16 00:00:00"
+                                  << QDateTime(QDate(2025, 6, 16), QTime(0, 0));
+        QTest::newRow("leap day") << "2012-02-29 23:59:59"
+                                  << QDateTime(QDate(2012, 2, 29), QTime(23, 59, 59));
+        QTest::newRow("no such day") << "2011-02-30 10:00:00" << QDateTime();
+        QTest::newRow("no such hour: the day")
+            << "2011-02-17 25:00:00" << QDateTime(QDate(2011, 2, 17), QTime(0, 0));
+        QTest::newRow("minutes only")
+            << "2011-02-17 15:30" << QDateTime(QDate(2011, 2, 17), QTime(15, 30));
+        QTest::newRow("date only") << "2011-02-17" << QDateTime(QDate(2011, 2, 17), QTime(0, 0));
+        QTest::newRow("full-width digits") << "２０１１-02-17 15:30:20" << QDateTime();
+        QTest::newRow("letters") << "2011-02-1x 15:30:20" << QDateTime();
+        QTest::newRow("year 0") << "0000-01-01 00:00:00" << QDateTime();
+    }
+    void storedDateTimesRead() {
+        QFETCH(QString, stored);
+        QFETCH(QDateTime, read);
+        QCOMPARE(fromDbDateTime(stored), read);
+    }
+
     void textToNumber_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("number");

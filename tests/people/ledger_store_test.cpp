@@ -195,6 +195,65 @@ class LedgerStoreTest : public QObject {
         QCOMPARE(numbers(rows), (QStringList{"a", "c"}));
         QVERIFY(rows.rows[1].settled);
     }
+
+    // The window's list reads keys and totals at once and the rows in
+    // blocks: the same rows in the same order, the same cells and exactly
+    // the same totals as the rows read whole. Types and amounts include
+    // what a damaged or foreign file may hold.
+    void listingInBlocksMatchesTheWholeList() {
+        test::TestWorkspace tw;
+        {
+            Transaction tx(tw.db());
+            addRow(tw, "before", QDate(2011, 1, 31), 0, 5);
+            for (int i = 0; i < 300; ++i) {
+                const QVariant type = i % 5 == 0    ? QVariant(1)
+                                      : i % 17 == 0 ? QVariant()
+                                      : i % 19 == 0 ? QVariant("abc")
+                                      : i % 29 == 0 ? QVariant(0.9)
+                                                    : QVariant(0);
+                const QVariant amount = i % 23 == 0 ? QVariant("12.5元") : QVariant(i * 1.1);
+                addRow(tw, QStringLiteral("R%1").arg(i), QDate(2011, 2, 1 + i % 28), type, amount,
+                       "维修业务", "李四");
+            }
+            addRow(tw, "after", QDate(2011, 3, 1), 0, 5);
+            QVERIFY(tx.commit());
+        }
+        LedgerStore store(tw.db());
+        const LedgerFilter february{LedgerKind::All, LedgerPeriod::Month, QDate(2011, 2, 17),
+                                    QDate(2011, 2, 17)};
+        const LedgerRows whole = store.list(february);
+        const LedgerListing listing = store.listed(february);
+        QVERIFY(listing.rows);
+        QCOMPARE(listing.rows->size(), 300);
+        QCOMPARE(whole.rows.size(), 300);
+        // Exact, not fuzzy: the sums run over the same values in the same order.
+        QVERIFY(listing.totals.income == ledgerTotals(whole.rows).income);
+        QVERIFY(listing.totals.expense == ledgerTotals(whole.rows).expense);
+        QCOMPARE(listing.totals.income, 33496.1);
+        QCOMPARE(listing.totals.expense, 13536.6);
+        // Blocks of 128 and a read across their boundary.
+        QVector<GridRow> shown = listing.rows->read(0, 128);
+        shown += listing.rows->read(128, 100);
+        shown += listing.rows->read(228, 128);
+        QCOMPARE(shown.size(), 300);
+        for (int i = 0; i < 300; ++i) {
+            QCOMPARE(shown[i].key, QVariant(whole.rows[i].id));
+            QCOMPARE(shown[i].cells, ledgerGridCells(whole.rows[i]));
+        }
+        QCOMPARE(shown[0].cells, (QStringList{"R0", "2011年2月1日", "支出", "", "12.5元", "",
+                                              "维修业务", "李四", ""}));
+        QCOMPARE(shown[19].cells[2], QString());
+        QCOMPARE(shown[29].cells[2], QStringLiteral("收入"));
+        QCOMPARE(shown[23].cells[4], QStringLiteral("12.5元"));
+        QCOMPARE(listing.rows->find(whole.rows[200].id), 200);
+
+        // An employee's rows, as the staff window asks for them.
+        const LedgerListing employee =
+            store.listed(LedgerListRequest::employeeRows(QStringLiteral("李四")));
+        QVERIFY(employee.rows);
+        QCOMPARE(employee.rows->size(), 300);
+        QVERIFY(employee.totals.income == listing.totals.income);
+    }
 };
 
 QTEST_GUILESS_MAIN(LedgerStoreTest)

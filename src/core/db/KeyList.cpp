@@ -39,10 +39,32 @@ bool bind(sqlite3_stmt* stmt, int index, const QVariant& v) {
     }
 }
 
+QVariant columnValue(sqlite3_stmt* stmt, int c) {
+    switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(stmt, c));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, c);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                     sqlite3_column_bytes(stmt, c));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                              sqlite3_column_bytes(stmt, c));
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql,
                                         const QVariantList& binds) {
+    return readKeys(db, sql, binds, {});
+}
+
+std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql, const QVariantList& binds,
+                                        const std::function<void(const QVariantList&)>& row) {
     sqlite3* h = handleOf(db);
     if (!h) return std::nullopt;
     sqlite3_stmt* stmt = nullptr;
@@ -52,9 +74,16 @@ std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql,
     bool ok = true;
     for (int i = 0; i < binds.size() && ok; ++i) ok = bind(stmt, i + 1, binds[i]);
     QVector<qint64> keys;
+    const int columns = row ? sqlite3_column_count(stmt) : 0;
+    QVariantList values;
     int rc = SQLITE_DONE;
-    while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         keys.push_back(sqlite3_column_int64(stmt, 0));
+        if (!row) continue;
+        values.clear();
+        for (int c = 1; c < columns; ++c) values << columnValue(stmt, c);
+        row(values);
+    }
     sqlite3_finalize(stmt);
     if (!ok || rc != SQLITE_DONE) return std::nullopt;
     return keys;

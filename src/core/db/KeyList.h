@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace rs {
@@ -16,6 +17,12 @@ class Database;
 // Nothing when the query fails.
 std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql,
                                         const QVariantList& binds = {});
+// As readKeys, and hands the further columns of each row, in order, to `row`
+// as the values QSqlQuery gives (whole numbers as qlonglong, reals as double,
+// texts as QString, null as an invalid value), so that sums over them come
+// out exactly as sums over the rows read through QSqlQuery.
+std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql, const QVariantList& binds,
+                                        const std::function<void(const QVariantList&)>& row);
 
 // Sorts keys ascending. Row ids are dense, so a bitmap over their range sorts
 // a million of them in linear time; scattered keys fall back to std::sort.

@@ -63,14 +63,38 @@ PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText
 }
 
 PagedRows fetchPage(Database& db, const ListQuery& list, qint64 page) {
-    PagedRows r;
     bool ok = false;
     const qint64 count = countRows(db, list, &ok);
-    r.window = pageWindow(count, page);
-    if (!ok) return r;
+    if (!ok) {
+        PagedRows r;
+        r.window = pageWindow(count, page);
+        return r;
+    }
+    return fetchWindow(db, list, pageWindow(count, page));
+}
+
+PagedRows fetchWindow(Database& db, const ListQuery& list, const PageWindow& window) {
+    PagedRows r;
+    r.window = window;
     QVariantList binds = list.binds;
-    binds << r.window.limit << r.window.offset;
-    r.rows = db.query(selectSql(list) + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
+    if (list.key.isEmpty()) {
+        binds << window.limit << window.offset;
+        r.rows = db.query(selectSql(list) + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
+    } else {
+        // The keys of the page from the nearer end, then their rows in order.
+        const qint64 fromEnd = window.recordCount - window.offset - window.limit;
+        const bool backwards = fromEnd < window.offset;
+        binds << window.limit << (backwards ? fromEnd : window.offset);
+        const QString keys = QStringLiteral("SELECT ") + list.key + fromWhere(list) +
+                             QStringLiteral(" ORDER BY ") + list.key +
+                             (backwards ? QStringLiteral(" DESC") : QString()) +
+                             QStringLiteral(" LIMIT ? OFFSET ?");
+        r.rows =
+            db.query(QStringLiteral("SELECT ") + list.columns + QStringLiteral(" FROM ") +
+                         list.table + QStringLiteral(" WHERE ") + list.key +
+                         QStringLiteral(" IN (") + keys + QStringLiteral(") ORDER BY ") + list.key,
+                     binds);
+    }
     r.ok = r.rows.isActive();
     return r;
 }

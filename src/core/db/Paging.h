@@ -36,6 +36,12 @@ struct ListQuery {
     QString where;  // without WHERE
     QVariantList binds;
     QString orderBy;  // without ORDER BY
+    // A unique column the list is ordered by, ascending (orderBy is then
+    // exactly this column; may be rowid). When set, a page first reads its
+    // keys from the nearer end of the list, then only its rows: the last
+    // page of a long list costs what the first one does, and the skipped
+    // rows are passed in the narrowest index instead of the whole rows.
+    QString key;
 };
 
 struct PagedRows {
@@ -48,6 +54,8 @@ struct PagedRows {
 // for with LIMIT/OFFSET.
 PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText);
 PagedRows fetchPage(Database& db, const ListQuery& list, qint64 page);
+// The rows of a page whose window is known, for lists counted another way.
+PagedRows fetchWindow(Database& db, const ListQuery& list, const PageWindow& window);
 // All rows of the list in order (search results and handed-over lists are
 // shown whole).
 QSqlQuery fetchAll(Database& db, const ListQuery& list);

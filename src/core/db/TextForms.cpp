@@ -72,9 +72,43 @@ QString toDbDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
+namespace {
+
+// The stored form "yyyy-MM-dd HH:mm:ss" read digit by digit: lists read it
+// for every row, and the general parser takes tens of microseconds a text.
+// Nothing for any other text, or when the form names no valid local time.
+std::optional<QDateTime> fromStoredForm(const QString& s) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' ||
+        s[16] != ':')
+        return std::nullopt;
+    const auto number = [&s](int from, int length, int& out) {
+        out = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + (c - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h, mi, sec;
+    if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) ||
+        !number(14, 2, mi) || !number(17, 2, sec))
+        return std::nullopt;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    QDateTime dt(date, time);
+    // A time the clocks skipped is left to the general parser.
+    if (!dt.isValid() || dt.time() != time || dt.date() != date) return std::nullopt;
+    return dt;
+}
+
+}  // namespace
+
 QDateTime fromDbDateTime(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     const QString s = v.toString();
+    if (const auto stored = fromStoredForm(s)) return *stored;
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid()) dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm"));
     if (!dt.isValid()) {

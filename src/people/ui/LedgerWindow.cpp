@@ -24,10 +24,10 @@
 #include "core/ui/CursorTableView.h"
 #include "core/ui/ExportButton.h"
 #include "core/ui/GridExport.h"
-#include "core/ui/OneColumnColorModel.h"
 #include "core/ui/PrintPreview.h"
 #include "core/ui/PrintedForm.h"
 #include "core/ui/UnsavedChanges.h"
+#include "people/ui/LedgerGridModel.h"
 
 namespace rs {
 
@@ -44,9 +44,6 @@ enum Column {
     ColEmployee,
     ColIncomeNumber,  // 收入编号, not shown
 };
-
-const QColor kIncomeColour(0, 128, 128);
-const QColor kOtherColour(255, 0, 0);
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -89,7 +86,7 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     customer_->setEditText(QString());
     setPanelEnabled(false);
     if (request)
-        showRows(store_.list(*request).rows);
+        showRows(store_.listed(*request));
     else
         listByFilters();
     shownKind_ = kinds_->checkedId();
@@ -126,7 +123,7 @@ void LedgerWindow::buildUi() {
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
 
-    model_ = new OneColumnColorModel(ColType, this);
+    model_ = new LedgerGridModel(ColType, this);
     model_->setHeaders({QStringLiteral("单据编号"), QStringLiteral("日期"), QStringLiteral("类型"),
                         QStringLiteral("客户"), QStringLiteral("金额"), QStringLiteral("备注"),
                         QStringLiteral("收入类型"), QStringLiteral("员工"),
@@ -298,25 +295,17 @@ LedgerFilter LedgerWindow::filter() const {
     return f;
 }
 
-void LedgerWindow::listByFilters() { showRows(store_.list(filter()).rows); }
+void LedgerWindow::listByFilters() { showRows(store_.listed(filter())); }
 
-void LedgerWindow::showRows(const QVector<LedgerRow>& rows) {
-    QVector<TextTableModel::Row> gridRows;
-    gridRows.reserve(rows.size());
-    for (const LedgerRow& e : rows) {
-        TextTableModel::Row r;
-        r.cells = QStringList{e.number,      dateText(e.date.date()),
-                              e.typeText(),  e.customer,
-                              e.amountText,  e.remark,
-                              e.incomeKind,  e.employee,
-                              e.incomeNumber};
-        r.key = e.id;
-        r.foreground = e.isIncome() ? kIncomeColour : kOtherColour;
-        gridRows.push_back(std::move(r));
-    }
-    model_->setRows(std::move(gridRows));
+void LedgerWindow::showRows(const LedgerListing& listing) {
+    // A year of a long history is a hundred thousand rows: the grid reads
+    // them in blocks as it shows them.
+    if (listing.rows)
+        model_->setSource(listing.rows);
+    else
+        model_->clearRows();
     chosenRow_ = -1;
-    setWindowTitle(ledgerTitle(ledgerTotals(rows)));
+    setWindowTitle(ledgerTitle(listing.totals));
 }
 
 // ---- Entry panel ------------------------------------------------------------

@@ -52,7 +52,7 @@ class LedgerWindow : public QDialog {
     void listByFilters();
     // A click on a filter lists again, once unsaved work is dealt with.
     void filterClicked();
-    void showRows(const QVector<LedgerRow>& rows);
+    void showRows(const LedgerListing& listing);
     void chooseRow(int row);
     void chooseFirstRow();
     void showInPanel(int row);

@@ -1,7 +1,7 @@
 // What a clerk waits for on a shop's whole history.
 //
 //   bench_history generate DIR JOBS   fills a fresh program directory
-//   bench_history run DIR [--backup]  measures on a filled one
+//   bench_history run DIR [--backup | --backup-only]  measures on a filled one
 //
 // Every operation runs through the program's own stores, models and windows;
 // the SQL statements it ran are recorded (with their bound values) and run
@@ -272,7 +272,43 @@ void substitute(std::vector<std::string>& statements, const std::string& from,
             s.replace(p, from.size(), to);
 }
 
-int run(const QString& dir, bool withBackup) {
+// The backup and restore of the whole data folder beside zip and unzip of
+// the same folder.
+void measureBackup(Shop& shop, const QString& dir, const QDate& today) {
+    const QString archive = QDir::tempPath() + QStringLiteral("/bench_backup.bfd");
+    QFile::remove(archive);
+    QElapsedTimer t;
+    t.start();
+    const bool saved =
+        backupDataFolder(shop.ws, archive, QDateTime(today, QTime(18, 0)), BackupKind::Exit);
+    const double backupMs = msSince(t);
+    const QString zipped = QDir::tempPath() + QStringLiteral("/bench_zip.zip");
+    QFile::remove(zipped);
+    const double zipMs = timedCommand(QStringLiteral("zip"),
+                                      {QStringLiteral("-qr"), zipped, QStringLiteral("data")}, dir);
+    results.push_back({QStringLiteral("backup of the data folder"), backupMs, zipMs,
+                       QStringLiteral("≥ 0.9× zip (ratio ≤ 1.11)"),
+                       saved ? QStringLiteral("raw: zip -qr") : QStringLiteral("FAILED")});
+    print(results.back());
+    t.restart();
+    const RestoreStatus restored =
+        restoreDataFolder(shop.ws, archive, QDateTime(today, QTime(18, 5)));
+    const double restoreMs = msSince(t);
+    const QString out = QDir::tempPath() + QStringLiteral("/bench_unzip");
+    QDir(out).removeRecursively();
+    const double unzipMs = timedCommand(
+        QStringLiteral("unzip"), {QStringLiteral("-qo"), zipped, QStringLiteral("-d"), out}, dir);
+    results.push_back({QStringLiteral("restore of the data folder"), restoreMs, unzipMs,
+                       QStringLiteral("≥ 0.9× unzip (ratio ≤ 1.11)"),
+                       restored == RestoreStatus::Ok ? QStringLiteral("raw: unzip -qo")
+                                                     : QStringLiteral("FAILED")});
+    print(results.back());
+    QFile::remove(archive);
+    QFile::remove(zipped);
+    QDir(out).removeRecursively();
+}
+
+int run(const QString& dir, bool withBackup, bool backupOnly) {
     Shop shop(dir);
     if (!shop.ok) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(dir));
@@ -296,6 +332,10 @@ int run(const QString& dir, bool withBackup) {
         "| operation | program ms | raw SQLite ms | ratio | goal | note |\n"
         "|---|---:|---:|---:|---|---|\n");
 
+    if (backupOnly) {
+        measureBackup(shop, dir, today);
+        return 0;
+    }
     measureStartup(dir);
 
     // The windows: a search matching every job shown in the grid, the
@@ -770,40 +810,7 @@ int run(const QString& dir, bool withBackup) {
         print(results.back());
     }
 
-    if (withBackup) {
-        const QString archive = QDir::tempPath() + QStringLiteral("/bench_backup.bfd");
-        QFile::remove(archive);
-        QElapsedTimer t;
-        t.start();
-        const bool saved =
-            backupDataFolder(shop.ws, archive, QDateTime(today, QTime(18, 0)), BackupKind::Exit);
-        const double backupMs = msSince(t);
-        const QString zipped = QDir::tempPath() + QStringLiteral("/bench_zip.zip");
-        QFile::remove(zipped);
-        const double zipMs = timedCommand(
-            QStringLiteral("zip"), {QStringLiteral("-qr"), zipped, QStringLiteral("data")}, dir);
-        results.push_back({QStringLiteral("backup of the data folder"), backupMs, zipMs,
-                           QStringLiteral("≥ 0.9× zip (ratio ≤ 1.11)"),
-                           saved ? QStringLiteral("raw: zip -qr") : QStringLiteral("FAILED")});
-        print(results.back());
-        t.restart();
-        const RestoreStatus restored =
-            restoreDataFolder(shop.ws, archive, QDateTime(today, QTime(18, 5)));
-        const double restoreMs = msSince(t);
-        const QString out = QDir::tempPath() + QStringLiteral("/bench_unzip");
-        QDir(out).removeRecursively();
-        const double unzipMs =
-            timedCommand(QStringLiteral("unzip"),
-                         {QStringLiteral("-qo"), zipped, QStringLiteral("-d"), out}, dir);
-        results.push_back({QStringLiteral("restore of the data folder"), restoreMs, unzipMs,
-                           QStringLiteral("≥ 0.9× unzip (ratio ≤ 1.11)"),
-                           restored == RestoreStatus::Ok ? QStringLiteral("raw: unzip -qo")
-                                                         : QStringLiteral("FAILED")});
-        print(results.back());
-        QFile::remove(archive);
-        QFile::remove(zipped);
-        QDir(out).removeRecursively();
-    }
+    if (withBackup) measureBackup(shop, dir, today);
     return 0;
 }
 
@@ -826,7 +833,9 @@ int main(int argc, char** argv) {
         return r.ok ? 0 : 1;
     }
     if (args.size() >= 3 && args[1] == QStringLiteral("run"))
-        return run(args[2], args.contains(QStringLiteral("--backup")));
-    std::fprintf(stderr, "usage: bench_history generate DIR JOBS | run DIR [--backup]\n");
+        return run(args[2], args.contains(QStringLiteral("--backup")),
+                   args.contains(QStringLiteral("--backup-only")));
+    std::fprintf(stderr,
+                 "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only]\n");
     return 2;
 }

@@ -1,8 +1,10 @@
 // Every window with an edit panel asks before typed work is lost, and only
 // then: the same question, the same answers.
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
 #include "Typing.h"
+#include "core/ui/SettingsWindow.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/ui/FollowUpWindow.h"
 #include "people/ui/CustomerWindow.h"
@@ -72,6 +75,9 @@ QList<Case> cases() {
          u"组_回访人", QStringLiteral("王工")},
         {"sales", [](AppContext& c, Session& s) { return std::make_unique<SalesWindow>(c, s); },
          [](QDialog&) {}, u"编_客户", QStringLiteral("赵六")},
+        {"settings",
+         [](AppContext& c, Session& s) { return std::make_unique<SettingsWindow>(c, s); },
+         [](QDialog&) {}, u"编_店铺名称", QStringLiteral("禾川")},
     };
 }
 
@@ -159,6 +165,43 @@ class UnsavedWindowsTest : public QObject {
         QVERIFY(!win.isVisible());
         QCOMPARE(w.scalar("SELECT \"手机\" FROM \"客户管理\" WHERE \"姓名\" = '张三'").toString(),
                  QStringLiteral("13800000000"));
+    }
+
+    // 软件设置: Yes writes soft.ini and closes as accepted; its 取消 drops
+    // what was typed without asking.
+    void settingsSaveOrCancel() {
+        test::TestWorkspace w;
+        test::FakeContext ctx;
+        {
+            SettingsWindow win(ctx, *w.session);
+            show(win);
+            edit(win, u"编_店铺名称")->setFocus();
+            test::typeText(edit(win, u"编_店铺名称"), QStringLiteral("禾川"));
+            auto* days = child<QSpinBox>(win, u"编_未取天数");
+            days->setFocus();
+            days->setValue(45);
+            ctx.answers.enqueue(MsgResult::Yes);
+            QTest::keyClick(&win, Qt::Key_Escape);
+            QCOMPARE(ctx.texts(), (QStringList{kQuestion, QStringLiteral("保存成功!")}));
+            QVERIFY(!win.isVisible());
+            QCOMPARE(win.result(), int(QDialog::Accepted));
+        }
+        const QByteArray text = [&] {
+            QFile f(w.ws->paths.settingsFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY2(text.contains("禾川"), text);
+        QVERIFY2(text.contains("45"), text);
+
+        ctx.messages.clear();
+        SettingsWindow again(ctx, *w.session);
+        show(again);
+        QCOMPARE(edit(again, u"编_店铺名称")->text(), QStringLiteral("禾川"));
+        edit(again, u"编_店铺名称")->setFocus();
+        test::typeText(edit(again, u"编_店铺名称"), QStringLiteral("店"));
+        press(again, u"按钮_取消");
+        QVERIFY(ctx.messages.isEmpty());
+        QVERIFY(!again.isVisible());
     }
 
     // In a window of modes, typing outside 新建 / 修改 cannot be saved and

@@ -18,6 +18,7 @@
 #include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "core/ui/UnsavedChanges.h"
 
 namespace rs {
 
@@ -82,7 +83,8 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     cancel->setObjectName(QStringLiteral("按钮_取消"));
     cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &SettingsWindow::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // 取消 is the clerk's own choice to drop what was typed: no question.
+    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -105,6 +107,7 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     auto* box = new QVBoxLayout(this);
     box->addWidget(pages, 1);
     box->addLayout(buttons);
+    watchEditors(save);
 }
 
 QWidget* SettingsWindow::buildShopPage(const ShopDetails& shop) {
@@ -237,8 +240,24 @@ void SettingsWindow::save() {
         ctx_.message(QStringLiteral("保存失败!"));
         return;
     }
+    unsaved_->markClean();
     ctx_.message(QStringLiteral("保存成功!"));
     accept();
+}
+
+void SettingsWindow::watchEditors(QAbstractButton* saveButton) {
+    unsaved_ = new UnsavedChanges(ctx_, this);
+    unsaved_->watch({enabled_, baseSalary_, repairCommission_, repairRate_, salesCommission_,
+                     salesRate_, shopName_, shopAddress_, shopPhone_, terms_, paper_,
+                     untouchedDays_, uncollectedDays_, keptBackups_, receivedTemplate_,
+                     quoteTemplate_, pickupTemplate_});
+    unsaved_->setSaveButton(saveButton);
+}
+
+void SettingsWindow::reject() {
+    if (!unsaved_->confirmLeave()) return;
+    // Yes has saved and closed the window already.
+    if (isVisible()) QDialog::reject();
 }
 
 }  // namespace rs

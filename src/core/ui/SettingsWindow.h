@@ -4,6 +4,7 @@
 
 #include "core/ShopDetails.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
@@ -14,6 +15,7 @@ namespace rs {
 
 class AppContext;
 struct Session;
+class UnsavedChanges;
 
 // 软件设置: the pay settlement's switches and commission rates in soft.ini
 // ([gzz]), and on a second page the shop's details and the paper of the
@@ -24,9 +26,12 @@ class SettingsWindow : public QDialog {
     Q_OBJECT
   public:
     SettingsWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
+    // Esc and the close box ask first when something typed is not saved.
+    void reject() override;
 
   private:
     void save();
+    void watchEditors(QAbstractButton* saveButton);
     // The rate typed into box as a fraction from 0 to 1, or nothing (the user
     // has been told).
     bool readRate(QLineEdit* box, QString& text);
@@ -53,6 +58,7 @@ class SettingsWindow : public QDialog {
     QLineEdit* receivedTemplate_;
     QLineEdit* quoteTemplate_;
     QLineEdit* pickupTemplate_;
+    UnsavedChanges* unsaved_ = nullptr;
 };
 
 }  // namespace rs

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTextEdit>
 
 #include "core/AppContext.h"
@@ -24,6 +25,7 @@ QVariant UnsavedChanges::valueOf(const QWidget* editor) {
     if (auto* p = qobject_cast<const QPlainTextEdit*>(editor)) return p->toPlainText();
     if (auto* t = qobject_cast<const QTextEdit*>(editor)) return t->toPlainText();
     if (auto* d = qobject_cast<const QDateTimeEdit*>(editor)) return d->dateTime();
+    if (auto* n = qobject_cast<const QSpinBox*>(editor)) return n->value();
     if (auto* b = qobject_cast<const QAbstractButton*>(editor)) return b->isChecked();
     return {};
 }
@@ -59,6 +61,11 @@ void UnsavedChanges::watch(QWidget* editor) {
         });
         if (d->calendarPopup() && d->calendarWidget())
             connect(d->calendarWidget(), &QCalendarWidget::clicked, this, [this, d] { touch(d); });
+    } else if (auto* n = qobject_cast<QSpinBox*>(editor)) {
+        // Typed or stepped while the box has the focus.
+        connect(n, &QSpinBox::valueChanged, this, [this, n] {
+            if (n->hasFocus()) touch(n);
+        });
     } else if (auto* b = qobject_cast<QAbstractButton*>(editor)) {
         connect(b, &QAbstractButton::clicked, this, [this, b] { touch(b); });
     }

@@ -28,8 +28,8 @@ class UnsavedChanges : public QObject {
   public:
     UnsavedChanges(AppContext& ctx, QWidget* window);
 
-    // Line edits, combo boxes, multi-line boxes, date boxes, check and radio
-    // buttons.
+    // Line edits, combo boxes, multi-line boxes, date boxes, number boxes,
+    // check and radio buttons.
     void watch(std::initializer_list<QWidget*> editors);
     void watch(QWidget* editor);
 

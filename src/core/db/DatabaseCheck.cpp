@@ -63,7 +63,11 @@ bool snapshotDatabase(Database& db, const QString& target) {
     // The path is a bound value, never pasted into the statement.
     if (!db.exec(QStringLiteral("VACUUM INTO ?"), {target})) return false;
     Database copy;
-    return copy.open(target) && passesIntegrityCheck(copy);
+    // VACUUM INTO writes every index afresh from the table rows, so the
+    // copy's indexes agree with its tables by construction; what is left to
+    // prove is that the pages came out whole. integrity_check would also
+    // cross-check every index (a minute on a 1.4 GB history, against 4 s).
+    return copy.open(target) && passesQuickCheck(copy);
 }
 
 }  // namespace rs

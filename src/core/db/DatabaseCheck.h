@@ -28,7 +28,8 @@ bool passesQuickCheck(Database& db);
 
 // Writes a consistent copy of the open database to target through SQLite
 // itself (VACUUM INTO), so writers on other connections never tear it; the
-// copy is then integrity-checked. target must not exist.
+// copy, whose indexes VACUUM INTO has rebuilt, then passes quick_check.
+// target must not exist.
 bool snapshotDatabase(Database& db, const QString& target);
 
 }  // namespace rs

@@ -391,7 +391,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
         std::printf("| memory after both windows closed | | | | | %s |\n", qPrintable(rssText()));
     }
 
-    measure(db, QStringLiteral("dashboard, six counters"), QStringLiteral("≤ 10"),
+    measure(db, QStringLiteral("dashboard, eight counters"), QStringLiteral("≤ 10"),
             [&] { computeDashboard(db, today); });
 
     // Pages of jobs.

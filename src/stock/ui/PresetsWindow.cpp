@@ -213,7 +213,9 @@ void PresetsWindow::onEntryMoved(int row) {
     unsaved_->markClean();
 }
 
-std::optional<double> PresetsWindow::typedSalary() {
+std::optional<double> PresetsWindow::salaryFor(PresetCategory category) {
+    // Only job titles carry a salary.
+    if (category != PresetCategory::JobTitle) return 0.0;
     // An empty or incomplete salary is refused like the database refuses a
     // duplicate, with the same message.
     const std::optional<double> salary = strictNumber(salary_->text());
@@ -239,13 +241,9 @@ void PresetsWindow::onAdd() {
         ctx_.message(QStringLiteral("请输入需要增加的信息!"));
         return;
     }
-    double salary = 0;
-    if (*category == PresetCategory::JobTitle) {
-        const auto typed = typedSalary();
-        if (!typed) return;
-        salary = *typed;
-    }
-    if (!store_.add(*category, content_->text(), salary)) {
+    const auto salary = salaryFor(*category);
+    if (!salary) return;
+    if (!store_.add(*category, content_->text(), *salary)) {
         ctx_.message(kDuplicate);
         return;
     }
@@ -268,13 +266,9 @@ void PresetsWindow::onRename() {
         ctx_.message(QStringLiteral("请输入需要修改的信息!"));
         return;
     }
-    double salary = 0;
-    if (*category == PresetCategory::JobTitle) {
-        const auto typed = typedSalary();
-        if (!typed) return;
-        salary = *typed;
-    }
-    if (!store_.rename(*category, entries_[row].text, content_->text(), salary)) {
+    const auto salary = salaryFor(*category);
+    if (!salary) return;
+    if (!store_.rename(*category, entries_[row].text, content_->text(), *salary)) {
         ctx_.message(kDuplicate);
         return;
     }

@@ -49,9 +49,9 @@ class PresetsWindow : public QDialog {
     void fillEntries();
     // The category row the user has selected, or nothing.
     std::optional<PresetCategory> selectedCategory() const;
-    // The salary typed for a job title; nothing (after the message) when it
-    // is no usable amount.
-    std::optional<double> typedSalary();
+    // The salary stored with an entry of category: 0 outside job titles, else
+    // the one typed; nothing (after the message) when it is no usable amount.
+    std::optional<double> salaryFor(PresetCategory category);
 
     void onCategoryMoved(int row);
     void onEntryMoved(int row);

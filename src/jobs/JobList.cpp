@@ -1,6 +1,6 @@
 #include "jobs/JobList.h"
 
-#include "core/Dashboard.h"
+#include "jobs/JobReminders.h"
 #include "core/db/TextForms.h"
 
 namespace rs {

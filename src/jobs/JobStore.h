@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "jobs/JobReminders.h"
 #include "core/db/Paging.h"
 #include "core/export/ExportSource.h"
 #include "jobs/Job.h"
@@ -92,6 +93,10 @@ struct IntakeChoices {
 class JobStore {
   public:
     explicit JobStore(Database& db) : db_(db) {}
+
+    // The jobs' reminders of the main window on this day; nothing when a
+    // count could not be read.
+    std::optional<JobReminders> reminders(const QDate& today, const ReminderDays& days);
 
     // The number a new job gets; nothing when the database cannot say.
     std::optional<qint64> nextJobNumber();

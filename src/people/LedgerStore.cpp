@@ -10,6 +10,17 @@
 
 namespace rs {
 
+std::optional<double> LedgerStore::monthProfit(const QDate& day) {
+    const QDate first(day.year(), day.month(), 1);
+    const auto v = db_.scalar(
+        QStringLiteral("SELECT coalesce(sum(CASE WHEN \"类型\" = 0 THEN \"金额\" ELSE 0 END), 0) - "
+                       "coalesce(sum(CASE WHEN \"类型\" = 1 THEN \"金额\" ELSE 0 END), 0) "
+                       "FROM \"日常收支\" WHERE \"日期\" >= ? AND \"日期\" < ?"),
+        {toDbDate(first), toDbDate(first.addMonths(1))});
+    if (!v) return std::nullopt;
+    return v->toDouble();
+}
+
 namespace {
 
 const QString kTable = QStringLiteral("\"日常收支\"");

@@ -86,6 +86,10 @@ class LedgerStore {
   public:
     explicit LedgerStore(Database& db) : db_(db) {}
 
+    // Income minus expense of the calendar month of day; nothing when
+    // unreadable.
+    std::optional<double> monthProfit(const QDate& day);
+
     // The rows of a kind and period in insertion order.
     LedgerRows list(const LedgerFilter& filter);
     // The rows another window asked for, in insertion order.

@@ -10,6 +10,13 @@
 
 namespace rs {
 
+std::optional<qint64> PartStore::lowStockCount() {
+    const auto v =
+        db_.scalar(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
+    if (!v) return std::nullopt;
+    return v->toLongLong();
+}
+
 namespace {
 
 const QString kTable = QStringLiteral("\"配件管理\"");

@@ -37,6 +37,9 @@ class PartStore {
   public:
     explicit PartStore(Database& db) : db_(db) {}
 
+    // The number of parts whose 警戒线 is above 数量; nothing when unreadable.
+    std::optional<qint64> lowStockCount();
+
     // "PJ-12" for 12.
     static QString shownNumber(qint64 number);
     // A shown part number back to the stored one: the first three characters

@@ -17,7 +17,7 @@
 #include "core/Login.h"
 #include "core/PaySettings.h"
 #include "core/ShopDetails.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"

@@ -23,7 +23,7 @@
 #include "core/IniFile.h"
 #include "core/PaySettings.h"
 #include "core/db/DatabaseCheck.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;

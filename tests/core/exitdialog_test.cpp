@@ -1,4 +1,4 @@
-#include "core/ui/ExitDialog.h"
+#include "app/ExitDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include "TestFiles.h"
 #include "TestWorkspace.h"
 #include "core/Backup.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;

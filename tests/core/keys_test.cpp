@@ -12,7 +12,7 @@
 #include "TestWorkspace.h"
 #include "Typing.h"
 #include "core/Permissions.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "people/ui/CustomerWindow.h"
 

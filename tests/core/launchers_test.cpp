@@ -7,7 +7,7 @@
 #include "FakeContext.h"
 #include "TestWorkspace.h"
 #include "core/ui/AboutWindow.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;

@@ -1,4 +1,4 @@
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/Dashboard.h"
+#include "app/Dashboard.h"
 #include "core/db/TextForms.h"
 
 using namespace rs;

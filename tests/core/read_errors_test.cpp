@@ -6,7 +6,7 @@
 #include "FakeContext.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
 

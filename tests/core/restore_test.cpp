@@ -17,7 +17,7 @@
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
 #include "core/db/Schema.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;

@@ -16,10 +16,10 @@
 #include "core/FaultPoints.h"
 #include "core/Session.h"
 #include "core/db/Schema.h"
-#include "core/ui/AppController.h"
+#include "app/AppController.h"
 #include "core/ui/LoginWindow.h"
-#include "core/ui/MainWindow.h"
-#include "core/ui/PreloadWindow.h"
+#include "app/MainWindow.h"
+#include "app/PreloadWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;

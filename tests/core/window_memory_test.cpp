@@ -12,7 +12,7 @@
 #include "Controls.h"
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/ui/WindowMemory.h"
+#include "widgets/WindowMemory.h"
 #include "people/ui/CustomerWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
 

@@ -3,8 +3,8 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/ui/ClickableLabel.h"
-#include "core/ui/MainWindow.h"
+#include "widgets/ClickableLabel.h"
+#include "app/MainWindow.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"

@@ -12,7 +12,7 @@
 #include "GridInput.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/ui/FollowUpWindow.h"
 #include "jobs/ui/JobGridModel.h"

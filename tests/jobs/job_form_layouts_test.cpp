@@ -9,7 +9,7 @@
 
 #include "TestFiles.h"
 #include "core/ShopDetails.h"
-#include "core/ui/PrintedForm.h"
+#include "widgets/PrintedForm.h"
 #include "jobs/ui/JobPrintForms.h"
 
 using namespace rs;

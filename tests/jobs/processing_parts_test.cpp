@@ -11,7 +11,7 @@
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
 #include "core/db/TextForms.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 #include "jobs/JobParts.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobProcessingWindow.h"

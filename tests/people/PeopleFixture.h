@@ -11,7 +11,7 @@
 #include "Controls.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 
 namespace rs::test {
 

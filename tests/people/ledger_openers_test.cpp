@@ -7,8 +7,8 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/ui/MainWindow.h"
-#include "core/ui/TextTableModel.h"
+#include "app/MainWindow.h"
+#include "widgets/TextTableModel.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "people/ui/LedgerWindow.h"

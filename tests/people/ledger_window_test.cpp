@@ -11,8 +11,8 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/ui/PrintPreview.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/PrintPreview.h"
+#include "widgets/TextTableModel.h"
 #include "people/ui/LedgerWindow.h"
 
 using namespace rs;

@@ -10,7 +10,7 @@
 #include "FakeContext.h"
 #include "GridInput.h"
 #include "TestWorkspace.h"
-#include "core/ui/MainWindow.h"
+#include "app/MainWindow.h"
 #include "stock/CatalogueStore.h"
 #include "stock/ui/CatalogueWindow.h"
 

@@ -8,8 +8,8 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/ui/MainWindow.h"
-#include "core/ui/TextTableModel.h"
+#include "app/MainWindow.h"
+#include "widgets/TextTableModel.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
 

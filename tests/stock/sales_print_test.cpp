@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "core/ui/PrintedForm.h"
+#include "widgets/PrintedForm.h"
 #include "stock/ui/SalePrintForm.h"
 
 using namespace rs;

@@ -11,7 +11,7 @@
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 #include "stock/ui/SalesWindow.h"
 
 using namespace rs;

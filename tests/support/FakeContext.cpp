@@ -1,6 +1,10 @@
 #include "FakeContext.h"
 
+#include "app/Pickers.h"
+
 namespace rs::test {
+
+FakeContext::FakeContext() { installProgramHooks(); }
 
 MsgResult FakeContext::message(const QString& text, const QString& caption, MsgIcon icon,
                                MsgButtons buttons) {

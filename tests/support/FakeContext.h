@@ -13,6 +13,9 @@ namespace rs::test {
 // Records what a window shows and answers as a test scripted it.
 class FakeContext : public AppContext {
   public:
+    // The windows under test pick customers, presets and parts from the
+    // program's own windows, as the shell wires them.
+    FakeContext();
     struct Message {
         QString text;
         QString caption;

@@ -10,7 +10,7 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"

@@ -6,7 +6,7 @@
 #include <QTableView>
 
 #include "core/AppContext.h"
-#include "core/ui/CursorTableView.h"
+#include "widgets/CursorTableView.h"
 
 namespace rs {
 

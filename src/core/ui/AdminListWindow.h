@@ -4,8 +4,8 @@
 #include <QVector>
 #include <optional>
 
-#include "core/ui/CursorTableView.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/TextTableModel.h"
 
 class QPushButton;
 

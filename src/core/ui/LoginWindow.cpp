@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/AccountStore.h"
-#include "core/ui/Artwork.h"
-#include "core/ui/BalloonLabel.h"
-#include "core/ui/PasswordBox.h"
+#include "widgets/Artwork.h"
+#include "widgets/BalloonLabel.h"
+#include "widgets/PasswordBox.h"
 
 namespace rs {
 

@@ -13,7 +13,7 @@
 #include "core/AccountAdmin.h"
 #include "core/AppContext.h"
 #include "core/Session.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 
 namespace rs {
 

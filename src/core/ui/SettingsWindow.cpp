@@ -18,7 +18,7 @@
 #include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/UnsavedChanges.h"
 
 namespace rs {
 

@@ -12,8 +12,8 @@
 #include "core/AccountAdmin.h"
 #include "core/AppContext.h"
 #include "core/Session.h"
-#include "core/ui/PasswordBox.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/PasswordBox.h"
+#include "widgets/TextTableModel.h"
 
 namespace rs {
 

@@ -18,11 +18,11 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
-#include "core/ui/CursorTableView.h"
-#include "core/ui/ExportButton.h"
-#include "core/ui/GridExport.h"
-#include "core/ui/TextTableModel.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/ExportButton.h"
+#include "widgets/GridExport.h"
+#include "widgets/TextTableModel.h"
+#include "widgets/UnsavedChanges.h"
 #include "jobs/Job.h"
 
 namespace rs {

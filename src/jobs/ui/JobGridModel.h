@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 
 namespace rs {
 

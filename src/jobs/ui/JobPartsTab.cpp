@@ -7,12 +7,12 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/BalloonLabel.h"
-#include "core/ui/NumberCellDelegate.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/BalloonLabel.h"
+#include "widgets/NumberCellDelegate.h"
+#include "widgets/TextTableModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "stock/PartStore.h"
-#include "stock/ui/PartsInventoryWindow.h"
+#include "jobs/ui/JobPickers.h"
 
 namespace rs {
 
@@ -57,11 +57,9 @@ void JobPartsTab::importParts() {
     }
     // The inventory stays open so that several parts can be handed over;
     // each goes to the job that was selected when it opened.
-    PartsInventoryWindow inventory(ctx_, session_, std::nullopt,
-                                   PartsInventoryWindow::Use::PickForJob, &window_);
-    connect(&inventory, &PartsInventoryWindow::partPicked, this,
-            [this, job = *job](const PartRecord& part) { addPickedPart(job, part); });
-    ctx_.execModal(&inventory);
+    const auto& pick = window_.pickers().parts;
+    if (!pick) return;
+    pick(&window_, [this, job = *job](const PartRecord& part) { addPickedPart(job, part); });
 }
 
 void JobPartsTab::addPickedPart(qint64 job, const PartRecord& part) {

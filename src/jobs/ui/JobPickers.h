@@ -5,6 +5,10 @@
 #include <optional>
 
 #include "people/CustomerContact.h"
+#include "stock/PartRecord.h"
+#include "widgets/ProgramHooks.h"
+
+class QWidget;
 
 namespace rs {
 
@@ -18,10 +22,14 @@ struct JobPickers {
     std::function<std::optional<CustomerContact>()> customer;  // registration 按_客户选择
     std::function<std::optional<QString>()> fault;             // registration 按_故障选择
     std::function<std::optional<QString>()> repairMeasures;    // processing 超级按钮1
+    // processing 超级按钮2 导入配件: the inventory stays open over parent
+    // and hands over every part the clerk double clicks.
+    std::function<void(QWidget* parent, const std::function<void(const PartRecord&)>& picked)>
+        parts;
 };
 
-// The pickers the program offers; the customer and presets windows plug in
-// here.
-JobPickers defaultJobPickers(AppContext& ctx, Session& session);
+// Installed by the shell; every job window starts with
+// ProgramHooks<JobPickers>::make(ctx, session).
+using JobPickerHooks = ProgramHooks<JobPickers>;
 
 }  // namespace rs

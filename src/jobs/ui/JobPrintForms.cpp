@@ -5,8 +5,8 @@
 #include <QUrl>
 
 #include "core/db/TextForms.h"
-#include "core/ui/PrintedForm.h"
-#include "core/ui/QrCode.h"
+#include "widgets/PrintedForm.h"
+#include "widgets/QrCode.h"
 
 namespace rs {
 

@@ -18,17 +18,17 @@
 
 #include "core/Session.h"
 #include "core/export/ListExportSource.h"
-#include "core/ui/BalloonLabel.h"
-#include "core/ui/CursorTableView.h"
-#include "core/ui/ExportButton.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/BalloonLabel.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/ExportButton.h"
+#include "widgets/UnsavedChanges.h"
 #include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/JobSettlementActions.h"
-#include "jobs/ui/LimitedTextEdit.h"
+#include "widgets/LimitedTextEdit.h"
 #include "jobs/ui/PartsGridModel.h"
 
 namespace rs {

@@ -13,12 +13,12 @@
 #include "core/Session.h"
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
-#include "core/ui/PrintedForm.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/PrintedForm.h"
+#include "widgets/UnsavedChanges.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobPrintForms.h"
-#include "jobs/ui/LimitedTextEdit.h"
+#include "widgets/LimitedTextEdit.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "stock/PartStore.h"
 
@@ -39,7 +39,7 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
       ctx_(ctx),
       session_(session),
       store_(session.db()),
-      pickers_(defaultJobPickers(ctx, session)) {
+      pickers_(JobPickerHooks::make(ctx, session)) {
     buildUi();
     if (request) {
         // A handed-over list is shown whole; the pager keeps its texts.

@@ -42,6 +42,7 @@ class JobProcessingWindow : public QDialog {
     ~JobProcessingWindow() override;
 
     void setPickers(JobPickers pickers) { pickers_ = std::move(pickers); }
+    const JobPickers& pickers() const { return pickers_; }
 
     // The job at the grid cursor, which is always the job the panes show.
     std::optional<qint64> currentJob() const;

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "core/AppContext.h"
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 #include "jobs/Job.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/TextTableModel.h"
+#include "widgets/TextTableModel.h"
 
 namespace rs {
 

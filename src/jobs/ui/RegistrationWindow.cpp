@@ -14,8 +14,8 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/FieldOrder.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/FieldOrder.h"
+#include "widgets/UnsavedChanges.h"
 
 namespace rs {
 
@@ -60,7 +60,7 @@ void clearCombo(QComboBox* c) {
 }  // namespace
 
 RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), store_(session.db()), pickers_(defaultJobPickers(ctx, session)) {
+    : QDialog(parent), ctx_(ctx), store_(session.db()), pickers_(JobPickerHooks::make(ctx, session)) {
     buildUi();
     fillLists();
     submitButton_->setText(QStringLiteral("登记"));
@@ -77,7 +77,7 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJo
       ctx_(ctx),
       store_(session.db()),
       edit_(edit),
-      pickers_(defaultJobPickers(ctx, session)) {
+      pickers_(JobPickerHooks::make(ctx, session)) {
     buildUi();
     fillLists();
     submitButton_->setText(QStringLiteral("修改"));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "widgets/ProgramHooks.h"
+
 namespace rs {
 
 class AppContext;
@@ -16,9 +18,9 @@ struct LedgerOpeners {
     std::function<void(const QString& documentNumber)> openSale;  // a counter-sale row
 };
 
-// The program's openers: the processing window on that job and the sales
-// window on that document, each only when the user's scheme allows the
-// window. Defined by the shell (src/core/ui), which knows every window.
-LedgerOpeners programLedgerOpeners(AppContext& ctx, Session& session);
+// The program's openers (the processing window on that job and the sales
+// window on that document, each only when the user's scheme allows it) are
+// installed by the shell, which knows every window.
+using LedgerOpenerHooks = ProgramHooks<LedgerOpeners>;
 
 }  // namespace rs

@@ -21,12 +21,12 @@
 #include "core/Session.h"
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorTableView.h"
-#include "core/ui/ExportButton.h"
-#include "core/ui/GridExport.h"
-#include "core/ui/PrintPreview.h"
-#include "core/ui/PrintedForm.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/ExportButton.h"
+#include "widgets/GridExport.h"
+#include "widgets/PrintPreview.h"
+#include "widgets/PrintedForm.h"
+#include "widgets/UnsavedChanges.h"
 #include "people/ui/LedgerGridModel.h"
 
 namespace rs {
@@ -74,7 +74,7 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     : QDialog(parent),
       ctx_(ctx),
       store_(session.db()),
-      openers_(openers ? std::move(*openers) : programLedgerOpeners(ctx, session)),
+      openers_(openers ? std::move(*openers) : LedgerOpenerHooks::make(ctx, session)),
       settingsFile_(session.paths().settingsFile()) {
     setObjectName(QStringLiteral("日常收支"));
     setWindowTitle(QStringLiteral("日常收支"));

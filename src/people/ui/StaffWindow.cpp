@@ -14,12 +14,12 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorTableView.h"
-#include "core/ui/ExportButton.h"
-#include "core/ui/GridExport.h"
-#include "core/ui/TextTableModel.h"
-#include "core/ui/UnsavedChanges.h"
-#include "people/ui/FormControls.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/ExportButton.h"
+#include "widgets/GridExport.h"
+#include "widgets/TextTableModel.h"
+#include "widgets/UnsavedChanges.h"
+#include "widgets/FormControls.h"
 
 namespace rs {
 

@@ -15,9 +15,9 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
-#include "core/ui/CursorTableView.h"
-#include "core/ui/TextTableModel.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/TextTableModel.h"
+#include "widgets/UnsavedChanges.h"
 
 namespace rs {
 

@@ -17,10 +17,10 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
-#include "core/ui/CursorTableView.h"
-#include "core/ui/ExportButton.h"
-#include "core/ui/TextTableModel.h"
-#include "core/ui/UnsavedChanges.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/ExportButton.h"
+#include "widgets/TextTableModel.h"
+#include "widgets/UnsavedChanges.h"
 
 namespace rs {
 

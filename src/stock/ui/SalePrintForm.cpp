@@ -4,7 +4,7 @@
 #include <QTextDocument>
 
 #include "core/db/TextForms.h"
-#include "core/ui/PrintedForm.h"
+#include "widgets/PrintedForm.h"
 
 namespace rs {
 

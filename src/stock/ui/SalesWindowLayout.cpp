@@ -15,12 +15,12 @@
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
-#include "core/ui/ClickableLabel.h"
-#include "core/ui/CursorTableView.h"
-#include "core/ui/ExportButton.h"
-#include "core/ui/GridExport.h"
-#include "core/ui/NumberCellDelegate.h"
-#include "core/ui/OneColumnColorModel.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/ExportButton.h"
+#include "widgets/GridExport.h"
+#include "widgets/NumberCellDelegate.h"
+#include "widgets/OneColumnColorModel.h"
 #include "stock/ui/SalesWindow.h"
 
 namespace rs {

@@ -1,0 +1,139 @@
+#include "app/AppController.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "core/DataFolder.h"
+#include "core/ui/BackupActions.h"
+#include "core/ui/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "app/PreloadWindow.h"
+#include "widgets/WindowMemory.h"
+
+namespace rs {
+
+AppController::AppController(AppContext& ctx, Workspace& ws, QObject* parent)
+    : QObject(parent), ctx_(ctx), ws_(ws), lock_(ws.paths.lockFile()) {
+    // The database stamps a job's last change with the program's clock.
+    ws_.db.setClock([this] { return ctx_.now(); });
+}
+
+AppController::~AppController() {
+    if (login_) disconnect(login_, nullptr, this, nullptr);
+    delete login_.data();
+    delete preload_.data();
+    delete main_.data();
+}
+
+LoginWindow* AppController::loginWindow() const { return login_; }
+PreloadWindow* AppController::preloadWindow() const { return preload_; }
+MainWindow* AppController::mainWindow() const { return main_; }
+
+void AppController::start() {
+    // Two programs on one data folder would write over each other's work
+    // and tear each other's backups.
+    if (!lock_.tryLock()) {
+        ctx_.message(QStringLiteral("程序已经在运行！"));
+        emit finished();
+        return;
+    }
+    // Only now, with the folder to itself: finish or undo a swap that a
+    // crash cut short and clear what killed backups and restores left.
+    recoverDataFolder(ws_.paths);
+    // A folder that exists is never touched here; a missing one is created
+    // with an empty database and the initial account.
+    if (!prepareDataFolder(ws_.paths) && !QFileInfo::exists(ws_.paths.dataDir())) {
+        ctx_.message(QStringLiteral("数据文件创建失败！请检查程序目录是否可写、磁盘空间是否足够。"),
+                     QStringLiteral("错误"), MsgIcon::Error);
+        emit finished();
+        return;
+    }
+    showLogin();
+}
+
+void AppController::showLogin() {
+    const bool opened = ws_.accounts.open(ws_.paths.accountStoreFile()) &&
+                        ws_.schemes.open(ws_.paths.schemeStoreFile());
+    if (!opened) {
+        ws_.accounts.close();
+        ws_.schemes.close();
+        ctx_.message(QStringLiteral("数据库文件丢失！"), QStringLiteral("错误信息"),
+                     MsgIcon::Error);
+        emit finished();
+        return;
+    }
+    loginSucceeded_ = false;
+    login_ = new LoginWindow(ctx_, ws_.accounts);
+    connect(login_, &LoginWindow::loggedIn, this, &AppController::onLoggedIn);
+    // A login window closed by its close box, without a login, leaves no
+    // window: the program ends instead of running on unseen.
+    connect(login_, &QObject::destroyed, this, [this] {
+        if (loginSucceeded_ || exitRequested_) return;
+        ws_.accounts.close();
+        ws_.schemes.close();
+        emit finished();
+    });
+    connect(login_, &LoginWindow::exitRequested, this, [this] {
+        exitRequested_ = true;
+        ws_.accounts.close();
+        ws_.schemes.close();
+        login_->close();
+        emit finished();
+    });
+    login_->show();
+}
+
+void AppController::onLoggedIn(const LoginResult& result) {
+    previousSession_ = std::move(session_);
+    session_ = std::make_unique<Session>(ws_);
+    session_->user = result.user;
+    session_->scheme = result.scheme;
+    if (!ws_.windowSettingsFile.isEmpty()) {
+        windowMemory_ = std::make_unique<WindowMemory>(ws_.windowSettingsFile, result.user);
+        qApp->installEventFilter(windowMemory_.get());
+    }
+
+    loginSucceeded_ = true;
+    preload_ = new PreloadWindow(ctx_, *session_);
+    preload_->show();
+    login_->close();
+    if (!preload_->prepare()) {
+        preload_->close();
+        emit finished();
+        return;
+    }
+    main_ = preload_->mainWindow();
+    // The day's dated backup once the main window shows; queued, so that it
+    // is painted first and the progress dialog has a window to sit on.
+    connect(
+        preload_, &PreloadWindow::done, this,
+        [this] {
+            if (main_ && session_ && !runDailyBackup(ctx_, *session_, main_)) main_->quitNow();
+        },
+        Qt::QueuedConnection);
+    connect(main_, &MainWindow::logOffConfirmed, this, &AppController::onLogOff);
+    connect(main_, &QObject::destroyed, this, &AppController::onMainGone);
+}
+
+void AppController::onLogOff() {
+    loggingOff_ = true;
+    // The user's main window is remembered now; the login window that
+    // follows belongs to nobody yet.
+    if (windowMemory_ && main_) windowMemory_->remember(main_);
+    windowMemory_.reset();
+    // The new login window opens before the main window goes, so that the
+    // program never runs out of windows.
+    showLogin();
+    if (main_) main_->close();
+}
+
+void AppController::onMainGone() {
+    previousSession_.reset();
+    if (loggingOff_) {
+        loggingOff_ = false;
+        return;
+    }
+    emit finished();
+}
+
+}  // namespace rs

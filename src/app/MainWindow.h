@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+#include "core/AppContext.h"
+#include "app/Dashboard.h"
+#include "core/Session.h"
+#include "jobs/JobList.h"
+#include "stock/PartList.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QToolBox;
+class QFrame;
+
+namespace rs {
+
+class ClickableLabel;
+
+// The hub of the program: menus, rolling menu, today's reminders, status bar.
+// It opens the business database when it is created.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    MainWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // false when the business database could not be opened (the user has
+    // been told; the window must not be filled or shown).
+    bool databaseOpened() const { return dbOpened_; }
+
+    void refreshDashboard();
+    void setDateLine(const QString& text);
+    // Applies the session's permission flags to menus, rolling menu and labels.
+    void applyPermissions();
+    void showSessionInStatusBar();
+    // 使用者, 电话 and 地址: the shop's details from the settings.
+    void showShopInStatusBar();
+
+    // Controls by their names, for the permission table and for tests.
+    QAction* menuAction(const QString& caption) const { return actions_.value(caption); }
+    QPushButton* rollingItem(const QString& group, const QString& item) const;
+    const DashboardCounts& counts() const { return counts_; }
+
+    // Closes the business database and both stores (log-off, exit).
+    void closeData();
+
+    // Menu 退出 and a confirmed close end the program without asking again.
+    void quitNow();
+
+  signals:
+    void logOffConfirmed();
+    // The dashboard asks for a list; the processing or inventory window shows it.
+    void jobListRequested(const JobListRequest& request);
+    void partListRequested(const PartListRequest& request);
+
+  public slots:
+    // The actions behind the menu, rolling-menu and dashboard items; each
+    // opens its window modally through the context.
+    void logOff();
+    void openRegistration();
+    void openProcessing();
+    void openJobList(const JobListRequest& request);
+    void openFollowUp();
+    void openSales();
+    void openCustomers();
+    void openStaff();
+    void openParts();
+    void openPartList(const PartListRequest& request);
+    void openLedger();
+    void openPresets();
+    void openPartsCatalogue();
+    void openApplianceCatalogue();
+    void openResistorTool();
+    void backupData();
+    void restoreData();
+    void showBackupLog();
+    void startMaterials();
+    void startCalculator();
+    void startTextEditor();
+    void openAbout();
+    void openUserAdmin();
+    void openSchemeAdmin();
+    void openSoftwareSettings();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Asked when the user closes the window; true lets it close.
+    bool confirmClose();
+    void buildMenus();
+    QWidget* buildDashboard();
+    QWidget* buildRollingMenu();
+    void buildStatusBar();
+    QAction* addItem(class QMenu* menu, const QString& caption, void (MainWindow::*slot)());
+
+    AppContext& ctx_;
+    Session& session_;
+    bool dbOpened_ = false;
+    bool quitting_ = false;
+    bool loggedOff_ = false;
+    DashboardCounts counts_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QPushButton*> rollingItems_;  // "group/item"
+    QHash<QString, ClickableLabel*> valueLabels_;
+    QHash<QString, QLabel*> ageCaptions_;  // the two counters whose days are set
+    ReminderDays reminderDays_;
+    QLabel* dateLine_ = nullptr;
+    QList<QLabel*> statusParts_;
+    QToolBox* rolling_ = nullptr;
+};
+
+}  // namespace rs

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "jobs/ui/JobPickers.h"
+#include "people/ui/LedgerOpeners.h"
+
+namespace rs {
+
+// The pickers of the whole program: the customer window, the presets
+// window on 故障 or 维修措施, the inventory for a job's parts.
+JobPickers defaultJobPickers(AppContext& ctx, Session& session);
+
+// The processing window on a ledger row's job and the sales window on its
+// document, each only when the user's scheme allows it.
+LedgerOpeners programLedgerOpeners(AppContext& ctx, Session& session);
+
+// Makes every window use the program's pickers and openers (done once at
+// start by the shell).
+void installProgramHooks();
+
+}  // namespace rs

@@ -1,0 +1,51 @@
+#!/bin/bash
+# Fails when a source folder includes a header of a folder it may not use:
+# the layers of docs/ARCHITECTURE.md, from the bottom (core/db) to the top
+# (app). A folder may always include its own headers.
+# Usage: tools/check_layers.sh [SRC_DIR]
+set -euo pipefail
+src="${1:-$(dirname "$0")/../src}"
+
+declare -A uses=(
+  [core/db]=""
+  [core/export]="core/db"
+  [core]="core/db core/export"
+  [people]="core core/db core/export"
+  [stock]="people core core/db core/export"
+  [jobs]="stock people core core/db core/export"
+  [widgets]="core core/db core/export"
+  [core/ui]="widgets core core/db core/export"
+  [people/ui]="widgets people core core/db core/export"
+  [stock/ui]="widgets stock people core core/db core/export"
+  [jobs/ui]="widgets jobs stock people core core/db core/export"
+  [app]="core/ui people/ui stock/ui jobs/ui widgets jobs stock people core core/db core/export"
+)
+
+bad=0
+checked=0
+while IFS= read -r file; do
+  folder="$(dirname "${file#"$src"/}")"
+  if [[ -z "${uses[$folder]+set}" ]]; then
+    echo "$file: folder $folder has no place in the layers" >&2
+    bad=1
+    continue
+  fi
+  while IFS= read -r inc; do
+    [[ "$inc" == */* ]] || continue
+    target="$(dirname "$inc")"
+    [[ -n "${uses[$target]+set}" ]] || continue   # not one of ours
+    checked=$((checked + 1))
+    [[ "$target" == "$folder" ]] && continue
+    if [[ " ${uses[$folder]} " != *" $target "* ]]; then
+      echo "$file includes $inc: $folder may not use $target" >&2
+      bad=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find "$src" -name '*.cpp' -o -name '*.h' -o -name '*.inc' | sort)
+
+if [[ $checked -eq 0 ]]; then
+  echo "no includes found under $src" >&2
+  exit 1
+fi
+[[ $bad -eq 0 ]] && echo "layers ok: $checked includes checked"
+exit $bad

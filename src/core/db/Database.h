@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/db/Result.h"
+
 namespace rs {
 
 // One connection to an SQLite file. Every statement goes through here with
@@ -28,6 +30,8 @@ class Database {
     bool isOpen() const;
     QString path() const { return path_; }
     QString lastError() const { return lastError_; }
+    // The last error as the reason of a failed Result.
+    Failure lastFailure() const { return fail(lastError_); }
 
     QSqlDatabase connection() const;
 

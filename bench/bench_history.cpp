@@ -668,8 +668,8 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                 const qint64 a = waiting[2 * i], b = waiting[2 * i + 1];
                 PickupRequest r;
                 r.jobNumber = a;
-                r.repairFee = QStringLiteral("80");
-                r.serviceFee = QStringLiteral("20");
+                r.repairFee = 80;
+                r.serviceFee = 20;
                 std::vector<std::string> statements;
                 recording = &statements;
                 QElapsedTimer t;

@@ -16,12 +16,6 @@ CellNumber readCellNumber(const QString& text) {
     return {*n == 0 ? 0 : *n, true};  // no "-0"
 }
 
-double partCost(const QStringList& lineTotals) {
-    double sum = 0;
-    for (const QString& t : lineTotals) sum += textToNumber(t);
-    return sum;
-}
-
 QVector<JobPartLine> JobParts::lines(qint64 jobNumber, bool* ok) {
     QVector<JobPartLine> out;
     QSqlQuery q = db_.query(

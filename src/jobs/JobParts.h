@@ -32,10 +32,6 @@ struct CellNumber {
 };
 CellNumber readCellNumber(const QString& text);
 
-// The part cost of a job: the sum of the line-total cells as they stand,
-// read with the text-to-number conversion (an empty cell is 0).
-double partCost(const QStringList& lineTotals);
-
 // The parts used in repair jobs and the stock they take.
 class JobParts {
   public:

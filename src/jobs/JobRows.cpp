@@ -21,8 +21,11 @@ GridRow jobGridRow(const QSqlQuery& q, int first) {
     const qint64 number = q.value(first).toLongLong();
     const QVariant status = q.value(first + 1);
     r.key = number;
+    const int shownStatus = status.isNull() ? -1 : status.toInt();
+    r.record = QVariant::fromValue(JobGridRecord{
+        number, shownStatus >= kWaiting && shownStatus <= kFinished ? shownStatus : -1});
     r.cells.reserve(14);
-    r.cells << jobNumberText(number) << jobStatusText(status.isNull() ? -1 : status.toInt());
+    r.cells << jobNumberText(number) << jobStatusText(shownStatus);
     for (int c = 2; c < 14; ++c) r.cells << q.value(first + c).toString();
     return r;
 }

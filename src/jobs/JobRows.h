@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QVector>
 
 #include "core/db/RowBlocks.h"
@@ -9,6 +10,13 @@ class QSqlQuery;
 namespace rs {
 
 class Database;
+
+// What a job-grid line stands for, kept with the line: the job and its
+// status as stored when the line was read (-1 for a value outside 0-4).
+struct JobGridRecord {
+    qint64 number = 0;
+    int status = -1;
+};
 
 // The jobs of a search or a list request in registration order, known by
 // their row ids (流水号) and read 14 cells at a time as the grid shows them.
@@ -39,3 +47,5 @@ GridRow jobGridRow(const QSqlQuery& q, int first = 0);
 QString jobGridColumns();
 
 }  // namespace rs
+
+Q_DECLARE_METATYPE(rs::JobGridRecord)

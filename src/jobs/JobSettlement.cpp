@@ -5,25 +5,15 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobParts.h"
+#include "jobs/JobSums.h"
 
 namespace rs {
 
-double pickupAmount(const QVector<PartLineCells>& parts, const QString& serviceFee,
-                    const QString& repairFee) {
-    double amount = 0;
-    for (const PartLineCells& l : parts)
-        amount += textToNumber(l.total) - textToNumber(l.purchasePrice) * textToNumber(l.quantity);
-    return amount + textToNumber(serviceFee) + textToNumber(repairFee);
-}
-
 bool pickupFiguresUsable(const PickupRequest& request) {
-    for (const QString& figure :
-         {request.partCost, request.repairFee, request.serviceFee, request.total})
-        if (!isUsableAmount(textToNumber(figure))) return false;
-    for (const PartLineCells& l : request.parts)
-        for (const QString& cell : {l.quantity, l.total, l.purchasePrice})
-            if (!isUsableAmount(textToNumber(cell))) return false;
-    return isUsableAmount(pickupAmount(request.parts, request.serviceFee, request.repairFee));
+    for (double figure : {request.partCost, request.repairFee, request.serviceFee})
+        if (!isUsableAmount(figure)) return false;
+    return isUsableAmount(quoteTotal(request.partCost, request.repairFee, request.serviceFee));
 }
 
 std::optional<int> JobSettlement::status(qint64 jobNumber) {
@@ -60,6 +50,11 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
     const QVariant customer = job.value(0);
     const QVariant technician = job.value(1);
     job.finish();
+    bool linesRead = false;
+    const QVector<JobPartLine> lines = JobParts(db_).lines(request.jobNumber, &linesRead);
+    if (!linesRead) return false;
+    const double amount = pickupAmount(lines, request.serviceFee, request.repairFee);
+    if (!isUsableAmount(amount)) return false;
 
     const QDateTime toTheMinute(now.date(), QTime(now.time().hour(), now.time().minute()));
     int changed = 0;
@@ -72,8 +67,8 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
     // The receipt and the repair order print the 费用 row: it must hold what
     // the customer was charged, even when the quote was saved before parts
     // were added or never saved at all.
-    const QVariantList figures{textToNumber(request.partCost), textToNumber(request.repairFee),
-                               textToNumber(request.serviceFee), textToNumber(request.total),
+    const QVariantList figures{request.partCost, request.repairFee, request.serviceFee,
+                               quoteTotal(request.partCost, request.repairFee, request.serviceFee),
                                request.jobNumber};
     changed = 0;
     if (!db_.exec(QStringLiteral("UPDATE \"费用\" SET \"配件费用\" = ?, \"维修费\" = ?, "
@@ -91,8 +86,7 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
                                  "\"客户\", \"金额\", \"备注\", \"收入类型\", \"收入编号\", "
                                  "\"员工\") VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?)"),
                   {ledgerNumber(now.date(), request.jobNumber), toDbDate(now.date()), customer,
-                   pickupAmount(request.parts, request.serviceFee, request.repairFee), kind, kind,
-                   QString::number(request.jobNumber), technician}))
+                   amount, kind, kind, QString::number(request.jobNumber), technician}))
         return false;
 
     if (!db_.exec(QStringLiteral("INSERT INTO \"回访\" (\"业务编号\") VALUES (?)"),

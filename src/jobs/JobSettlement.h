@@ -10,35 +10,18 @@ namespace rs {
 
 class Database;
 
-// A line of the job's parts grid as it stands on screen, for the pickup
-// amount: the 数量 and 总汇 cells and the hidden purchase-price cell (a plain
-// number).
-struct PartLineCells {
-    QString quantity;
-    QString total;
-    QString purchasePrice;
-};
-
-// The income booked at pickup: labour plus the profit on the parts, i.e. for
-// every line its total minus purchase price × quantity, plus the service and
-// repair fees. Every text is read with the text-to-number conversion, so an
-// empty one is 0.
-double pickupAmount(const QVector<PartLineCells>& parts, const QString& serviceFee,
-                    const QString& repairFee);
-
-// What the pickup books, taken from the screen at the moment of the pickup:
-// the figures the clerk confirmed.
+// What the clerk confirmed at pickup: the fees as they stood in the quote
+// boxes (a part cost typed by hand included). The parts come from the job's
+// stored lines.
 struct PickupRequest {
     qint64 jobNumber = 0;
-    QVector<PartLineCells> parts;
-    QString serviceFee;  // 编_服务费
-    QString repairFee;   // 编_维修费
-    QString partCost;    // 编_配件费用
-    QString total;       // 标_合计
+    double partCost = 0;    // 编_配件费用
+    double repairFee = 0;   // 编_维修费
+    double serviceFee = 0;  // 编_服务费
 };
 
-// True when every confirmed figure and the booked amount are finite and
-// within the bound of usable amounts.
+// True when every confirmed figure and their total are finite and within the
+// bound of usable amounts.
 bool pickupFiguresUsable(const PickupRequest& request);
 
 // Moves a job through its states, cancels it and settles it at pickup.
@@ -63,12 +46,13 @@ class JobSettlement {
     static QString ledgerNumber(const QDate& today, qint64 jobNumber);
 
     // In one transaction: the job becomes 已完成 with the completion time
-    // (to the minute) if it was not finished, the confirmed figures become
-    // the job's 费用 row (its note kept), one income row 维修业务 goes to the
-    // ledger credited to the job's technician, and an empty follow-up row is
-    // opened. Either all of it is stored or nothing; false also for a job
-    // that is finished already or does not exist, and for figures that are
-    // not usable amounts.
+    // (to the minute) if it was not finished, the confirmed figures and
+    // their total become the job's 费用 row (its note kept), one income row
+    // 维修业务 goes to the ledger credited to the job's technician (its amount
+    // from the stored parts lines and the confirmed fees), and an empty
+    // follow-up row is opened. Either all of it is stored or nothing; false
+    // also for a job that is finished already or does not exist, and for
+    // figures or an amount that are not usable amounts.
     bool pickup(const PickupRequest& request, const QDateTime& now);
 
     // Deletes the job, its costs and its parts in one transaction; its

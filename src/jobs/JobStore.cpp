@@ -383,17 +383,7 @@ std::optional<JobQuote> JobStore::findQuote(qint64 number) {
     return JobQuote{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4).toString()};
 }
 
-QVector<UsedPart> JobStore::usedParts(qint64 number) {
-    QVector<UsedPart> parts;
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT \"配件编号\", \"名称\", \"型号\", \"数量\", \"价格\", \"总汇\", "
-                       "\"进货价\" FROM \"检修配件\" WHERE \"业务编号\" = ? ORDER BY rowid"),
-        {number});
-    while (q.next())
-        parts.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3), q.value(4), q.value(5), q.value(6)});
-    return parts;
-}
+QVector<JobPartLine> JobStore::usedParts(qint64 number) { return JobParts(db_).lines(number); }
 
 bool JobStore::setWarranty(qint64 number, const QString& warranty) {
     int changed = 0;

@@ -6,11 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "jobs/JobReminders.h"
 #include "core/db/Paging.h"
 #include "core/export/ExportSource.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
+#include "jobs/JobParts.h"
+#include "jobs/JobReminders.h"
 #include "jobs/JobRows.h"
 
 namespace rs {
@@ -68,17 +69,6 @@ struct RepairRecordResult {
     bool measuresSaved = false;  // 故障原因 was written
 };
 
-// One 检修配件 row of a job.
-struct UsedPart {
-    qint64 partNumber = 0;
-    QString name;
-    QString model;
-    QVariant quantity;
-    QVariant price;
-    QVariant total;
-    QVariant purchasePrice;
-};
-
 // What the registration window's lists offer, each in stored order.
 struct IntakeChoices {
     QStringList brands;       // 品牌
@@ -126,7 +116,8 @@ class JobStore {
                                                const QStringList& headers);
 
     std::optional<JobQuote> findQuote(qint64 number);
-    QVector<UsedPart> usedParts(qint64 number);
+    // The job's 检修配件 lines, as JobParts reads them.
+    QVector<JobPartLine> usedParts(qint64 number);
 
     // Stores a warranty type chosen for a job; false when no row changed.
     bool setWarranty(qint64 number, const QString& warranty);

@@ -65,7 +65,7 @@ const TextTableModel::Row* TextTableModel::rowAt(int r) const {
         const QVector<GridRow> read = source_->read(b * kBlockRows, kBlockRows);
         block.rows.reserve(read.size());
         for (const GridRow& g : read) {
-            Row row{g.cells, g.key, {}, {}};
+            Row row{g.cells, g.key, {}, {}, g.record};
             padCells(row);
             block.rows.push_back(std::move(row));
         }

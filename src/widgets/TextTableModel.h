@@ -37,6 +37,7 @@ class TextTableModel : public QAbstractTableModel {
         QVariant key;
         QColor foreground;  // invalid: default
         QColor background;  // invalid: default
+        QVariant record = {};  // the typed record behind the cells, if the model keeps one
     };
     void setRows(QVector<Row> rows);
     void clearRows();

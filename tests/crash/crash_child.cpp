@@ -62,8 +62,8 @@ int main(int argc, char* argv[]) {
     } else if (op == QLatin1String("pickup")) {
         PickupRequest request;
         request.jobNumber = arg.toLongLong();
-        request.serviceFee = QStringLiteral("20");
-        request.repairFee = QStringLiteral("30");
+        request.serviceFee = 20;
+        request.repairFee = 30;
         ok = JobSettlement(ws.db).pickup(request, now);
     } else if (op == QLatin1String("deduct")) {
         ok = JobParts(ws.db).deduct(arg.toLongLong());

@@ -51,7 +51,7 @@ class CancelTest : public QObject {
         JobSettlement settlement(tw.db());
         PickupRequest r;
         r.jobNumber = 15;
-        r.repairFee = QStringLiteral("50");
+        r.repairFee = 50;
         QVERIFY(settlement.pickup(r, QDateTime(QDate(2011, 2, 17), QTime(15, 30))));
         QVERIFY(settlement.cancel(15));
         QCOMPARE(jobsIn(tw, QStringLiteral("维修业务")), QList<qint64>{16});

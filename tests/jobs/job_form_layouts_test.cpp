@@ -9,8 +9,8 @@
 
 #include "TestFiles.h"
 #include "core/ShopDetails.h"
-#include "widgets/PrintedForm.h"
 #include "jobs/ui/JobPrintForms.h"
+#include "widgets/PrintedForm.h"
 
 using namespace rs;
 
@@ -36,8 +36,8 @@ JobFormData sampleData() {
     j.status = kFinished;
     j.completed = QDateTime(QDate(2011, 2, 20), QTime(16, 33));
     d.quote = JobQuote{105, 50, 40, 195, {}};
-    d.parts = {{7, QStringLiteral("启动电容"), QStringLiteral("35uF"), 3, 25, 75, 20},
-               {8, QStringLiteral("温度传感器"), QStringLiteral("NTC-10K"), 1, 30, 30, 12}};
+    d.parts = {{15, 7, QStringLiteral("启动电容"), QStringLiteral("35uF"), 3, 25, 75, 20},
+               {15, 8, QStringLiteral("温度传感器"), QStringLiteral("NTC-10K"), 1, 30, 30, 12}};
     return d;
 }
 

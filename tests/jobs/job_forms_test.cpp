@@ -33,7 +33,7 @@ JobFormData sampleData() {
     j.status = kFinished;
     j.completed = QDateTime(QDate(2011, 2, 20), QTime(16, 33));
     d.quote = JobQuote{75, 50, 10, 135, QStringLiteral("现金")};
-    d.parts = {{7, QStringLiteral("启动电容"), QStringLiteral("35uF"), 3, 25, 75, 20}};
+    d.parts = {{15, 7, QStringLiteral("启动电容"), QStringLiteral("35uF"), 3, 25, 75, 20}};
     return d;
 }
 

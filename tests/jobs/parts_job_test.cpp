@@ -4,6 +4,7 @@
 
 #include "TestWorkspace.h"
 #include "jobs/JobParts.h"
+#include "jobs/JobSums.h"
 #include "stock/PartStore.h"
 
 using namespace rs;
@@ -126,21 +127,25 @@ class PartsJobTest : public QObject {
         QCOMPARE(storedLine(tw, 15, 7).mid(0, 3), stored);
     }
 
-    void partCostFollowsTheTotals() {
+    void partCostFollowsTheStoredLines() {
         test::TestWorkspace tw;
         JobParts parts(tw.db());
         const PartRecord p = stockPart(tw);
         QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
-        const QString before = QStringLiteral("10");  // another line's total
-        QCOMPARE(partCost({before}), 10.0);
-        const JobParts::Edit e = parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
-        QCOMPARE(partCost({before, e.total}), 85.0);
+        // Another line of the job, and a line of another job that must not count.
+        QVERIFY(
+            tw.exec(QStringLiteral("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", "
+                                   "\"数量\", \"价格\", \"总汇\") VALUES (15, 8, 2, 5, 10), "
+                                   "(16, 7, 1, 99, 99)")));
+        QCOMPARE(partCost(parts.lines(15)), 10.0);
+        parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
+        QCOMPARE(partCost(parts.lines(15)), 85.0);
         // Refused afterwards: the total reads 0 again and so does its share.
-        const JobParts::Edit over =
-            parts.editLine(15, 7, QStringLiteral("30"), QStringLiteral("25"));
-        QCOMPARE(partCost({before, over.total}), 10.0);
-        // Empty and non-numeric cells read as 0, a leading number counts.
-        QCOMPARE(partCost({QString(), QStringLiteral("abc"), QStringLiteral("2.5元")}), 2.5);
+        parts.editLine(15, 7, QStringLiteral("30"), QStringLiteral("25"));
+        QCOMPARE(partCost(parts.lines(15)), 10.0);
+        QCOMPARE(partCost({}), 0.0);
+        QCOMPARE(quoteTotal(85, 50, 10), 145.0);
+        QCOMPARE(quoteTotal(0.1, 0.2, 0), 0.1 + 0.2);
     }
 
     void stockCheckCountsWhatTheLineAlreadyTook() {

@@ -3,18 +3,26 @@
 #include <QtTest>
 
 #include "TestWorkspace.h"
-#include "core/db/TextForms.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
+#include "jobs/JobSums.h"
 #include "stock/PartStore.h"
 
 using namespace rs;
 
-Q_DECLARE_METATYPE(QVector<rs::PartLineCells>)
+Q_DECLARE_METATYPE(QVector<rs::JobPartLine>)
 
 namespace {
 
 const QDateTime kNow(QDate(2011, 2, 17), QTime(15, 30, 20));
+
+JobPartLine line(double quantity, double total, double purchasePrice) {
+    JobPartLine l;
+    l.quantity = quantity;
+    l.total = total;
+    l.purchasePrice = purchasePrice;
+    return l;
+}
 
 void addJob(test::TestWorkspace& tw, qint64 number, int status = 3) {
     QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
@@ -27,7 +35,7 @@ qint64 count(test::TestWorkspace& tw, const QString& table) {
 }
 
 // Job 15 used 3 pieces of a part bought for 20 at 25 each (total 75), with
-// repair fee 50 and service fee 10: the grid as it stands.
+// repair fee 50 and service fee 10 confirmed.
 PickupRequest examplePickup(test::TestWorkspace& tw) {
     PartRecord p;
     p.number = 7;
@@ -42,11 +50,9 @@ PickupRequest examplePickup(test::TestWorkspace& tw) {
     parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
     PickupRequest r;
     r.jobNumber = 15;
-    for (const JobPartLine& l : parts.lines(15))
-        r.parts.push_back(
-            {numberText(l.quantity), numberText(l.total), numberText(l.purchasePrice)});
-    r.repairFee = QStringLiteral("50");
-    r.serviceFee = QStringLiteral("10");
+    r.partCost = 75;
+    r.repairFee = 50;
+    r.serviceFee = 10;
     return r;
 }
 
@@ -59,7 +65,7 @@ class PickupTest : public QObject {
         test::TestWorkspace tw;
         addJob(tw, 15);
         const PickupRequest r = examplePickup(tw);
-        QCOMPARE(r.parts.size(), 1);
+        QCOMPARE(JobParts(tw.db()).lines(15).size(), 1);
         QVERIFY(JobSettlement(tw.db()).pickup(r, kNow));
 
         QSqlQuery job = tw.db().query(QStringLiteral(
@@ -93,6 +99,44 @@ class PickupTest : public QObject {
 
         // The pickup changes no stock.
         QCOMPARE(PartStore(tw.db()).find(7)->quantity, 10.0);
+    }
+
+    void pickupBooksTheStoredLinesAndTheConfirmedQuote() {
+        test::TestWorkspace tw;
+        addJob(tw, 15);
+        PickupRequest r = examplePickup(tw);
+        // A part cost typed by hand is what the clerk confirmed; the profit on
+        // the parts comes from the stored lines all the same.
+        r.partCost = 100;
+        QVERIFY(
+            tw.exec(QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"配件费用\", "
+                                   "\"费用说明\") VALUES (15, 1, '旧报价')")));
+        QVERIFY(JobSettlement(tw.db()).pickup(r, kNow));
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT \"金额\" FROM \"日常收支\"")).toDouble(), 75.0);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT \"配件费用\" || '/' || \"维修费\" || '/' || "
+                                          "\"服务费\" || '/' || \"合计\" || '/' || \"费用说明\" "
+                                          "FROM \"费用\""))
+                     .toString(),
+                 QStringLiteral("100.0/50.0/10.0/160.0/旧报价"));
+    }
+
+    void unusableFiguresBookNothing_data() {
+        QTest::addColumn<double>("partCost");
+        QTest::addColumn<double>("repairFee");
+        QTest::newRow("a fee beyond any amount") << 0.0 << 1e12;
+        QTest::newRow("a total beyond any amount") << 6e11 << 6e11;
+        QTest::newRow("not a number") << qQNaN() << 0.0;
+    }
+    void unusableFiguresBookNothing() {
+        QFETCH(double, partCost);
+        QFETCH(double, repairFee);
+        test::TestWorkspace tw;
+        addJob(tw, 15);
+        const PickupRequest r{15, partCost, repairFee, 0};
+        QVERIFY(!pickupFiguresUsable(r));
+        QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
+        QCOMPARE(JobSettlement(tw.db()).status(15), std::optional<int>(3));
+        QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
     }
 
     void secondPickupIsRefused() {
@@ -132,7 +176,7 @@ class PickupTest : public QObject {
         test::TestWorkspace tw;
         PickupRequest r;
         r.jobNumber = 99;
-        r.repairFee = QStringLiteral("50");
+        r.repairFee = 50;
         QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
         QCOMPARE(count(tw, QStringLiteral("回访")), 0);
@@ -159,26 +203,24 @@ class PickupTest : public QObject {
                  QStringLiteral("RC-2011-3-5YW-7"));
     }
 
-    void amountReadsTheCellsAsNumbers_data() {
-        QTest::addColumn<QVector<PartLineCells>>("lines");
-        QTest::addColumn<QString>("service");
-        QTest::addColumn<QString>("repair");
+    // Lines as (quantity, total, purchase price); fees as numbers.
+    void amountIsLabourPlusProfitOnParts_data() {
+        QTest::addColumn<QVector<JobPartLine>>("lines");
+        QTest::addColumn<double>("service");
+        QTest::addColumn<double>("repair");
         QTest::addColumn<double>("amount");
-        QTest::newRow("the example") << QVector<PartLineCells>{{"3", "75", "20"}} << "10"
-                                     << "50" << 75.0;
-        QTest::newRow("nothing at all") << QVector<PartLineCells>{} << ""
-                                        << "" << 0.0;
+        QTest::newRow("the example")
+            << QVector<JobPartLine>{line(3, 75, 20)} << 10.0 << 50.0 << 75.0;
+        QTest::newRow("nothing at all") << QVector<JobPartLine>{} << 0.0 << 0.0 << 0.0;
         QTest::newRow("two lines, one sold at a loss")
-            << QVector<PartLineCells>{{"2", "30", "10"}, {"1", "5", "8"}} << "0"
-            << "" << 7.0;
-        QTest::newRow("empty cells read as 0")
-            << QVector<PartLineCells>{{"", "40", ""}, {"2", "", "3"}} << "5"
-            << "abc" << 39.0;
+            << QVector<JobPartLine>{line(2, 30, 10), line(1, 5, 8)} << 0.0 << 0.0 << 7.0;
+        QTest::newRow("lines without quantity or total")
+            << QVector<JobPartLine>{line(0, 40, 0), line(2, 0, 3)} << 5.0 << 0.0 << 39.0;
     }
-    void amountReadsTheCellsAsNumbers() {
-        QFETCH(QVector<PartLineCells>, lines);
-        QFETCH(QString, service);
-        QFETCH(QString, repair);
+    void amountIsLabourPlusProfitOnParts() {
+        QFETCH(QVector<JobPartLine>, lines);
+        QFETCH(double, service);
+        QFETCH(double, repair);
         QFETCH(double, amount);
         QCOMPARE(pickupAmount(lines, service, repair), amount);
     }

@@ -7,14 +7,15 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "Controls.h"
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
 #include "core/db/TextForms.h"
-#include "widgets/TextTableModel.h"
 #include "jobs/JobParts.h"
-#include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/PartsGridModel.h"
+#include "widgets/TextTableModel.h"
 
 using namespace rs;
 using test::clickButton;
@@ -36,11 +37,11 @@ struct Bench {
     }
     QStringList row(int r) const {
         QStringList cells;
-        for (int c = 0; c < win->partsModel()->columnCount(); ++c)
-            cells << win->partsModel()->cellText(r, c);
+        for (int c = 0; c < rs::test::partsModel(*win)->columnCount(); ++c)
+            cells << rs::test::partsModel(*win)->cellText(r, c);
         return cells;
     }
-    int gridRows() const { return win->partsModel()->rowCount(); }
+    int gridRows() const { return rs::test::partsModel(*win)->rowCount(); }
     QString partCost() { return controlText(*win, QStringLiteral("编_配件费用")); }
     // 数量/价格/总汇 as stored for job 1, or empty when the part is not listed.
     QString stored(qint64 part) {
@@ -105,7 +106,7 @@ void ProcessingPartsTest::importAddsPartsOnceEach() {
     QCOMPARE(b.row(1), (QStringList{"PJ-7", "配件7", "M-7", "0", "25", "0", "20"}));
     QCOMPARE(b.row(2), (QStringList{"PJ-8", "配件8", "M-8", "0", "2.25", "0", "1.5"}));
     // Price and total are shown with two decimals; the cells keep their numbers.
-    const QAbstractItemModel* grid = b.win->partsGrid()->model();
+    const QAbstractItemModel* grid = rs::test::partsGrid(*b.win)->model();
     QCOMPARE(grid->index(1, kPartPriceColumn).data().toString(), QStringLiteral("25.00"));
     QCOMPARE(grid->index(2, kPartPriceColumn).data().toString(), QStringLiteral("2.25"));
     QCOMPARE(grid->index(1, kPartTotalColumn).data().toString(), QStringLiteral("0.00"));
@@ -138,7 +139,7 @@ void ProcessingPartsTest::quantityTimesPrice() {
     test::addStockPart(b.w, 7, 10, 20, 30);
     test::addStockPart(b.w, 8, 10, 1, 5);
     b.open();
-    b.win->repairFeeEdit()->setText(QStringLiteral("50"));
+    rs::test::edit(*b.win, u"编_维修费")->setText(QStringLiteral("50"));
     test::pickParts(b.ctx, {7, 8});
     clickButton(*b.win, QStringLiteral("超级按钮2"));
 
@@ -292,7 +293,7 @@ void ProcessingPartsTest::removingAPartRecomputesTheCost() {
     clickButton(*b.win, QStringLiteral("超级按钮3"));
     QCOMPARE(b.ctx.texts(), QStringList{QStringLiteral("请选择一个要删除的数据！")});
 
-    b.win->partsGrid()->setCurrentIndex(b.win->partsModel()->index(0, 1));
+    rs::test::partsGrid(*b.win)->setCurrentIndex(rs::test::partsModel(*b.win)->index(0, 1));
     clickButton(*b.win, QStringLiteral("超级按钮3"));
     QCOMPARE(b.ctx.messages.size(), 1);
     QCOMPARE(b.gridRows(), 1);
@@ -303,7 +304,7 @@ void ProcessingPartsTest::removingAPartRecomputesTheCost() {
 
     // Removed behind the window's back: nothing to remove.
     QVERIFY(b.w.exec("DELETE FROM \"检修配件\""));
-    b.win->partsGrid()->setCurrentIndex(b.win->partsModel()->index(0, 1));
+    rs::test::partsGrid(*b.win)->setCurrentIndex(rs::test::partsModel(*b.win)->index(0, 1));
     clickButton(*b.win, QStringLiteral("超级按钮3"));
     QCOMPARE(b.ctx.lastText(), QStringLiteral("出错啦！"));
     QCOMPARE(b.gridRows(), 1);

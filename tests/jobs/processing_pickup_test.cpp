@@ -12,13 +12,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "Controls.h"
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
 #include "core/db/Log.h"
 #include "jobs/ui/JobGridModel.h"
-#include "jobs/ui/JobPartsTab.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/PartsGridModel.h"
 
 using namespace rs;
 using test::clickButton;
@@ -39,8 +40,8 @@ void selectJob(JobProcessingWindow& win, qint64 job) {
 
 // The user picks an item of 组_维修状态.
 void chooseStatus(JobProcessingWindow& win, int index) {
-    win.statusBox()->setCurrentIndex(index);
-    emit win.statusBox()->activated(index);
+    rs::test::child<QComboBox>(win, u"组_维修状态")->setCurrentIndex(index);
+    emit rs::test::child<QComboBox>(win, u"组_维修状态")->activated(index);
 }
 
 int jobStatus(test::TestWorkspace& w, qint64 job) {
@@ -61,8 +62,8 @@ void prepareExample(test::TestWorkspace& w, test::FakeContext& ctx, JobProcessin
     test::pickParts(ctx, {7});
     clickButton(win, QStringLiteral("超级按钮2"));
     QVERIFY(test::typeIntoPartCell(win, 0, kPartQuantityColumn, QStringLiteral("3")));
-    win.repairFeeEdit()->setText(QStringLiteral("50"));
-    win.serviceFeeEdit()->setText(QStringLiteral("10"));
+    rs::test::edit(win, u"编_维修费")->setText(QStringLiteral("50"));
+    rs::test::edit(win, u"编_服务费")->setText(QStringLiteral("10"));
     QCOMPARE(controlText(win, QStringLiteral("编_合计")), QStringLiteral("135"));
     QVERIFY(ctx.messages.isEmpty());
 }
@@ -156,10 +157,11 @@ void ProcessingPickupTest::pickupOfTheExample() {
     QCOMPARE(win.jobModel()->cellText(row, 1), QStringLiteral("已完成"));
     QCOMPARE(win.jobModel()->index(row, 1).data(Qt::BackgroundRole).value<QColor>(),
              QColor(192, 192, 192));
-    QCOMPARE(win.statusBox()->currentText(), QStringLiteral("已完成"));
+    QCOMPARE(rs::test::child<QComboBox>(win, u"组_维修状态")->currentText(),
+             QStringLiteral("已完成"));
     QCOMPARE(controlText(win, QStringLiteral("编_完成时间")),
              QStringLiteral("2011年2月17日15时30分"));
-    QCOMPARE(win.repairFeeEdit()->text(), QStringLiteral("50"));
+    QCOMPARE(rs::test::edit(win, u"编_维修费")->text(), QStringLiteral("50"));
 
     // Settled is final.
     clickButton(win, QStringLiteral("按钮_取机"));
@@ -237,7 +239,7 @@ void ProcessingPickupTest::pickupStoresTheConfirmedFigures() {
     QVERIFY(test::addJob(w, 16, 3));
     win.refreshList();
     selectJob(win, 16);
-    win.repairFeeEdit()->setText(QStringLiteral("30"));
+    rs::test::edit(win, u"编_维修费")->setText(QStringLiteral("30"));
     clickButton(win, QStringLiteral("按钮_取机"));
     QCOMPARE(w.scalar("SELECT \"配件费用\" || '/' || \"维修费\" || '/' || \"合计\" FROM \"费用\" "
                       "WHERE \"业务编号\" = 16")
@@ -288,8 +290,8 @@ void ProcessingPickupTest::figuresBeyondAnyAmountAreRefused() {
     JobProcessingWindow win(ctx, *w.session);
     clickButton(win, QStringLiteral("选待取"));
     selectJob(win, 15);
-    win.repairFeeEdit()->setText(QStringLiteral("1e308"));
-    win.serviceFeeEdit()->setText(QStringLiteral("1e308"));
+    rs::test::edit(win, u"编_维修费")->setText(QStringLiteral("1e308"));
+    rs::test::edit(win, u"编_服务费")->setText(QStringLiteral("1e308"));
     clickButton(win, QStringLiteral("超级按钮5"));
     QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！"));
     QCOMPARE(count(w, "费用"), 0);
@@ -311,7 +313,8 @@ void ProcessingPickupTest::statusBox() {
 
     // Loading jobs into the box changes nothing and asks nothing.
     for (qint64 job : {2, 3, 1}) selectJob(win, job);
-    QCOMPARE(win.statusBox()->currentText(), QStringLiteral("等待处理"));
+    QCOMPARE(rs::test::child<QComboBox>(win, u"组_维修状态")->currentText(),
+             QStringLiteral("等待处理"));
     QVERIFY(ctx.messages.isEmpty());
     QCOMPARE(w.scalar("SELECT group_concat(s) FROM (SELECT \"维修状态\" AS s FROM \"维修业务\" "
                       "ORDER BY \"业务编号\")")

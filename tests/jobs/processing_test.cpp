@@ -12,10 +12,12 @@
 
 #include "Controls.h"
 #include "FakeContext.h"
+#include "ProcessingFixture.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/PartsGridModel.h"
 #include "jobs/ui/RegistrationWindow.h"
 
 using namespace rs;
@@ -110,9 +112,9 @@ void ProcessingTest::opensOnTheFirstJob() {
     QCOMPARE(win.size(), QSize(793, 606));
     QCOMPARE(win.jobModel()->columnCount(), 14);
     QCOMPARE(win.jobModel()->headers().last(), QStringLiteral("地址"));
-    QCOMPARE(win.partsModel()->headers().mid(0, 6),
+    QCOMPARE(rs::test::partsModel(win)->headers().mid(0, 6),
              (QStringList{"配件编号", "名称", "型号", "数量", "价格", "总汇"}));
-    QVERIFY(win.partsGrid()->isColumnHidden(6));
+    QVERIFY(rs::test::partsGrid(win)->isColumnHidden(6));
     auto* tabs = child<QTabWidget>(win, u"高级选择夹1");
     QCOMPARE(tabs->tabText(0), QStringLiteral("维修处理"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("更换配件"));
@@ -129,7 +131,8 @@ void ProcessingTest::opensOnTheFirstJob() {
     // The cursor is on row 1 and its job is shown.
     QCOMPARE(win.currentJob(), std::optional<qint64>(1));
     QCOMPARE(text(win, u"编_故障"), QStringLiteral("故障1"));
-    QCOMPARE(win.statusBox()->currentText(), QStringLiteral("正在处理"));
+    QCOMPARE(rs::test::child<QComboBox>(win, u"组_维修状态")->currentText(),
+             QStringLiteral("正在处理"));
 }
 
 void ProcessingTest::statusBoxesRefreshTheList() {
@@ -260,7 +263,7 @@ void ProcessingTest::loadsTheSelectedJob() {
     click(win, u"选以完工");
     selectRow(win, 1);
     QCOMPARE(win.currentJob(), std::optional<qint64>(2));
-    QCOMPARE(win.statusBox()->currentIndex(), 4);
+    QCOMPARE(rs::test::child<QComboBox>(win, u"组_维修状态")->currentIndex(), 4);
     QCOMPARE(text(win, u"编_完成时间"), QStringLiteral("2011年2月17日16时33分"));
     QCOMPARE(text(win, u"编_备注"), QStringLiteral("SN2"));
     QCOMPARE(text(win, u"编_故障原因"), QStringLiteral("换电机"));
@@ -268,9 +271,9 @@ void ProcessingTest::loadsTheSelectedJob() {
     QCOMPARE(text(win, u"编_维修费"), QStringLiteral("50.5"));
     QCOMPARE(text(win, u"编_服务费"), QStringLiteral("10"));
     QCOMPARE(text(win, u"编_费用说明"), QStringLiteral("说明"));
-    QCOMPARE(win.partsModel()->rowCount(), 2);
-    QCOMPARE(win.partsModel()->cellText(0, 0), QStringLiteral("PJ-7"));
-    QCOMPARE(win.partsModel()->cellText(0, 6), QStringLiteral("20"));
+    QCOMPARE(rs::test::partsModel(win)->rowCount(), 2);
+    QCOMPARE(rs::test::partsModel(win)->cellText(0, 0), QStringLiteral("PJ-7"));
+    QCOMPARE(rs::test::partsModel(win)->cellText(0, 6), QStringLiteral("20"));
     // The part cost is the parts' sum, not the stored 配件费用.
     QCOMPARE(text(win, u"编_配件费用"), QStringLiteral("80"));
     QCOMPARE(text(win, u"编_合计"), QStringLiteral("140.5"));
@@ -278,7 +281,7 @@ void ProcessingTest::loadsTheSelectedJob() {
     selectRow(win, 0);
     QCOMPARE(text(win, u"编_完成时间"), QStringLiteral("未完成"));
     QCOMPARE(text(win, u"编_维修费"), QString());
-    QCOMPARE(win.partsModel()->rowCount(), 1);
+    QCOMPARE(rs::test::partsModel(win)->rowCount(), 1);
     QCOMPARE(text(win, u"编_合计"), QStringLiteral("9"));
 }
 
@@ -310,7 +313,7 @@ void ProcessingTest::panesFollowTheCursorAfterARefresh() {
     win.refreshList();
     QCOMPARE(win.currentJob(), std::nullopt);
     QCOMPARE(text(win, u"编_故障"), QString());
-    QCOMPARE(win.statusBox()->currentIndex(), -1);
+    QCOMPARE(rs::test::child<QComboBox>(win, u"组_维修状态")->currentIndex(), -1);
     click(win, u"超级按钮5");
     QCOMPARE(ctx.lastText(), QStringLiteral("没有选择记录！"));
 }

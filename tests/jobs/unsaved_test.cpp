@@ -14,6 +14,7 @@
 #include "core/db/Database.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/JobQuoteGroup.h"
 #include "jobs/ui/RegistrationWindow.h"
 
 using namespace rs;
@@ -229,14 +230,14 @@ void UnsavedJobsTest::processingCursorMoveAnswers() {
     measuresBox->setFocus();
     measuresBox->moveCursor(QTextCursor::End);
     test::typeText(measuresBox, QStringLiteral("换电容"));
-    test::typeText(win.repairFeeEdit(), QStringLiteral("80"));
-    test::typeText(win.serviceFeeEdit(), QStringLiteral("5"));
+    test::typeText(rs::test::edit(win, u"编_维修费"), QStringLiteral("80"));
+    test::typeText(rs::test::edit(win, u"编_服务费"), QStringLiteral("5"));
     ctx.answers.enqueue(MsgResult(answer));
     clickRow(win.jobGrid(), 1);
     QVERIFY(askedOnce(ctx));
     QCOMPARE(currentRow(win), row);
     QCOMPARE(win.currentJob(), std::optional<qint64>(row + 1));
-    QCOMPARE(win.repairFeeEdit()->text(), fee);
+    QCOMPARE(rs::test::edit(win, u"编_维修费")->text(), fee);
     QCOMPARE(measuresBox->toPlainText(), measures);
     const QVariant fee1 = w.scalar("SELECT \"维修费\" FROM \"费用\" WHERE \"业务编号\" = 1");
     QCOMPARE(fee1.isValid() ? QVariant(fee1.toDouble()) : QVariant(), stored);
@@ -257,12 +258,12 @@ void UnsavedJobsTest::processingYesWithAFailingSaveStays() {
     test::FakeContext ctx;
     JobProcessingWindow win(ctx, *w.session);
     show(win);
-    test::typeText(win.repairFeeEdit(), QStringLiteral("9999999999999"));
+    test::typeText(rs::test::edit(win, u"编_维修费"), QStringLiteral("9999999999999"));
     ctx.answers.enqueue(MsgResult::Yes);
     clickRow(win.jobGrid(), 1);
     QCOMPARE(ctx.texts(), (QStringList{kQuestion, QStringLiteral("金额超出范围！")}));
     QCOMPARE(currentRow(win), 0);
-    QCOMPARE(win.repairFeeEdit()->text(), QStringLiteral("9999999999999"));
+    QCOMPARE(rs::test::edit(win, u"编_维修费")->text(), QStringLiteral("9999999999999"));
     // Closing asks too; Cancel keeps the window open.
     win.reject();
     QVERIFY(win.isVisible());
@@ -275,7 +276,7 @@ void UnsavedJobsTest::processingKeysPagingAndSearchAsk() {
     test::FakeContext ctx;
     JobProcessingWindow win(ctx, *w.session);
     show(win);
-    test::typeText(win.serviceFeeEdit(), QStringLiteral("15"));
+    test::typeText(rs::test::edit(win, u"编_服务费"), QStringLiteral("15"));
     // Arrow keys in the grid: Cancel leaves the cursor where it was.
     win.jobGrid()->setFocus();
     QTest::keyClick(win.jobGrid(), Qt::Key_Down);
@@ -294,13 +295,13 @@ void UnsavedJobsTest::processingKeysPagingAndSearchAsk() {
     child<QPushButton>(win, u"业务_首页")->click();
     QCOMPARE(edit(win, u"业务_当前页数")->text(), QStringLiteral("2"));
     QCOMPARE(ctx.texts().count(kQuestion), 5);
-    QCOMPARE(win.serviceFeeEdit()->text(), QStringLiteral("15"));
+    QCOMPARE(rs::test::edit(win, u"编_服务费")->text(), QStringLiteral("15"));
     // No: the search runs and the typed fee is gone.
     ctx.answers.enqueue(MsgResult::No);
     child<QPushButton>(win, u"按_业务查找")->click();
     QCOMPARE(win.jobModel()->rowCount(), 1);
     QCOMPARE(win.currentJob(), std::optional<qint64>(2));
-    QCOMPARE(win.serviceFeeEdit()->text(), QString());
+    QCOMPARE(rs::test::edit(win, u"编_服务费")->text(), QString());
 }
 
 void UnsavedJobsTest::processingUntouchedMovesFreely() {
@@ -312,12 +313,12 @@ void UnsavedJobsTest::processingUntouchedMovesFreely() {
     clickRow(win.jobGrid(), 2);
     QCOMPARE(win.currentJob(), std::optional<qint64>(3));
     // The part cost the program works out is no change of the clerk's.
-    win.recomputePartCost();
+    rs::test::child<JobQuoteGroup>(win, u"分组框3")->recomputePartCost();
     QTest::keyClick(win.jobGrid(), Qt::Key_Home);
     QCOMPARE(win.currentJob(), std::optional<qint64>(1));
     // Saved figures leave the panel clean.
-    test::typeText(win.repairFeeEdit(), QStringLiteral("30"));
-    test::typeText(win.serviceFeeEdit(), QStringLiteral("5"));
+    test::typeText(rs::test::edit(win, u"编_维修费"), QStringLiteral("30"));
+    test::typeText(rs::test::edit(win, u"编_服务费"), QStringLiteral("5"));
     child<QPushButton>(win, u"超级按钮5")->click();
     QVERIFY(ctx.messages.isEmpty());
     clickRow(win.jobGrid(), 1);

@@ -8,10 +8,11 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "Controls.h"
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "widgets/TextTableModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/PartsGridModel.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
 
@@ -61,9 +62,15 @@ void pickParts(FakeContext& ctx, const QList<qint64>& partNumbers) {
     };
 }
 
+QTableView* partsGrid(QWidget& win) { return child<QTableView>(win, u"配件表格"); }
+
+PartsGridModel* partsModel(QWidget& win) {
+    return qobject_cast<PartsGridModel*>(partsGrid(win)->model());
+}
+
 bool typeIntoPartCell(JobProcessingWindow& win, int row, int column, const QString& text) {
-    QTableView* grid = win.partsGrid();
-    const QModelIndex index = win.partsModel()->index(row, column);
+    QTableView* grid = rs::test::partsGrid(win);
+    const QModelIndex index = rs::test::partsModel(win)->index(row, column);
     grid->scrollTo(index);
     const QPoint at = grid->visualRect(index).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);

@@ -5,11 +5,13 @@
 
 #include "stock/PartRecord.h"
 
+class QTableView;
 class QWidget;
 
 namespace rs {
 class JobProcessingWindow;
-}
+class PartsGridModel;
+}  // namespace rs
 
 namespace rs::test {
 
@@ -34,6 +36,10 @@ void pickParts(FakeContext& ctx, const QList<qint64>& partNumbers);
 // that opens (what the editor refuses is not typed) and commits it with Enter. False when no editor
 // opened. The window must be shown with the tab 更换配件 current.
 bool typeIntoPartCell(JobProcessingWindow& win, int row, int column, const QString& text);
+
+// The parts grid 配件表格 of the tab 更换配件 and its model.
+QTableView* partsGrid(QWidget& win);
+PartsGridModel* partsModel(QWidget& win);
 
 // Clicks the button with this objectName.
 void clickButton(QWidget& w, const QString& name);

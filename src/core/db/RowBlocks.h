@@ -7,10 +7,12 @@
 namespace rs {
 
 // One line of a grid as a store reads it: the cell texts and the key the
-// window knows the line by (a job or part number).
+// window knows the line by (a job or part number), and optionally the typed
+// record the line shows, for a model that keeps it per row.
 struct GridRow {
     QStringList cells;
     QVariant key;
+    QVariant record = {};
 };
 
 // A long list read in blocks: the order and the number of its rows are

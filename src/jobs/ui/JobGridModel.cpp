@@ -21,12 +21,27 @@ QColor jobStatusColor(int status) {
     }
 }
 
+void JobGridModel::setJobRows(const QVector<JobListRow>& rows) {
+    QVector<Row> gridRows;
+    gridRows.reserve(rows.size());
+    for (const JobListRow& r : rows)
+        gridRows.push_back(
+            {r.cells, r.number, {}, {}, QVariant::fromValue(JobGridRecord{r.number, r.status})});
+    setRows(std::move(gridRows));
+}
+
+std::optional<JobGridRecord> JobGridModel::record(int row) const {
+    if (row < 0 || row >= rowCount()) return std::nullopt;
+    const QVariant& r = this->row(row).record;
+    if (!r.canConvert<JobGridRecord>()) return std::nullopt;
+    return r.value<JobGridRecord>();
+}
+
 QVariant JobGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::BackgroundRole && index.column() == kStatusColumn) {
-        const QString text = cellText(index.row(), kStatusColumn);
-        for (int s = kWaiting; s <= kFinished; ++s)
-            if (!text.isEmpty() && text == jobStatusText(s)) return jobStatusColor(s);
-        return {};
+        const auto r = record(index.row());
+        const QColor color = r ? jobStatusColor(r->status) : QColor();
+        return color.isValid() ? QVariant(color) : QVariant();
     }
     return TextTableModel::data(index, role);
 }

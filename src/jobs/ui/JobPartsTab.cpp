@@ -1,44 +1,96 @@
 #include "jobs/ui/JobPartsTab.h"
 
-#include <QLabel>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/AppContext.h"
-#include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "jobs/ui/JobPickers.h"
+#include "jobs/ui/PartsGridModel.h"
+#include "jobs/ui/ProcessingControls.h"
 #include "widgets/BalloonLabel.h"
 #include "widgets/NumberCellDelegate.h"
-#include "widgets/TextTableModel.h"
-#include "jobs/ui/JobProcessingWindow.h"
-#include "stock/PartStore.h"
-#include "jobs/ui/JobPickers.h"
 
 namespace rs {
 
-JobPartsTab::JobPartsTab(AppContext& ctx, Session& session, JobProcessingWindow& window,
-                         const Controls& controls)
-    : QObject(&window),
-      ctx_(ctx),
-      session_(session),
-      window_(window),
-      c_(controls),
-      parts_(session.db()) {
-    // Only quantity and price are typed; a double click opens the cell.
-    c_.model->setColumnEditable(kPartQuantityColumn, true);
-    c_.model->setColumnEditable(kPartPriceColumn, true);
-    c_.grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    auto* numbers = new NumberCellDelegate(c_.grid);
-    c_.grid->setItemDelegateForColumn(kPartQuantityColumn, numbers);
-    c_.grid->setItemDelegateForColumn(kPartPriceColumn, numbers);
+namespace {
 
-    connect(c_.importButton, &QPushButton::clicked, this, &JobPartsTab::importParts);
-    connect(c_.removeButton, &QPushButton::clicked, this, &JobPartsTab::removePart);
-    connect(c_.deductButton, &QPushButton::clicked, this, &JobPartsTab::deductStock);
-    c_.help->setBalloonHtml(helpHtml());
+// Column 6 holds the purchase price and is not shown.
+const QStringList kPartHeaders{QStringLiteral("配件编号"),
+                               QStringLiteral("名称"),
+                               QStringLiteral("型号"),
+                               QStringLiteral("数量"),
+                               QStringLiteral("价格"),
+                               QStringLiteral("总汇"),
+                               QString()};
+
+}  // namespace
+
+JobPartsTab::JobPartsTab(AppContext& ctx, Database& db, const JobPickers& pickers, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), pickers_(pickers), parts_(db) {
+    buildUi();
+}
+
+void JobPartsTab::buildUi() {
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(4, 4, 4, 4);
+    box->setSpacing(4);
+
+    model_ = new PartsGridModel(this);
+    model_->setHeaders(kPartHeaders);
+    grid_ = gridView(QStringLiteral("配件表格"), model_, this);
+    grid_->setColumnHidden(kPartPurchaseColumn, true);
+    // The six shown columns fit the tab; name and model take what is left.
+    QHeaderView* header = grid_->horizontalHeader();
+    header->setMinimumSectionSize(36);
+    header->setSectionResizeMode(kPartNameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kPartModelColumn, QHeaderView::Stretch);
+    const QFontMetrics metrics = header->fontMetrics();
+    for (int column : {kPartNumberColumn, kPartQuantityColumn, kPartPriceColumn, kPartTotalColumn})
+        grid_->setColumnWidth(
+            column, metrics.horizontalAdvance(kPartHeaders[column] + QStringLiteral("000")));
+    // Prices and totals show two decimals.
+    for (int column : {kPartPriceColumn, kPartTotalColumn})
+        grid_->setColumnWidth(column,
+                              std::max(grid_->columnWidth(column),
+                                       metrics.horizontalAdvance(QStringLiteral("0000.00")) + 10));
+    box->addWidget(grid_, 1);
+
+    // Only quantity and price are typed; a double click opens the cell.
+    model_->setColumnEditable(kPartQuantityColumn, true);
+    model_->setColumnEditable(kPartPriceColumn, true);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    auto* numbers = new NumberCellDelegate(grid_);
+    grid_->setItemDelegateForColumn(kPartQuantityColumn, numbers);
+    grid_->setItemDelegateForColumn(kPartPriceColumn, numbers);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    QPushButton* import = button(QStringLiteral("超级按钮2"), QStringLiteral("导入配件"), this);
+    QPushButton* remove = button(QStringLiteral("超级按钮3"), QStringLiteral("删除"), this);
+    QPushButton* deduct =
+        button(QStringLiteral("超级按钮4"), QStringLiteral("确认从库存扣除"), this);
+    buttons->addWidget(import);
+    buttons->addWidget(remove);
+    buttons->addWidget(deduct);
+    buttons->addStretch(1);
+    auto* help = new BalloonLabel(QStringLiteral("需要帮助？"), this);
+    help->setObjectName(QStringLiteral("标签7"));
+    help->setBalloonHtml(helpHtml());
+    buttons->addWidget(help);
+    box->addLayout(buttons);
+
+    connect(import, &QPushButton::clicked, this, &JobPartsTab::importParts);
+    connect(remove, &QPushButton::clicked, this, &JobPartsTab::removePart);
+    connect(deduct, &QPushButton::clicked, this, &JobPartsTab::deductStock);
     // cellEdited comes from a user's committed edit only, never from the
     // program filling the grid.
-    connect(c_.model, &TextTableModel::cellEdited, this,
+    connect(model_, &TextTableModel::cellEdited, this,
             [this](int row, int column) { cellEdited(row, column); });
 }
 
@@ -49,35 +101,36 @@ QString JobPartsTab::helpHtml() {
         "<font color=red>双击数量或者单价可以修改，其他不允许修改。</font>");
 }
 
+void JobPartsTab::showJob(std::optional<qint64> job) {
+    job_ = job;
+    model_->setLines(job ? parts_.lines(*job) : QVector<JobPartLine>());
+    emit linesChanged(model_->lines());
+}
+
 void JobPartsTab::importParts() {
-    const auto job = window_.currentJob();
-    if (!job) {
+    if (!job_) {
         ctx_.message(QStringLiteral("请选择一条记录"));
         return;
     }
     // The inventory stays open so that several parts can be handed over;
     // each goes to the job that was selected when it opened.
-    const auto& pick = window_.pickers().parts;
-    if (!pick) return;
-    pick(&window_, [this, job = *job](const PartRecord& part) { addPickedPart(job, part); });
+    if (!pickers_.parts) return;
+    pickers_.parts(window(),
+                   [this, job = *job_](const PartRecord& part) { addPickedPart(job, part); });
 }
 
 void JobPartsTab::addPickedPart(qint64 job, const PartRecord& part) {
-    const QString shown = PartStore::shownNumber(part.number);
-    for (int r = 0; r < c_.model->rowCount(); ++r) {
-        if (c_.model->cellText(r, kPartNumberColumn) == shown) {
-            ctx_.message(QStringLiteral("该配件已经增加过!请勿重复添加!"));
-            return;
-        }
+    if (model_->holdsPart(part.number)) {
+        ctx_.message(QStringLiteral("该配件已经增加过!请勿重复添加!"));
+        return;
     }
     // The row is shown only once it is stored, so the grid never lists a
     // part the job does not have.
     switch (parts_.add(job, part)) {
         case JobParts::AddResult::Added:
-            c_.model->appendRow(
-                {shown, part.name, part.model, QStringLiteral("0"), numberText(part.salePrice),
-                 QStringLiteral("0"), numberText(part.purchasePrice)},
-                part.number);
+            model_->appendLine({job, part.number, part.name, part.model, 0, part.salePrice, 0,
+                                part.purchasePrice, 0});
+            emit linesChanged(model_->lines());
             break;
         case JobParts::AddResult::AlreadyListed:
             ctx_.message(QStringLiteral("该配件已经增加过!请勿重复添加!"));
@@ -90,16 +143,13 @@ void JobPartsTab::addPickedPart(qint64 job, const PartRecord& part) {
 
 void JobPartsTab::cellEdited(int row, int column) {
     if (column != kPartQuantityColumn && column != kPartPriceColumn) return;
-    const auto job = window_.currentJob();
-    const QVariant part = c_.model->rowKey(row);
-    if (!job || !part.isValid()) return;
-    const JobParts::Edit e =
-        parts_.editLine(*job, part.toLongLong(), c_.model->cellText(row, kPartQuantityColumn),
-                        c_.model->cellText(row, kPartPriceColumn));
-    c_.model->setCellText(row, kPartQuantityColumn, e.quantity);
-    c_.model->setCellText(row, kPartPriceColumn, e.price);
-    c_.model->setCellText(row, kPartTotalColumn, e.total);
-    window_.recomputePartCost();
+    if (!job_ || row < 0 || row >= model_->rowCount()) return;
+    const JobParts::Edit e = parts_.editLine(*job_, model_->line(row).partNumber,
+                                             model_->cellText(row, kPartQuantityColumn),
+                                             model_->cellText(row, kPartPriceColumn));
+    model_->setLineFigures(row, e.quantity, e.price, e.total);
+    emit linesChanged(model_->lines());
+    emit partsEdited(*job_);
     switch (e.outcome) {
         case JobParts::Edit::Outcome::OverStock:
             ctx_.message(QStringLiteral("你所填写的数量已经超过库存量！"));
@@ -117,32 +167,31 @@ void JobPartsTab::cellEdited(int row, int column) {
 }
 
 void JobPartsTab::removePart() {
-    const auto job = window_.currentJob();
-    if (!job) {
+    if (!job_) {
         ctx_.message(QStringLiteral("请选择业务数据！"));
         return;
     }
-    const QModelIndex cursor = c_.grid->currentIndex();
-    const QVariant part = cursor.isValid() ? c_.model->rowKey(cursor.row()) : QVariant();
-    if (!part.isValid()) {
+    const int row = grid_->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount()) {
         ctx_.message(QStringLiteral("请选择一个要删除的数据！"));
         return;
     }
-    if (!parts_.remove(*job, part.toLongLong())) {
+    if (!parts_.remove(*job_, model_->line(row).partNumber)) {
         ctx_.message(QStringLiteral("出错啦！"));
         return;
     }
-    c_.model->removeRowAt(cursor.row());
-    window_.recomputePartCost();
+    model_->removeLine(row);
+    emit linesChanged(model_->lines());
+    emit partsEdited(*job_);
 }
 
 void JobPartsTab::deductStock() {
-    const auto job = window_.currentJob();
-    if (!job) {
+    if (!job_) {
         ctx_.message(QStringLiteral("请选择一条记录"));
         return;
     }
-    ctx_.message(parts_.deduct(*job) ? QStringLiteral("已扣除！") : QStringLiteral("数据库出错！"));
+    ctx_.message(parts_.deduct(*job_) ? QStringLiteral("已扣除！")
+                                      : QStringLiteral("数据库出错！"));
 }
 
 }  // namespace rs

@@ -1,58 +1,50 @@
 #pragma once
 
-#include <QObject>
+#include <QWidget>
 #include <optional>
 
 #include "jobs/JobParts.h"
 
-class QLabel;
-class QPoint;
 class QPushButton;
 class QTableView;
 
 namespace rs {
 
-class BalloonLabel;
-
 class AppContext;
-class JobProcessingWindow;
+class PartsGridModel;
+struct JobPickers;
 struct PartRecord;
-struct Session;
-class TextTableModel;
 
-// The columns of the processing window's parts grid.
-enum PartsGridColumn : int {
-    kPartNumberColumn = 0,    // PJ-n
-    kPartNameColumn = 1,      // 名称
-    kPartModelColumn = 2,     // 型号
-    kPartQuantityColumn = 3,  // 数量, editable
-    kPartPriceColumn = 4,     // 价格, editable
-    kPartTotalColumn = 5,     // 总汇
-    kPartPurchaseColumn = 6,  // purchase price per piece, not shown
-};
-
-// The tab 更换配件 of the processing window: imports parts from the
-// inventory, stores every quantity and price edit with the stock check,
-// removes parts and takes the job's parts out of stock. The grid always
-// shows what is stored for the job at the window's cursor.
-class JobPartsTab : public QObject {
+// The tab 更换配件 of the processing window: the parts grid of the current
+// job with 导入配件, 删除, 确认从库存扣除 and 需要帮助？. Parts come from the
+// inventory; every quantity and price edit is stored with the stock check;
+// the grid always shows what is stored for the current job.
+class JobPartsTab : public QWidget {
     Q_OBJECT
   public:
-    struct Controls {
-        TextTableModel* model = nullptr;
-        QTableView* grid = nullptr;
-        QPushButton* importButton = nullptr;  // 超级按钮2 导入配件
-        QPushButton* removeButton = nullptr;  // 超级按钮3 删除
-        QPushButton* deductButton = nullptr;  // 超级按钮4 确认从库存扣除
-        BalloonLabel* help = nullptr;         // 标签7 需要帮助？
-    };
-    JobPartsTab(AppContext& ctx, Session& session, JobProcessingWindow& window,
-                const Controls& controls);
+    // pickers: the window's hooks, read when 导入配件 is clicked.
+    JobPartsTab(AppContext& ctx, Database& db, const JobPickers& pickers,
+                QWidget* parent = nullptr);
+
+    // The job the tab works on; its stored parts are shown (none: empty grid).
+    void showJob(std::optional<qint64> job);
+
+    PartsGridModel* model() const { return model_; }
+    QTableView* grid() const { return grid_; }
 
     // The balloon shown by 需要帮助？.
     static QString helpHtml();
 
+  signals:
+    // The grid's lines changed: a job was shown, a part added, edited or
+    // removed.
+    void linesChanged(const QVector<JobPartLine>& lines);
+    // A line's figures were edited or a line was removed: the part cost of
+    // the job follows.
+    void partsEdited(qint64 job);
+
   private:
+    void buildUi();
     void importParts();
     void addPickedPart(qint64 job, const PartRecord& part);
     void cellEdited(int row, int column);
@@ -60,10 +52,11 @@ class JobPartsTab : public QObject {
     void deductStock();
 
     AppContext& ctx_;
-    Session& session_;
-    JobProcessingWindow& window_;
-    Controls c_;
+    const JobPickers& pickers_;
     JobParts parts_;
+    std::optional<qint64> job_;
+    PartsGridModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
 };
 
 }  // namespace rs

@@ -102,7 +102,7 @@ void addFees(FieldTable& t, const std::optional<JobQuote>& q) {
 
 // The parts used: what the customer's total is made of. On a roll each part
 // takes two lines: name and model, then quantity × unit price = line total.
-QString partsTable(const QVector<UsedPart>& parts, bool narrow) {
+QString partsTable(const QVector<JobPartLine>& parts, bool narrow) {
     const QString open =
         QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"%1\">")
             .arg(narrow ? 2 : 5);
@@ -111,7 +111,7 @@ QString partsTable(const QVector<UsedPart>& parts, bool narrow) {
         html += QStringLiteral(
             "<tr><th>配件编号</th><th>名称</th><th>型号</th><th>数量</th><th>单价</th>"
             "<th>小计</th></tr>");
-    for (const UsedPart& p : parts) {
+    for (const JobPartLine& p : parts) {
         if (narrow)
             html += QStringLiteral("<tr><td>%1 %2<br>%3 × %4 = %5</td></tr>")
                         .arg(esc(p.name), esc(p.model), numberText(p.quantity), numberText(p.price),

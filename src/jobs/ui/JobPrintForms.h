@@ -24,7 +24,7 @@ enum class JobForm {
 struct JobFormData {
     Job job;
     std::optional<JobQuote> quote;
-    QVector<UsedPart> parts;
+    QVector<JobPartLine> parts;
 };
 
 QString jobFormTitle(JobForm form);

@@ -5,33 +5,22 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTableView>
 #include <cmath>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
-#include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
-#include "widgets/PrintedForm.h"
-#include "widgets/UnsavedChanges.h"
+#include "jobs/ui/JobFormButtons.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
-#include "jobs/ui/JobPrintForms.h"
-#include "widgets/LimitedTextEdit.h"
+#include "jobs/ui/JobQuoteGroup.h"
+#include "jobs/ui/JobRepairTab.h"
+#include "jobs/ui/JobSettlementActions.h"
 #include "jobs/ui/RegistrationWindow.h"
-#include "stock/PartStore.h"
+#include "widgets/UnsavedChanges.h"
 
 namespace rs {
-
-namespace {
-
-void setComboText(QComboBox* c, const QString& text) {
-    c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
-    c->setEditText(text);
-}
-
-}  // namespace
 
 JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
                                          std::optional<JobListRequest> request, QWidget* parent)
@@ -62,44 +51,6 @@ JobProcessingWindow::~JobProcessingWindow() {
     session_.db().releaseMemory();
 }
 
-// ---- Parts used -------------------------------------------------------------
-
-void JobProcessingWindow::fillPartsGrid(const QVector<UsedPart>& parts) {
-    QVector<TextTableModel::Row> rows;
-    rows.reserve(parts.size());
-    for (const UsedPart& p : parts)
-        rows.push_back(
-            {{PartStore::shownNumber(p.partNumber), p.name, p.model, numberText(p.quantity),
-              numberText(p.price), numberText(p.total), numberText(p.purchasePrice)},
-             p.partNumber,
-             {},
-             {}});
-    partsModel_->setRows(std::move(rows));
-}
-
-void JobProcessingWindow::recomputePartCost() {
-    double sum = 0;
-    for (int r = 0; r < partsModel_->rowCount(); ++r)
-        sum += textToNumber(partsModel_->cellText(r, kPartTotalColumn));
-    partCost_->setText(numberText(sum));
-}
-
-// ---- Quote and status -------------------------------------------------------
-
-bool JobProcessingWindow::eventFilter(QObject* watched, QEvent* event) {
-    // A press in the part cost box recomputes it from the parts grid.
-    if (watched == partCost_ && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        recomputePartCost();
-    return QDialog::eventFilter(watched, event);
-}
-
-void JobProcessingWindow::updateTotal() {
-    const double sum = textToNumber(partCost_->text()) + textToNumber(repairFee_->text()) +
-                       textToNumber(serviceFee_->text());
-    total_->setText(numberText(sum));
-}
-
 // ---- The job list -----------------------------------------------------------
 
 JobStatusFilter JobProcessingWindow::statusFilter() const {
@@ -119,10 +70,7 @@ void JobProcessingWindow::refreshList() {
 }
 
 void JobProcessingWindow::showRows(const QVector<JobListRow>& rows) {
-    QVector<TextTableModel::Row> gridRows;
-    gridRows.reserve(rows.size());
-    for (const JobListRow& r : rows) gridRows.push_back({r.cells, r.number, {}, {}});
-    showList([&] { jobModel_->setRows(std::move(gridRows)); });
+    showList([&] { jobModel_->setJobRows(rows); });
 }
 
 void JobProcessingWindow::showSource(std::shared_ptr<RowBlockSource> source) {
@@ -168,6 +116,12 @@ std::optional<qint64> JobProcessingWindow::currentJob() const {
 
 void JobProcessingWindow::followCursor() {
     const auto job = currentJob();
+    repairTab_->setJob(job);
+    forms_->setJob(job);
+    const auto record = jobModel_->record(jobGrid_->currentIndex().row());
+    settlement_->setJob(
+        job ? std::optional<ListedJob>(ListedJob{*job, record ? record->status : -1})
+            : std::nullopt);
     if (job == shownJob_) return;
     if (job) {
         loadJob(*job);
@@ -175,11 +129,6 @@ void JobProcessingWindow::followCursor() {
         clearDetails();
         shownJob_.reset();
     }
-}
-
-void JobProcessingWindow::reloadCurrentJob() {
-    shownJob_.reset();
-    followCursor();
 }
 
 void JobProcessingWindow::loadJob(qint64 number) {
@@ -190,35 +139,17 @@ void JobProcessingWindow::loadJob(qint64 number) {
         return;
     }
     showIntake(*job);
-    showState(*job);
-    repairMeasures_->setText(job->repairMeasures);
-    const auto quote = store_.findQuote(number);
-    serviceFee_->setText(quote ? numberText(quote->serviceFee) : QString());
-    repairFee_->setText(quote ? numberText(quote->repairFee) : QString());
-    costNote_->setText(quote ? quote->note : QString());
-    fillPartsGrid(store_.usedParts(number));
-    recomputePartCost();
+    settlement_->showState(*job);
+    repairTab_->showMeasures(job->repairMeasures);
+    partsTab_->showJob(number);
+    quote_->showJob(number, store_.findQuote(number));
     unsaved_->markClean();
 }
 
 // The panes' fields that come from the intake data.
 void JobProcessingWindow::showIntake(const Job& job) {
-    setComboText(warranty_, job.warranty);
-    fault_->setText(job.fault);
-    serial_->setText(job.serial);
-}
-
-// The status box and the completion time.
-void JobProcessingWindow::showState(const Job& job) {
-    statusBox_->setCurrentIndex(job.status >= kWaiting && job.status <= kFinished ? job.status
-                                                                                  : -1);
-    completed_->setText(job.status == kFinished ? dateTimeText(job.completed)
-                                                : QStringLiteral("未完成"));
-}
-
-void JobProcessingWindow::reloadJobState() {
-    if (!shownJob_) return;
-    if (const auto job = store_.find(*shownJob_)) showState(*job);
+    settlement_->showIntake(job);
+    repairTab_->showFault(job.fault);
 }
 
 void JobProcessingWindow::removeJobRow(qint64 number) {
@@ -235,13 +166,11 @@ void JobProcessingWindow::removeJobRow(qint64 number) {
 }
 
 void JobProcessingWindow::clearDetails() {
-    statusBox_->setCurrentIndex(-1);
-    for (QLineEdit* e : {serviceFee_, repairFee_, partCost_, completed_}) e->clear();
-    total_->clear();
-    for (LimitedTextEdit* e : {repairMeasures_, fault_, costNote_}) e->setText(QString());
-    setComboText(warranty_, QString());
-    serial_->clear();
-    partsModel_->clearRows();
+    settlement_->clear();
+    quote_->showJob(std::nullopt, std::nullopt);
+    repairTab_->showMeasures(QString());
+    repairTab_->showFault(QString());
+    partsTab_->showJob(std::nullopt);
     unsaved_->markClean();
 }
 
@@ -316,52 +245,16 @@ void JobProcessingWindow::intakeModified(qint64 number) {
 
 // ---- Repair record ----------------------------------------------------------
 
-void JobProcessingWindow::warrantyChosen(int index) {
-    const auto job = currentJob();
-    if (!job || index < 0) return;
-    if (!store_.setWarranty(*job, warranty_->itemText(index)))
-        ctx_.message(QStringLiteral("修改失败"));
-}
-
-void JobProcessingWindow::pickRepairMeasures() {
-    if (!currentJob()) {
-        ctx_.message(QStringLiteral("请选择一条记录"));
-        return;
-    }
-    if (!pickers_.repairMeasures) return;
-    if (const auto text = pickers_.repairMeasures()) {
-        repairMeasures_->setText(*text);
-        unsaved_->touch(repairMeasures_);
-    }
-}
-
 void JobProcessingWindow::saveRepairRecord() {
     const auto job = currentJob();
     if (!job) {
         ctx_.message(QStringLiteral("没有选择记录！"));
         return;
     }
-    // A figure beyond what a shop can charge (or a sum that overflows) is
-    // refused before anything is written.
-    double sum = 0;
-    for (QLineEdit* fee : {partCost_, repairFee_, serviceFee_}) {
-        const auto value = strictNumber(fee->text());
-        if (value && !isUsableAmount(*value)) {
-            ctx_.message(QStringLiteral("金额超出范围！"));
-            fee->setFocus();
-            return;
-        }
-        sum += value.value_or(0);
-    }
-    if (!isUsableAmount(sum)) {
-        ctx_.message(QStringLiteral("金额超出范围！"));
-        repairFee_->setFocus();
-        return;
-    }
-    const QuoteTexts quote{partCost_->text(), repairFee_->text(), serviceFee_->text(),
-                           total_->text(), costNote_->text()};
+    const auto quote = quote_->checkedQuote();
+    if (!quote) return;
     const RepairRecordResult r =
-        store_.saveRepairRecord(*job, quote, repairMeasures_->text(), ctx_.now());
+        store_.saveRepairRecord(*job, *quote, repairTab_->measures(), ctx_.now());
     if (!r.jobFound) {
         ctx_.message(QStringLiteral("出错了"));
         return;
@@ -370,27 +263,6 @@ void JobProcessingWindow::saveRepairRecord() {
     if (!r.quoteSaved)
         ctx_.message(r.hadQuote ? QStringLiteral("添加错误！") : QStringLiteral("出错了"));
     if (!r.measuresSaved) ctx_.message(QStringLiteral("出错了"));
-}
-
-void JobProcessingWindow::printForm(JobForm form) {
-    const auto job = currentJob();
-    if (!job) {
-        ctx_.message(QStringLiteral("请选择一条记录"));
-        return;
-    }
-    printJobForm(form, *job);
-}
-
-void JobProcessingWindow::printJobForm(JobForm form, qint64 job) {
-    const auto data = loadJobFormData(store_, job);
-    if (!data) {
-        ctx_.message(QStringLiteral("请选择一条记录"));
-        return;
-    }
-    // Read when printing, so a change in the settings shows at once.
-    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
-    const auto document = jobFormDocument(form, *data, shop);
-    previewForm(ctx_, *document, shop.paper, jobFormTitle(form));
 }
 
 }  // namespace rs

@@ -1,18 +1,20 @@
 #include "jobs/ui/JobSettlementActions.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <algorithm>
 
 #include "core/AppContext.h"
-#include "widgets/TextTableModel.h"
+#include "core/Session.h"
+#include "core/db/TextForms.h"
 #include "jobs/Job.h"
-#include "jobs/ui/JobGridModel.h"
-#include "jobs/ui/JobPartsTab.h"
+#include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/JobPrintForms.h"
-#include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/ProcessingControls.h"
 
 namespace rs {
 
@@ -20,29 +22,115 @@ namespace {
 
 const QString kAlreadySettled = QStringLiteral("该业务已经结算过，请勿重复结算！");
 
-}  // namespace
-
-JobSettlementActions::JobSettlementActions(AppContext& ctx, Database& db,
-                                           JobProcessingWindow& window, const Controls& controls)
-    : QObject(&window), ctx_(ctx), settlement_(db), window_(window), c_(controls) {
-    // A user's choice only: loading a job into the box must not change it.
-    connect(c_.statusBox, &QComboBox::activated, this, &JobSettlementActions::statusChosen);
-    connect(c_.cancelButton, &QPushButton::clicked, this, &JobSettlementActions::cancel);
-    connect(c_.pickupButton, &QPushButton::clicked, this,
-            [this] { pickup(QStringLiteral("请勿重复取机！！")); });
+void setComboText(QComboBox* c, const QString& text) {
+    c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
+    c->setEditText(text);
 }
 
-bool JobSettlementActions::isFinished(qint64 job) {
-    const int row = window_.jobGrid()->currentIndex().row();
-    if (window_.jobModel()->cellText(row, JobGridModel::kStatusColumn) == jobStatusText(kFinished))
-        return true;
-    return settlement_.status(job) == kFinished;
+}  // namespace
+
+JobSettlementActions::JobSettlementActions(AppContext& ctx, Session& session, QWidget* parent)
+    : QGroupBox(QStringLiteral("信息"), parent),
+      ctx_(ctx),
+      session_(session),
+      settlement_(session.db()),
+      store_(session.db()) {
+    setObjectName(QStringLiteral("分组框4"));
+    auto* form = new QFormLayout(this);
+    form->setContentsMargins(6, 4, 6, 4);
+    form->setVerticalSpacing(6);
+    // Wide enough for a completion time such as 2011年12月31日23时59分.
+    const int fieldWidth = std::max(
+        120, fontMetrics().horizontalAdvance(QStringLiteral("2000年12月31日23时59分")) + 16);
+    statusBox_ = new QComboBox(this);
+    statusBox_->setObjectName(QStringLiteral("组_维修状态"));
+    for (int s = kWaiting; s <= kFinished; ++s) statusBox_->addItem(jobStatusText(s));
+    statusBox_->setCurrentIndex(-1);
+    statusBox_->setFixedWidth(fieldWidth);
+    form->addRow(QStringLiteral("维修状态"), statusBox_);
+    warranty_ = new QComboBox(this);
+    warranty_->setObjectName(QStringLiteral("组_保修类型"));
+    warranty_->setEditable(true);
+    warranty_->setInsertPolicy(QComboBox::NoInsert);
+    warranty_->addItems(warrantyTypes());
+    warranty_->setCurrentIndex(-1);
+    warranty_->setFixedWidth(fieldWidth);
+    form->addRow(QStringLiteral("保修类型"), warranty_);
+    serial_ = new QLabel(this);
+    serial_->setObjectName(QStringLiteral("编_备注"));
+    serial_->setTextFormat(Qt::PlainText);
+    serial_->setFixedWidth(fieldWidth);
+    form->addRow(QStringLiteral("序 列 号"), serial_);
+    completed_ = new QLineEdit(this);
+    completed_->setObjectName(QStringLiteral("编_完成时间"));
+    completed_->setReadOnly(true);
+    completed_->setFixedWidth(fieldWidth);
+    form->addRow(QStringLiteral("完成时间"), completed_);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* cancelButton = button(QStringLiteral("按钮2"), QStringLiteral("取消维修"), this);
+    QPushButton* pickupButton =
+        button(QStringLiteral("按钮_取机"), QStringLiteral("取机结算"), this);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(pickupButton);
+    form->addRow(buttons);
+
+    // A ready text about the job at the cursor for the customer.
+    auto* messageKind = new QComboBox(this);
+    messageKind->setObjectName(QStringLiteral("组_客户通知"));
+    for (const char16_t* name : kCustomerMessageNames)
+        messageKind->addItem(QString::fromUtf16(name));
+    QPushButton* copy = button(QStringLiteral("按_复制通知"), QStringLiteral("复制通知"), this);
+    copy->setToolTip(QStringLiteral("把给客户的通知（店名、业务编号、机器、金额）复制到剪贴板"));
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addWidget(messageKind, 1);
+    messageRow->addWidget(copy, 1);
+    form->addRow(messageRow);
+
+    // Only a user's choice is stored, never a value the window loads.
+    connect(statusBox_, &QComboBox::activated, this, &JobSettlementActions::statusChosen);
+    connect(warranty_, &QComboBox::activated, this, &JobSettlementActions::warrantyChosen);
+    connect(cancelButton, &QPushButton::clicked, this, &JobSettlementActions::cancel);
+    connect(pickupButton, &QPushButton::clicked, this,
+            [this] { pickup(QStringLiteral("请勿重复取机！！")); });
+    connect(copy, &QPushButton::clicked, this, [this, messageKind] {
+        copyCustomerMessage(ctx_, session_,
+                            job_ ? std::optional<qint64>(job_->number) : std::nullopt,
+                            CustomerMessageKind(messageKind->currentIndex()));
+    });
+}
+
+void JobSettlementActions::showIntake(const Job& job) {
+    setComboText(warranty_, job.warranty);
+    serial_->setText(job.serial);
+}
+
+void JobSettlementActions::showState(const Job& job) {
+    statusBox_->setCurrentIndex(job.status >= kWaiting && job.status <= kFinished ? job.status
+                                                                                  : -1);
+    completed_->setText(job.status == kFinished ? dateTimeText(job.completed)
+                                                : QStringLiteral("未完成"));
+}
+
+void JobSettlementActions::clear() {
+    statusBox_->setCurrentIndex(-1);
+    completed_->clear();
+    setComboText(warranty_, QString());
+    serial_->clear();
+}
+
+bool JobSettlementActions::isFinished(const ListedJob& job) {
+    return job.status == kFinished || settlement_.status(job.number) == kFinished;
+}
+
+void JobSettlementActions::warrantyChosen(int index) {
+    if (!job_ || index < 0) return;
+    if (!store_.setWarranty(job_->number, warranty_->itemText(index)))
+        ctx_.message(QStringLiteral("修改失败"));
 }
 
 void JobSettlementActions::statusChosen(int index) {
-    const auto job = window_.currentJob();
-    if (!job || index < 0) return;
-    if (isFinished(*job)) {
+    if (!job_ || index < 0) return;
+    if (isFinished(*job_)) {
         ctx_.message(kAlreadySettled);
         return;
     }
@@ -50,9 +138,10 @@ void JobSettlementActions::statusChosen(int index) {
         pickup(kAlreadySettled);
         return;
     }
-    switch (settlement_.setStatus(*job, index)) {
+    const qint64 job = job_->number;
+    switch (settlement_.setStatus(job, index)) {
         case JobSettlement::StatusResult::Changed:
-            window_.refreshList();
+            emit statusChanged(job);
             break;
         case JobSettlement::StatusResult::Finished:
             ctx_.message(kAlreadySettled);
@@ -64,36 +153,26 @@ void JobSettlementActions::statusChosen(int index) {
 }
 
 void JobSettlementActions::pickup(const QString& refusal) {
-    const auto job = window_.currentJob();
-    if (!job) {
+    if (!job_) {
         ctx_.message(QStringLiteral("请选择一条业务记录！"));
         return;
     }
-    if (isFinished(*job)) {
+    if (isFinished(*job_)) {
         ctx_.message(refusal);
         return;
     }
     // The figures as they stand on screen, saved or not.
-    const QString question =
-        QStringLiteral("其配件费用为：") + window_.partCostEdit()->text() +
-        QStringLiteral("\r\n其维修费用为：") + window_.repairFeeEdit()->text() +
-        QStringLiteral("\r\n其服务费用为：") + window_.serviceFeeEdit()->text() +
-        QStringLiteral("\r\n        合计：") + window_.totalLabel()->text();
+    const QString question = QStringLiteral("其配件费用为：") + quote_.partCost +
+                             QStringLiteral("\r\n其维修费用为：") + quote_.repairFee +
+                             QStringLiteral("\r\n其服务费用为：") + quote_.serviceFee +
+                             QStringLiteral("\r\n        合计：") + quote_.total;
     if (ctx_.message(question, QStringLiteral("确认取机？"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;
 
-    PickupRequest request;
-    request.jobNumber = *job;
-    const TextTableModel* parts = window_.partsModel();
-    for (int r = 0; r < parts->rowCount(); ++r)
-        request.parts.push_back({parts->cellText(r, kPartQuantityColumn),
-                                 parts->cellText(r, kPartTotalColumn),
-                                 parts->cellText(r, kPartPurchaseColumn)});
-    request.serviceFee = window_.serviceFeeEdit()->text();
-    request.repairFee = window_.repairFeeEdit()->text();
-    request.partCost = window_.partCostEdit()->text();
-    request.total = window_.totalLabel()->text();
+    const qint64 job = job_->number;
+    const PickupRequest request{job, textToNumber(quote_.partCost), textToNumber(quote_.repairFee),
+                                textToNumber(quote_.serviceFee)};
     if (!pickupFiguresUsable(request)) {
         ctx_.message(QStringLiteral("金额超出范围！"));
         return;
@@ -102,32 +181,32 @@ void JobSettlementActions::pickup(const QString& refusal) {
         ctx_.message(QStringLiteral("添加数据出错！"));
         return;
     }
-    window_.refreshList();
+    emit pickedUp(job);
     // Still listed: show it settled, with its completion time.
-    if (window_.currentJob() == job) window_.reloadJobState();
+    if (job_ && job_->number == job)
+        if (const auto stored = store_.find(job)) showState(*stored);
     // The list has moved on, maybe to another customer's job: the receipt is
     // offered for the job just picked up, whatever the cursor shows now.
     if (ctx_.message(QStringLiteral("取机成功！是否打印取机凭证？"), kDefaultCaption,
                      MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
-        window_.printJobForm(JobForm::PickupReceipt, *job);
+        emit printRequested(JobForm::PickupReceipt, job);
 }
 
 void JobSettlementActions::cancel() {
-    const auto job = window_.currentJob();
-    if (!job) {
+    if (!job_) {
         ctx_.message(QStringLiteral("请选择一条业务记录！"));
         return;
     }
-    const int row = window_.jobGrid()->currentIndex().row();
-    const QString shown = window_.jobModel()->cellText(row, 0);
-    if (ctx_.message(QStringLiteral("你确定要取消【") + shown + QStringLiteral("】维修"),
-                     kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
+    const qint64 job = job_->number;
+    if (ctx_.message(
+            QStringLiteral("你确定要取消【") + jobNumberText(job) + QStringLiteral("】维修"),
+            kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
-    if (!settlement_.cancel(*job)) {
+    if (!settlement_.cancel(job)) {
         ctx_.message(QStringLiteral("出错了"));
         return;
     }
-    window_.removeJobRow(*job);
+    emit cancelled(job);
 }
 
 }  // namespace rs

@@ -1,44 +1,75 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include <QGroupBox>
+#include <optional>
 
 #include "jobs/JobSettlement.h"
+#include "jobs/JobStore.h"
+#include "jobs/ui/JobPrintForms.h"
+#include "jobs/ui/JobQuoteGroup.h"
 
 class QComboBox;
-class QPushButton;
+class QLabel;
+class QLineEdit;
 
 namespace rs {
 
 class AppContext;
-class Database;
-class JobProcessingWindow;
+struct Session;
 
-// The group 信息 of the processing window: the status box, the
-// cancellation of a job and its pickup with the settlement.
-class JobSettlementActions : public QObject {
+// The job at the processing window's cursor as its grid lists it.
+struct ListedJob {
+    qint64 number = 0;
+    int status = -1;  // 维修状态 of the grid's record
+};
+
+// The group 信息 of the processing window: the status box, the warranty
+// type, serial number and completion time of the current job, its
+// cancellation and its pickup with the settlement, and the customer notice.
+// The window hands it the current job and the quote as shown; it tells the
+// window what it changed.
+class JobSettlementActions : public QGroupBox {
     Q_OBJECT
   public:
-    struct Controls {
-        QComboBox* statusBox = nullptr;       // 组_维修状态
-        QPushButton* cancelButton = nullptr;  // 按钮2 取消维修
-        QPushButton* pickupButton = nullptr;  // 按钮_取机 取机结算
-    };
-    JobSettlementActions(AppContext& ctx, Database& db, JobProcessingWindow& window,
-                         const Controls& controls);
+    JobSettlementActions(AppContext& ctx, Session& session, QWidget* parent = nullptr);
+
+    void setJob(std::optional<ListedJob> job) { job_ = job; }
+    // The fee boxes as they stand, for the pickup question and its figures.
+    void setQuote(const ShownQuote& quote) { quote_ = quote; }
+    // Warranty type and serial number of the job's intake data.
+    void showIntake(const Job& job);
+    // Status box and completion time.
+    void showState(const Job& job);
+    void clear();
+
+  signals:
+    // The status of the job was set (0-3); its listed row is behind.
+    void statusChanged(qint64 job);
+    // The job was picked up and settled; its listed row is behind.
+    void pickedUp(qint64 job);
+    // The job was deleted.
+    void cancelled(qint64 job);
+    void printRequested(JobForm form, qint64 job);
 
   private:
     void statusChosen(int index);
+    void warrantyChosen(int index);
     // refusal: the message for a job that is settled already.
     void pickup(const QString& refusal);
     void cancel();
-    // Settled as the grid shows it, or as stored when the grid is behind.
-    bool isFinished(qint64 job);
+    // Settled as the grid lists it, or as stored when the grid is behind.
+    bool isFinished(const ListedJob& job);
 
     AppContext& ctx_;
+    Session& session_;
     JobSettlement settlement_;
-    JobProcessingWindow& window_;
-    Controls c_;
+    JobStore store_;
+    std::optional<ListedJob> job_;
+    ShownQuote quote_;
+    QComboBox* statusBox_ = nullptr;
+    QComboBox* warranty_ = nullptr;
+    QLabel* serial_ = nullptr;
+    QLineEdit* completed_ = nullptr;
 };
 
 }  // namespace rs

@@ -1,0 +1,21 @@
+#include "jobs/JobSums.h"
+
+namespace rs {
+
+double partCost(const QVector<JobPartLine>& lines) {
+    double sum = 0;
+    for (const JobPartLine& l : lines) sum += l.total;
+    return sum;
+}
+
+double quoteTotal(double partCost, double repairFee, double serviceFee) {
+    return partCost + repairFee + serviceFee;
+}
+
+double pickupAmount(const QVector<JobPartLine>& lines, double serviceFee, double repairFee) {
+    double amount = 0;
+    for (const JobPartLine& l : lines) amount += l.total - l.purchasePrice * l.quantity;
+    return amount + serviceFee + repairFee;
+}
+
+}  // namespace rs

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QVector>
+
+#include "jobs/JobParts.h"
+
+namespace rs {
+
+// The figures of a job's quote and pickup, computed from the stored parts
+// lines and the fees as numbers; the windows only show them.
+
+// 配件费用: the sum of the lines' totals.
+double partCost(const QVector<JobPartLine>& lines);
+
+// 合计: part cost plus repair fee plus service fee.
+double quoteTotal(double partCost, double repairFee, double serviceFee);
+
+// The income booked at pickup: labour plus the profit on the parts, i.e. for
+// every line its total minus purchase price × quantity, plus the service and
+// repair fees.
+double pickupAmount(const QVector<JobPartLine>& lines, double serviceFee, double repairFee);
+
+}  // namespace rs

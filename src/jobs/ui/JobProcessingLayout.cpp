@@ -1,6 +1,5 @@
 // The layout of the processing window: the job list above, the parts that
 // show the current job below.
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include "jobs/ui/JobQuoteGroup.h"
 #include "jobs/ui/JobRepairTab.h"
 #include "jobs/ui/JobSettlementActions.h"
+#include "jobs/ui/JobStatusFilterFrame.h"
 #include "jobs/ui/ProcessingControls.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
@@ -108,35 +108,8 @@ QWidget* JobProcessingWindow::buildTopRow() {
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
 
-    QFrame* filter = frame(QStringLiteral("外形框1"), top);
-    QHBoxLayout* boxes = rowLayout(filter);
-    auto checkBox = [&](const QString& name, int status, bool ticked) {
-        auto* c = new QCheckBox(jobStatusText(status), filter);
-        c->setObjectName(name);
-        c->setChecked(ticked);
-        const QColor color = jobStatusColor(status);
-        c->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(%1, %2, %3); "
-                                        "padding: 2px 4px; }")
-                             .arg(color.red())
-                             .arg(color.green())
-                             .arg(color.blue()));
-        // Every box refreshes the list at once, once unsaved figures of the
-        // shown job are dealt with; a clerk who stays keeps the old list.
-        connect(c, &QCheckBox::clicked, this, [this, c](bool ticked) {
-            if (!unsaved_->confirmLeave()) {
-                c->setChecked(!ticked);
-                return;
-            }
-            refreshList();
-        });
-        boxes->addWidget(c);
-        return c;
-    };
-    waiting_ = checkBox(QStringLiteral("选待修"), kWaiting, true);
-    inProgress_ = checkBox(QStringLiteral("选在修"), kInProgress, true);
-    dispatched_ = checkBox(QStringLiteral("选已派工"), kDispatched, true);
-    awaitingPickup_ = checkBox(QStringLiteral("选待取"), kAwaitingPickup, false);
-    finished_ = checkBox(QStringLiteral("选以完工"), kFinished, false);
+    filter_ = new JobStatusFilterFrame([this] { return unsaved_->confirmLeave(); }, top);
+    connect(filter_, &JobStatusFilterFrame::changed, this, &JobProcessingWindow::refreshList);
 
     QFrame* searchFrame = frame(QStringLiteral("外形框3"), top);
     QHBoxLayout* search = rowLayout(searchFrame);
@@ -167,7 +140,7 @@ QWidget* JobProcessingWindow::buildTopRow() {
     connect(start, &QPushButton::clicked, this, &JobProcessingWindow::search);
     connect(searchEdit_, &QLineEdit::returnPressed, this, &JobProcessingWindow::search);
 
-    row->addWidget(filter);
+    row->addWidget(filter_);
     row->addWidget(searchFrame, 1);
     return top;
 }

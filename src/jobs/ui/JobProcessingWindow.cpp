@@ -1,6 +1,5 @@
 #include "jobs/ui/JobProcessingWindow.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "jobs/ui/JobQuoteGroup.h"
 #include "jobs/ui/JobRepairTab.h"
 #include "jobs/ui/JobSettlementActions.h"
+#include "jobs/ui/JobStatusFilterFrame.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -53,10 +53,7 @@ JobProcessingWindow::~JobProcessingWindow() {
 
 // ---- The job list -----------------------------------------------------------
 
-JobStatusFilter JobProcessingWindow::statusFilter() const {
-    return {waiting_->isChecked(), inProgress_->isChecked(), dispatched_->isChecked(),
-            awaitingPickup_->isChecked(), finished_->isChecked()};
-}
+JobStatusFilter JobProcessingWindow::statusFilter() const { return filter_->filter(); }
 
 void JobProcessingWindow::refreshList() {
     const JobPage page = store_.page(statusFilter(), pageEdit_->text());

@@ -9,7 +9,6 @@
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobPickers.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +24,7 @@ class JobPartsTab;
 class JobQuoteGroup;
 class JobRepairTab;
 class JobSettlementActions;
+class JobStatusFilterFrame;
 class UnsavedChanges;
 
 // 维修业务[机器检修]: the job list with its filter, pager and search above;
@@ -97,11 +97,7 @@ class JobProcessingWindow : public QDialog {
     qint64 lastPageCount_ = 0;
     bool programMovesCursor_ = false;
 
-    QCheckBox* waiting_ = nullptr;
-    QCheckBox* inProgress_ = nullptr;
-    QCheckBox* dispatched_ = nullptr;
-    QCheckBox* awaitingPickup_ = nullptr;
-    QCheckBox* finished_ = nullptr;
+    JobStatusFilterFrame* filter_ = nullptr;
     QLineEdit* pageEdit_ = nullptr;
     QLabel* pagesLabel_ = nullptr;
     QComboBox* searchField_ = nullptr;

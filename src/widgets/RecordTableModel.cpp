@@ -1,0 +1,12 @@
+#include "widgets/RecordTableModel.h"
+
+namespace rs {
+
+QVariant RecordTableModelBase::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return section + 1;
+    const QStringList h = headers();
+    return section >= 0 && section < h.size() ? QVariant(h[section]) : QVariant();
+}
+
+}  // namespace rs

@@ -18,19 +18,6 @@
 
 namespace rs {
 
-namespace {
-
-// Column 6 holds the purchase price and is not shown.
-const QStringList kPartHeaders{QStringLiteral("配件编号"),
-                               QStringLiteral("名称"),
-                               QStringLiteral("型号"),
-                               QStringLiteral("数量"),
-                               QStringLiteral("价格"),
-                               QStringLiteral("总汇"),
-                               QString()};
-
-}  // namespace
-
 JobPartsTab::JobPartsTab(AppContext& ctx, Database& db, const JobPickers& pickers, QWidget* parent)
     : QWidget(parent), ctx_(ctx), pickers_(pickers), parts_(db) {
     buildUi();
@@ -42,7 +29,6 @@ void JobPartsTab::buildUi() {
     box->setSpacing(4);
 
     model_ = new PartsGridModel(this);
-    model_->setHeaders(kPartHeaders);
     grid_ = gridView(QStringLiteral("配件表格"), model_, this);
     grid_->setColumnHidden(kPartPurchaseColumn, true);
     // The six shown columns fit the tab; name and model take what is left.
@@ -51,9 +37,10 @@ void JobPartsTab::buildUi() {
     header->setSectionResizeMode(kPartNameColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(kPartModelColumn, QHeaderView::Stretch);
     const QFontMetrics metrics = header->fontMetrics();
+    const QStringList headers = model_->headers();
     for (int column : {kPartNumberColumn, kPartQuantityColumn, kPartPriceColumn, kPartTotalColumn})
-        grid_->setColumnWidth(
-            column, metrics.horizontalAdvance(kPartHeaders[column] + QStringLiteral("000")));
+        grid_->setColumnWidth(column,
+                              metrics.horizontalAdvance(headers[column] + QStringLiteral("000")));
     // Prices and totals show two decimals.
     for (int column : {kPartPriceColumn, kPartTotalColumn})
         grid_->setColumnWidth(column,
@@ -62,8 +49,6 @@ void JobPartsTab::buildUi() {
     box->addWidget(grid_, 1);
 
     // Only quantity and price are typed; a double click opens the cell.
-    model_->setColumnEditable(kPartQuantityColumn, true);
-    model_->setColumnEditable(kPartPriceColumn, true);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     auto* numbers = new NumberCellDelegate(grid_);
     grid_->setItemDelegateForColumn(kPartQuantityColumn, numbers);
@@ -90,7 +75,7 @@ void JobPartsTab::buildUi() {
     connect(deduct, &QPushButton::clicked, this, &JobPartsTab::deductStock);
     // cellEdited comes from a user's committed edit only, never from the
     // program filling the grid.
-    connect(model_, &TextTableModel::cellEdited, this,
+    connect(model_, &RecordTableModelBase::cellEdited, this,
             [this](int row, int column) { cellEdited(row, column); });
 }
 
@@ -143,11 +128,17 @@ void JobPartsTab::addPickedPart(qint64 job, const PartRecord& part) {
 
 void JobPartsTab::cellEdited(int row, int column) {
     if (column != kPartQuantityColumn && column != kPartPriceColumn) return;
-    if (!job_ || row < 0 || row >= model_->rowCount()) return;
-    const JobParts::Edit e = parts_.editLine(*job_, model_->line(row).partNumber,
-                                             model_->cellText(row, kPartQuantityColumn),
-                                             model_->cellText(row, kPartPriceColumn));
-    model_->setLineFigures(row, e.quantity, e.price, e.total);
+    const JobPartLine* typed = model_->record(row);
+    if (!job_ || !typed) return;
+    JobPartLine line = *typed;
+    const JobParts::Edit e =
+        parts_.editLine(*job_, line.partNumber, model_->cellText(row, kPartQuantityColumn),
+                        model_->cellText(row, kPartPriceColumn));
+    // The cells show what editLine made of the typed figures.
+    line.quantity = textToNumber(e.quantity);
+    line.price = textToNumber(e.price);
+    line.total = textToNumber(e.total);
+    model_->setRecord(row, line);
     emit linesChanged(model_->lines());
     emit partsEdited(*job_);
     switch (e.outcome) {
@@ -172,15 +163,16 @@ void JobPartsTab::removePart() {
         return;
     }
     const int row = grid_->currentIndex().row();
-    if (row < 0 || row >= model_->rowCount()) {
+    const JobPartLine* line = model_->record(row);
+    if (!line) {
         ctx_.message(QStringLiteral("请选择一个要删除的数据！"));
         return;
     }
-    if (!parts_.remove(*job_, model_->line(row).partNumber)) {
+    if (!parts_.remove(*job_, line->partNumber)) {
         ctx_.message(QStringLiteral("出错啦！"));
         return;
     }
-    model_->removeLine(row);
+    model_->removeRowAt(row);
     emit linesChanged(model_->lines());
     emit partsEdited(*job_);
 }

@@ -1,7 +1,5 @@
 #include "jobs/ui/PartsGridModel.h"
 
-#include <algorithm>
-
 #include "core/db/TextForms.h"
 #include "stock/PartStore.h"
 
@@ -9,62 +7,54 @@ namespace rs {
 
 namespace {
 
-QStringList lineCells(const JobPartLine& l) {
-    return {PartStore::shownNumber(l.partNumber),
-            l.name,
-            l.model,
-            numberText(l.quantity),
-            numberText(l.price),
-            numberText(l.total),
-            numberText(l.purchasePrice)};
+// A figure column; editable ones take the typed text as a number (the cell
+// editor lets only digits and one point through, an empty cell is 0).
+RecordColumn<JobPartLine> figure(const QString& header, double JobPartLine::*field, bool editable) {
+    RecordColumn<JobPartLine> c{header,
+                                [field](const JobPartLine& l) { return numberText(l.*field); }};
+    if (editable)
+        c.edit = [field](JobPartLine& l, const QString& typed) {
+            l.*field = textToNumber(typed);
+            return true;
+        };
+    return c;
 }
 
 }  // namespace
 
-void PartsGridModel::setLines(QVector<JobPartLine> lines) {
-    QVector<Row> rows;
-    rows.reserve(lines.size());
-    for (const JobPartLine& l : lines) rows.push_back({lineCells(l), l.partNumber, {}, {}});
-    lines_ = std::move(lines);
-    setRows(std::move(rows));
+PartsGridModel::PartsGridModel(QObject* parent) : RecordTableModel<JobPartLine>(parent) {
+    setColumns({
+        {QStringLiteral("配件编号"),
+         [](const JobPartLine& l) { return PartStore::shownNumber(l.partNumber); }},
+        {QStringLiteral("名称"), [](const JobPartLine& l) { return l.name; }},
+        {QStringLiteral("型号"), [](const JobPartLine& l) { return l.model; }},
+        figure(QStringLiteral("数量"), &JobPartLine::quantity, true),
+        figure(QStringLiteral("价格"), &JobPartLine::price, true),
+        figure(QStringLiteral("总汇"), &JobPartLine::total, false),
+        figure(QString(), &JobPartLine::purchasePrice, false),
+    });
 }
 
-void PartsGridModel::appendLine(const JobPartLine& line) {
-    lines_.push_back(line);
-    appendRow(lineCells(line), line.partNumber);
+void PartsGridModel::setLines(const QVector<JobPartLine>& lines) {
+    setRecords(lines, [](const JobPartLine& l) { return QVariant(l.partNumber); });
 }
 
-void PartsGridModel::removeLine(int row) {
-    if (row < 0 || row >= lines_.size()) return;
-    lines_.removeAt(row);
-    removeRowAt(row);
-}
-
-void PartsGridModel::setLineFigures(int row, const QString& quantity, const QString& price,
-                                    const QString& total) {
-    if (row < 0 || row >= lines_.size()) return;
-    JobPartLine& l = lines_[row];
-    l.quantity = textToNumber(quantity);
-    l.price = textToNumber(price);
-    l.total = textToNumber(total);
-    setCellText(row, kPartQuantityColumn, quantity);
-    setCellText(row, kPartPriceColumn, price);
-    setCellText(row, kPartTotalColumn, total);
-}
-
-bool PartsGridModel::holdsPart(qint64 partNumber) const {
-    return std::any_of(lines_.cbegin(), lines_.cend(),
-                       [&](const JobPartLine& l) { return l.partNumber == partNumber; });
+QVector<JobPartLine> PartsGridModel::lines() const {
+    QVector<JobPartLine> out;
+    out.reserve(rowCount());
+    for (int r = 0; r < rowCount(); ++r)
+        if (const JobPartLine* l = record(r)) out.push_back(*l);
+    return out;
 }
 
 QVariant PartsGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole &&
         (index.column() == kPartPriceColumn || index.column() == kPartTotalColumn)) {
-        const QString text = cellText(index.row(), index.column());
-        if (const auto n = strictNumber(text)) return QString::number(*n, 'f', 2);
-        return text;
+        if (const JobPartLine* l = record(index.row()))
+            return QString::number(index.column() == kPartPriceColumn ? l->price : l->total, 'f',
+                                   2);
     }
-    return TextTableModel::data(index, role);
+    return RecordTableModel<JobPartLine>::data(index, role);
 }
 
 }  // namespace rs

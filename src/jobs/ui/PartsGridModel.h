@@ -3,7 +3,7 @@
 #include <QVector>
 
 #include "jobs/JobParts.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 
 namespace rs {
 
@@ -18,30 +18,22 @@ enum PartsGridColumn : int {
     kPartPurchaseColumn = 6,  // purchase price per piece, not shown
 };
 
-// The parts grid of the processing window. Each row keeps its 检修配件 line
-// (the part number as key); the cells are that line's texts, and the price
-// and total cells show their numbers with two decimals. The cell texts stay
-// as stored and typed; only what the grid displays is formatted.
-class PartsGridModel : public TextTableModel {
+// The parts grid of the processing window: each row keeps its 检修配件 line
+// with the part number as key. Quantity and price take what the clerk types
+// as numbers; the price and total cells show two decimals, their edit text
+// the number in the general form.
+class PartsGridModel : public RecordTableModel<JobPartLine> {
     Q_OBJECT
   public:
-    using TextTableModel::TextTableModel;
+    explicit PartsGridModel(QObject* parent = nullptr);
 
-    void setLines(QVector<JobPartLine> lines);
-    void appendLine(const JobPartLine& line);
-    void removeLine(int row);
-    // A line after an edit: quantity, price and total as the cells now show.
-    void setLineFigures(int row, const QString& quantity, const QString& price,
-                        const QString& total);
-    const JobPartLine& line(int row) const { return lines_[row]; }
-    const QVector<JobPartLine>& lines() const { return lines_; }
+    void setLines(const QVector<JobPartLine>& lines);
+    void appendLine(const JobPartLine& line) { appendRow(line.partNumber, line); }
+    QVector<JobPartLine> lines() const;
     // Whether a row holds this part (PartRecord::number).
-    bool holdsPart(qint64 partNumber) const;
+    bool holdsPart(qint64 partNumber) const { return findKey(partNumber) >= 0; }
 
     QVariant data(const QModelIndex& index, int role) const override;
-
-  private:
-    QVector<JobPartLine> lines_;
 };
 
 }  // namespace rs

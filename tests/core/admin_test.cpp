@@ -473,11 +473,11 @@ class AdminTest : public QObject {
         tw.session->flags = forbidding({Permission::UserAdmin, Permission::SchemeAdmin,
                                         Permission::Backup, Permission::Restore});
         // Called directly, as a stale shortcut might; the disabled menu is not the only guard.
-        w.openUserAdmin();
-        w.openSchemeAdmin();
-        w.openSoftwareSettings();
-        w.backupData();
-        w.restoreData();
+        w.openFeature(QStringLiteral("用户管理"));
+        w.openFeature(QStringLiteral("权限管理"));
+        w.openFeature(QStringLiteral("软件设置"));
+        w.openFeature(QStringLiteral("数据备份"));
+        w.openFeature(QStringLiteral("数据恢复"));
         QVERIFY(ctx.modalTitles.isEmpty());
         QVERIFY(ctx.fileDialogs.isEmpty());
         QVERIFY(ctx.messages.isEmpty());

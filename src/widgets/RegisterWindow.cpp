@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
@@ -25,8 +26,11 @@ const QString kNewCaption = QStringLiteral("新建");
 const QString kCancelCaption = QStringLiteral("取消");
 }  // namespace
 
-RegisterWindow::RegisterWindow(AppContext& ctx, const Texts& texts, QWidget* parent)
+RegisterWindow::RegisterWindow(AppContext& ctx, const QString& title, const Texts& texts,
+                               QWidget* parent)
     : QDialog(parent), ctx_(ctx), texts_(texts) {
+    setObjectName(title);
+    setWindowTitle(title);
     unsaved_ = new UnsavedChanges(ctx_, this);
     unsaved_->setActiveWhen([this] { return editMode_ != EditMode::None; });
     unsaved_->setDiscard([this] {
@@ -58,6 +62,16 @@ QHBoxLayout* RegisterWindow::makeSearchRow(const QString& fieldName, const QStri
     // number and presses Enter.
     connect(searchText_, &QLineEdit::returnPressed, this, &RegisterWindow::onSearch);
     return row;
+}
+
+QComboBox* RegisterWindow::makeDisplayFilter(QHBoxLayout* searchRow, const QString& name,
+                                             const QStringList& items) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->addItems(items);
+    searchRow->insertWidget(0, box);
+    searchRow->insertStretch(1, 1);
+    return box;
 }
 
 CursorTableView* RegisterWindow::makeGrid(const QString& name, RecordTableModelBase* model,
@@ -147,6 +161,16 @@ QComboBox* RegisterWindow::textCombo(const QString& name, QWidget* parent) {
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(8);
     return c;
+}
+
+QLineEdit* RegisterWindow::numberBox(const QString& name, bool decimals, int maxLength,
+                                     QWidget* parent) {
+    QLineEdit* box = namedLineEdit(name, maxLength, parent);
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(decimals ? QStringLiteral("-?[0-9]*\\.?[0-9]*")
+                                    : QStringLiteral("-?[0-9]*")),
+        box));
+    return box;
 }
 
 bool RegisterWindow::filled(std::initializer_list<Required> fields) {

@@ -43,13 +43,17 @@ class RegisterWindow : public QDialog {
         QString deleted;       // "…删除成功！"
         QString deleteFailed;  // "…删除失败！"
     };
-    RegisterWindow(AppContext& ctx, const Texts& texts, QWidget* parent);
+    // The title is also the window's object name.
+    RegisterWindow(AppContext& ctx, const QString& title, const Texts& texts, QWidget* parent);
 
     // ---- Parts, made in the window's layout order.
     // Field combo, text box and 开始; Enter in the box searches too. Put
     // anything in front (a display filter) with insertWidget(0, …).
     QHBoxLayout* makeSearchRow(const QString& fieldName, const QStringList& fields,
                                const QString& textName, const QString& buttonName);
+    // A display filter in front of the search row, the search kept right.
+    QComboBox* makeDisplayFilter(QHBoxLayout* searchRow, const QString& name,
+                                 const QStringList& items);
     // The grid of whole rows, read-only; a width of 0 leaves the column's.
     CursorTableView* makeGrid(const QString& name, RecordTableModelBase* model,
                               std::initializer_list<int> widths);
@@ -64,6 +68,9 @@ class RegisterWindow : public QDialog {
                      int perRow);
     // An editable combo box whose text is what is stored.
     QComboBox* textCombo(const QString& name, QWidget* parent);
+    // A box for a number typed by the clerk: whole or with decimals, a
+    // leading minus allowed; maxLength 0 means no limit.
+    QLineEdit* numberBox(const QString& name, bool decimals, int maxLength, QWidget* parent);
     // The editors whose typing counts as unsaved work.
     void watchEditors(std::initializer_list<QWidget*> editors);
 

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
@@ -30,13 +29,11 @@ QString moneyText(double v) { return QStringLiteral("￥") + QString::number(v, 
 PartsInventoryWindow::PartsInventoryWindow(AppContext& ctx, Session& session,
                                            std::optional<PartListRequest> request, Use use,
                                            QWidget* parent)
-    : RegisterWindow(ctx,
+    : RegisterWindow(ctx, QStringLiteral("配件管理"),
                      {QStringLiteral("配件资料删除成功！"), QStringLiteral("配件资料删除失败！")},
                      parent),
       store_(session.db()),
       use_(use) {
-    setObjectName(QStringLiteral("配件管理"));
-    setWindowTitle(QStringLiteral("配件管理"));
     resize(734, 563);
     buildControls();
 
@@ -66,35 +63,28 @@ void PartsInventoryWindow::buildControls() {
         makeSearchRow(QStringLiteral("组_配件查找"),
                       {QStringLiteral("配件编号"), QStringLiteral("名称"), QStringLiteral("型号")},
                       QStringLiteral("编_配件查找"), QStringLiteral("按_配件查找"));
-    displayBox_ = new QComboBox(this);
-    displayBox_->setObjectName(QStringLiteral("组合框_配件显示"));
-    displayBox_->addItem(QStringLiteral("全部"));
-    top->insertWidget(0, displayBox_);
-    top->insertStretch(1, 1);
+    displayBox_ =
+        makeDisplayFilter(top, QStringLiteral("组合框_配件显示"), {QStringLiteral("全部")});
     root->addLayout(top);
 
     // The purchase price column is there for the hand-over and the subtotal
     // but not shown.
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    model_ = new RecordTableModel<PartRecord>(this);
     using C = RecordColumn<PartRecord>;
+    auto right = [](const QString& header, std::function<QString(P)> text) {
+        return C(header, std::move(text), Qt::AlignRight | Qt::AlignVCenter);
+    };
+    model_ = new RecordTableModel<PartRecord>(this);
     model_->setColumns({
         C(QStringLiteral("配件编号"), [](P p) { return PartStore::shownNumber(p.number); }),
         C(QStringLiteral("名称"), [](P p) { return p.name; }),
         C(QStringLiteral("型号"), [](P p) { return p.model; }),
-        C(
-            QStringLiteral("警戒线"), [](P p) { return numberText(p.warningLine); }, right),
-        C(
-            QStringLiteral("数量"), [](P p) { return numberText(p.quantity); }, right),
-        C(
-            QStringLiteral("进货价"), [](P p) { return moneyText(p.purchasePrice); }, right),
-        C(
-            QStringLiteral("销售价"), [](P p) { return moneyText(p.salePrice); }, right),
+        right(QStringLiteral("警戒线"), [](P p) { return numberText(p.warningLine); }),
+        right(QStringLiteral("数量"), [](P p) { return numberText(p.quantity); }),
+        right(QStringLiteral("进货价"), [](P p) { return moneyText(p.purchasePrice); }),
+        right(QStringLiteral("销售价"), [](P p) { return moneyText(p.salePrice); }),
         C(QStringLiteral("进货商"), [](P p) { return p.supplier; }),
-        C(
-            QStringLiteral("小计"),
-            [this](P p) { return withSubtotal_ ? numberText(p.purchaseValue()) : QString(); },
-            right),
+        right(QStringLiteral("小计"),
+              [this](P p) { return withSubtotal_ ? numberText(p.purchaseValue()) : QString(); }),
     });
     makeGrid(QStringLiteral("配件表格"), model_, {70, 110, 110, 60, 60, 0, 80, 100, 70});
     grid_->setColumnHidden(ColPurchase, true);
@@ -130,24 +120,15 @@ void PartsInventoryWindow::buildControls() {
 
     QGridLayout* form = makePanel(QStringLiteral("外形框1"));
     QWidget* panel = form->parentWidget();
-    auto* wholeNumber =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this);
-    auto* decimal = new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), this);
     numberEdit_ = namedLineEdit(QStringLiteral("编_配件编号"), 0, panel);
     numberEdit_->setReadOnly(true);
     nameBox_ = textCombo(QStringLiteral("组_名称"), panel);
     modelBox_ = textCombo(QStringLiteral("组_型号"), panel);
     supplierBox_ = textCombo(QStringLiteral("组_进货商"), panel);
-    auto numberBox = [&](const QString& name, QValidator* v, int maxLength) {
-        QLineEdit* e = namedLineEdit(name, maxLength, panel);
-        e->setValidator(v);
-        return e;
-    };
-    warningEdit_ = numberBox(QStringLiteral("编_警戒线"), wholeNumber, 15);
-    quantityEdit_ = numberBox(QStringLiteral("编_数量"), wholeNumber, 11);
-    purchaseEdit_ = numberBox(QStringLiteral("编_进货价"), decimal, 0);
-    saleEdit_ = numberBox(QStringLiteral("编_销售价"), decimal, 18);
+    warningEdit_ = numberBox(QStringLiteral("编_警戒线"), false, 15, panel);
+    quantityEdit_ = numberBox(QStringLiteral("编_数量"), false, 11, panel);
+    purchaseEdit_ = numberBox(QStringLiteral("编_进货价"), true, 0, panel);
+    saleEdit_ = numberBox(QStringLiteral("编_销售价"), true, 18, panel);
     purchaseLabel_ = fieldLabel(QStringLiteral("进 货 价"), panel);
     purchaseLabel_->setObjectName(QStringLiteral("标签10"));
     auto label = [panel](const QString& text) { return fieldLabel(text, panel); };
@@ -221,11 +202,9 @@ void PartsInventoryWindow::showNextNumber() {
 
 void PartsInventoryWindow::showRow(int row) {
     if (row < 0) {
-        clearEntryFields();
-        numberEdit_->clear();
+        clearPanel();
         modelBox_->clear();
-        modelBox_->setEditText(QString());
-        return;
+        return modelBox_->setEditText(QString());
     }
     // The panel shows the part as stored now, not as the list read it.
     const qint64 number = model_->record(row)->number;
@@ -254,39 +233,34 @@ void PartsInventoryWindow::startAdding() {
     clearEntryFields();
 }
 
-bool PartsInventoryWindow::validateEntries() {
-    return filled({{nameBox_, nameBox_->currentText(), QStringLiteral("请输入名称！")},
-                   {modelBox_, modelBox_->currentText(), QStringLiteral("请输入型号")},
-                   {quantityEdit_, quantityEdit_->text(), QStringLiteral("请输入数量")},
-                   {saleEdit_, saleEdit_->text(), QStringLiteral("请输入销售价")},
-                   {purchaseEdit_, purchaseEdit_->text(), QStringLiteral("请输入进货价")},
-                   {warningEdit_, warningEdit_->text(), QStringLiteral("请输入警戒线")}}) &&
-           usableAmounts({quantityEdit_, saleEdit_, purchaseEdit_, warningEdit_});
-}
-
 std::optional<PartRecord> PartsInventoryWindow::partFromEntries() const {
     const std::optional<qint64> number = PartStore::numberFromShown(numberEdit_->text());
     if (!number) return std::nullopt;
     // A box left at "-" or "." is no number: the save fails rather than
     // storing 0 in its place.
-    const auto warningLine = strictNumber(warningEdit_->text());
-    const auto quantity = strictNumber(quantityEdit_->text());
-    const auto purchasePrice = strictNumber(purchaseEdit_->text());
-    const auto salePrice = strictNumber(saleEdit_->text());
-    if (!warningLine || !quantity || !purchasePrice || !salePrice) return std::nullopt;
-    return PartRecord{*number,
-                      nameBox_->currentText(),
-                      modelBox_->currentText(),
-                      *warningLine,
-                      *quantity,
-                      *purchasePrice,
-                      *salePrice,
-                      supplierBox_->currentText()};
+    double v[4];
+    QLineEdit* const boxes[4] = {warningEdit_, quantityEdit_, purchaseEdit_, saleEdit_};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> n = strictNumber(boxes[i]->text());
+        if (!n) return std::nullopt;
+        v[i] = *n;
+    }
+    return PartRecord{
+        *number, nameBox_->currentText(),    modelBox_->currentText(), v[0], v[1], v[2],
+        v[3],    supplierBox_->currentText()};
 }
 
 void PartsInventoryWindow::save(EditMode mode) {
-    if (!validateEntries()) return;
+    if (!(filled({{nameBox_, nameBox_->currentText(), QStringLiteral("请输入名称！")},
+                  {modelBox_, modelBox_->currentText(), QStringLiteral("请输入型号")},
+                  {quantityEdit_, quantityEdit_->text(), QStringLiteral("请输入数量")},
+                  {saleEdit_, saleEdit_->text(), QStringLiteral("请输入销售价")},
+                  {purchaseEdit_, purchaseEdit_->text(), QStringLiteral("请输入进货价")},
+                  {warningEdit_, warningEdit_->text(), QStringLiteral("请输入警戒线")}}) &&
+          usableAmounts({quantityEdit_, saleEdit_, purchaseEdit_, warningEdit_})))
+        return;
     const bool adding = mode == EditMode::Adding;
+    const QString action = adding ? QStringLiteral("添加") : QStringLiteral("修改");
     const std::optional<PartRecord> part = partFromEntries();
     const PartStore::SaveResult result = !part    ? PartStore::SaveResult::Failed
                                          : adding ? store_.add(*part)
@@ -301,18 +275,15 @@ void PartsInventoryWindow::save(EditMode mode) {
                 setEditMode(EditMode::None);
             }
             markClean();
-            ctx_.message(adding ? QStringLiteral("配件资料添加成功！")
-                                : QStringLiteral("配件资料修改成功！"),
-                         QStringLiteral("成功"));
+            ctx_.message(QStringLiteral("配件资料%1成功！").arg(action), QStringLiteral("成功"));
             showAllParts();
             break;
         case PartStore::SaveResult::Duplicate:
             ctx_.message(QStringLiteral("数据重复！"));
             break;
         case PartStore::SaveResult::Failed:
-            ctx_.message(adding ? QStringLiteral("配件资料添加失败！")
-                                : QStringLiteral("配件资料修改失败！"),
-                         QStringLiteral("错误"), MsgIcon::Error);
+            ctx_.message(QStringLiteral("配件资料%1失败！").arg(action), QStringLiteral("错误"),
+                         MsgIcon::Error);
             setEditMode(EditMode::None);
             if (adding) clearEntryFields();
             break;
@@ -328,9 +299,7 @@ bool PartsInventoryWindow::removeRecord(int row) {
 }
 
 void PartsInventoryWindow::search(int field, const QString& text) {
-    const PartSearchField fields[] = {PartSearchField::Number, PartSearchField::Name,
-                                      PartSearchField::Model};
-    const PartRows rows = store_.search(fields[std::clamp(field, 0, 2)], text);
+    const PartRows rows = store_.search(PartSearchField(std::clamp(field, 0, 2)), text);
     showParts(rows.parts, false);
     if (rows.ok) return showFoundCount(rows.parts.size());
     pager_->setSummary(QString());

@@ -43,7 +43,6 @@ class PartsInventoryWindow : public RegisterWindow {
     void showAllParts();
     void clearEntryFields();
     void showNextNumber();
-    bool validateEntries();
     // The part as the boxes give it; nothing when the shown part number or a
     // number box holds no number.
     std::optional<PartRecord> partFromEntries() const;

@@ -23,25 +23,30 @@ declare -A uses=(
 
 bad=0
 checked=0
-while IFS= read -r file; do
-  folder="$(dirname "${file#"$src"/}")"
+# One grep over the tree: "file:include" lines, split without subprocesses.
+while IFS= read -r line; do
+  file="${line%%:*}"
+  inc="${line#*:}"
+  inc="${inc#*\"}"
+  inc="${inc%%\"*}"
+  rel="${file#"$src"/}"
+  folder="${rel%/*}"
   if [[ -z "${uses[$folder]+set}" ]]; then
     echo "$file: folder $folder has no place in the layers" >&2
     bad=1
     continue
   fi
-  while IFS= read -r inc; do
-    [[ "$inc" == */* ]] || continue
-    target="$(dirname "$inc")"
-    [[ -n "${uses[$target]+set}" ]] || continue   # not one of ours
-    checked=$((checked + 1))
-    [[ "$target" == "$folder" ]] && continue
-    if [[ " ${uses[$folder]} " != *" $target "* ]]; then
-      echo "$file includes $inc: $folder may not use $target" >&2
-      bad=1
-    fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find "$src" -name '*.cpp' -o -name '*.h' -o -name '*.inc' | sort)
+  [[ "$inc" == */* ]] || continue
+  target="${inc%/*}"
+  [[ -n "${uses[$target]+set}" ]] || continue   # not one of ours
+  checked=$((checked + 1))
+  [[ "$target" == "$folder" ]] && continue
+  if [[ " ${uses[$folder]} " != *" $target "* ]]; then
+    echo "$rel includes $inc: $folder may not use $target" >&2
+    bad=1
+  fi
+done < <(grep -rH --include='*.cpp' --include='*.h' --include='*.inc' \
+              -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src" | sort)
 
 if [[ $checked -eq 0 ]]; then
   echo "no includes found under $src" >&2

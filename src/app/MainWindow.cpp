@@ -1,7 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/Pickers.h"
-
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +13,8 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include "app/Features.h"
+#include "app/Pickers.h"
 #include "core/ClerkSettings.h"
 #include "core/DataFolder.h"
 #include "core/ShopDetails.h"
@@ -79,91 +79,31 @@ MainWindow::MainWindow(AppContext& ctx, Session& session, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::addItem(QMenu* menu, const QString& caption, void (MainWindow::*slot)()) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(caption);
-    if (slot) connect(a, &QAction::triggered, this, slot);
-    actions_.insert(caption, a);
-    return a;
+void MainWindow::buildMenus() {
+    QHash<QString, QMenu*> menus;
+    for (const FeatureMenu& m : featureMenus()) {
+        QMenu* menu = menuBar()->addMenu(m.title);
+        menu->setObjectName(m.name);
+        menus.insert(m.name, menu);
+    }
+    for (const Feature& f : programFeatures()) {
+        QMenu* menu = menus.value(f.menu);
+        if (f.separatorBefore) menu->addSeparator();
+        QAction* a = menu->addAction(f.caption);
+        a->setObjectName(f.caption);
+        // A disabled (forbidden) item's key does nothing, like the item.
+        if (!f.key.isEmpty()) a->setShortcut(f.key);
+        if (f.open) connect(a, &QAction::triggered, this, [this, &f] { openFeature(f.caption); });
+        actions_.insert(f.caption, a);
+    }
 }
 
-void MainWindow::buildMenus() {
-    QMenu* sys = menuBar()->addMenu(QStringLiteral("&S.系统"));
-    sys->setObjectName(QStringLiteral("系统"));
-    addItem(sys, QStringLiteral("系统初始化"), nullptr);
-    sys->addSeparator();
-    addItem(sys, QStringLiteral("数据备份"), &MainWindow::backupData);
-    addItem(sys, QStringLiteral("数据恢复"), &MainWindow::restoreData);
-    sys->addSeparator();
-    addItem(sys, QStringLiteral("权限管理"), &MainWindow::openSchemeAdmin);
-    addItem(sys, QStringLiteral("用户管理"), &MainWindow::openUserAdmin);
-    sys->addSeparator();
-    addItem(sys, QStringLiteral("注销"), &MainWindow::logOff);
-    addItem(sys, QStringLiteral("退出"), &MainWindow::quitNow);
-
-    QMenu* jobs = menuBar()->addMenu(QStringLiteral("&W.维修业务"));
-    jobs->setObjectName(QStringLiteral("维修业务"));
-    addItem(jobs, QStringLiteral("业务登记"), &MainWindow::openRegistration);
-    addItem(jobs, QStringLiteral("维修检修"), &MainWindow::openProcessing);
-    addItem(jobs, QStringLiteral("客户回访"), &MainWindow::openFollowUp);
-    jobs->addSeparator();
-    addItem(jobs, QStringLiteral("销售管理"), &MainWindow::openSales);
-
-    QMenu* data = menuBar()->addMenu(QStringLiteral("&D.数据"));
-    data->setObjectName(QStringLiteral("数据"));
-    addItem(data, QStringLiteral("客户管理"), &MainWindow::openCustomers);
-    addItem(data, QStringLiteral("员工管理"), &MainWindow::openStaff);
-    addItem(data, QStringLiteral("配件管理"), &MainWindow::openParts);
-    addItem(data, QStringLiteral("收支管理"), &MainWindow::openLedger);
-
-    QMenu* presets = menuBar()->addMenu(QStringLiteral("&Y.预置"));
-    presets->setObjectName(QStringLiteral("预置"));
-    addItem(presets, QStringLiteral("基础信息"), &MainWindow::openPresets);
-    presets->addSeparator();
-    addItem(presets, QStringLiteral("配件资料"), &MainWindow::openPartsCatalogue);
-    addItem(presets, QStringLiteral("家电资料"), &MainWindow::openApplianceCatalogue);
-
-    QMenu* materials = menuBar()->addMenu(QStringLiteral("&Z.资料"));
-    materials->setObjectName(QStringLiteral("资料"));
-    addItem(materials, QStringLiteral("资料管理"), &MainWindow::startMaterials);
-
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&G.工具"));
-    tools->setObjectName(QStringLiteral("工具"));
-    addItem(tools, QStringLiteral("查看备份日志"), &MainWindow::showBackupLog);
-    tools->addSeparator();
-    addItem(tools, QStringLiteral("计算器"), &MainWindow::startCalculator);
-    addItem(tools, QStringLiteral("记事本"), &MainWindow::startTextEditor);
-    addItem(tools, QStringLiteral("色环电阻辨识"), &MainWindow::openResistorTool);
-
-    QMenu* info = menuBar()->addMenu(QStringLiteral("&R.软件信息"));
-    info->setObjectName(QStringLiteral("软件信息"));
-    addItem(info, QStringLiteral("软件设置"), &MainWindow::openSoftwareSettings);
-    info->addSeparator();
-    addItem(info, QStringLiteral("关于"), &MainWindow::openAbout);
-    addItem(info, QStringLiteral("帮助"), nullptr);
-
-    // Keys for the everyday windows, shown beside their items. A disabled
-    // (forbidden) item's key does nothing, like the item itself.
-    const struct {
-        const char16_t* caption;
-        QKeySequence key;
-    } keys[] = {
-        {u"业务登记", QKeySequence(Qt::Key_F2)},
-        {u"维修检修", QKeySequence(Qt::Key_F3)},
-        {u"配件管理", QKeySequence(Qt::Key_F4)},
-        {u"销售管理", QKeySequence(Qt::Key_F5)},
-        {u"客户管理", QKeySequence(Qt::Key_F6)},
-        {u"收支管理", QKeySequence(Qt::Key_F7)},
-        {u"员工管理", QKeySequence(Qt::Key_F8)},
-        {u"客户回访", QKeySequence(Qt::Key_F9)},
-        {u"基础信息", QKeySequence(Qt::CTRL | Qt::Key_I)},
-        {u"配件资料", QKeySequence(Qt::CTRL | Qt::Key_J)},
-        {u"家电资料", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {u"数据备份", QKeySequence(Qt::CTRL | Qt::Key_B)},
-        {u"注销", QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {u"退出", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-    };
-    for (const auto& k : keys) actions_.value(QString::fromUtf16(k.caption))->setShortcut(k.key);
+bool MainWindow::openFeature(const QString& caption) {
+    const Feature* f = findFeature(caption);
+    if (!f || !f->open) return false;
+    if (f->permission && session_.forbidden(*f->permission)) return false;
+    f->open(*this);
+    return true;
 }
 
 QWidget* MainWindow::buildDashboard() {
@@ -241,7 +181,7 @@ QWidget* MainWindow::buildDashboard() {
     connect(valueLabels_[QStringLiteral("标_等待")], &ClickableLabel::pressed, this,
             [this] { emit jobListRequested(JobListRequest::awaitingPickup()); });
     connect(valueLabels_[QStringLiteral("标_收入")], &ClickableLabel::pressed, this,
-            &MainWindow::openLedger);
+            [this] { openFeature(QStringLiteral("收支管理")); });
     connect(valueLabels_[QStringLiteral("标_未动")], &ClickableLabel::pressed, this, [this] {
         emit jobListRequested(JobListRequest::untouched(ctx_.today(), reminderDays_.untouched));
     });
@@ -255,39 +195,28 @@ QWidget* MainWindow::buildRollingMenu() {
     rolling_ = new QToolBox;
     rolling_->setObjectName(QStringLiteral("卷帘式菜单1"));
     rolling_->setMinimumWidth(198);
-    struct Item {
-        const char16_t* caption;
-        void (MainWindow::*slot)();
-    };
-    auto addGroup = [&](const QString& group, std::initializer_list<Item> items) {
-        auto* page = new QWidget;
-        page->setObjectName(group);
-        auto* v = new QVBoxLayout(page);
-        v->setContentsMargins(8, 4, 8, 4);
-        for (const Item& it : items) {
-            const QString caption = QString::fromUtf16(it.caption);
-            auto* b = new QPushButton(caption, page);
-            b->setObjectName(group + '/' + caption);
-            b->setFlat(true);
-            b->setCursor(Qt::PointingHandCursor);
-            connect(b, &QPushButton::clicked, this, it.slot);
-            rollingItems_.insert(group + '/' + caption, b);
-            v->addWidget(b);
+    QHash<QString, QVBoxLayout*> pages;
+    for (const Feature& f : programFeatures()) {
+        if (f.rollingGroup.isEmpty()) continue;
+        QVBoxLayout* v = pages.value(f.rollingGroup);
+        if (!v) {
+            auto* page = new QWidget;
+            page->setObjectName(f.rollingGroup);
+            v = new QVBoxLayout(page);
+            v->setContentsMargins(8, 4, 8, 4);
+            v->addStretch(1);
+            rolling_->addItem(page, f.rollingGroup);
+            pages.insert(f.rollingGroup, v);
         }
-        v->addStretch(1);
-        rolling_->addItem(page, group);
-    };
-    addGroup(QStringLiteral("维修业务"), {{u"业务登记", &MainWindow::openRegistration},
-                                          {u"维修检测", &MainWindow::openProcessing},
-                                          {u"客户回访", &MainWindow::openFollowUp},
-                                          {u"销售业务", &MainWindow::openSales}});
-    addGroup(QStringLiteral("数据管理"), {{u"客户管理", &MainWindow::openCustomers},
-                                          {u"员工管理", &MainWindow::openStaff},
-                                          {u"配件管理", &MainWindow::openParts},
-                                          {u"收支管理", &MainWindow::openLedger}});
-    addGroup(QStringLiteral("基本信息"), {{u"基础信息", &MainWindow::openPresets},
-                                          {u"配件资料", &MainWindow::openPartsCatalogue},
-                                          {u"家电资料", &MainWindow::openApplianceCatalogue}});
+        const QString name = f.rollingGroup + '/' + f.rollingCaption;
+        auto* b = new QPushButton(f.rollingCaption, v->parentWidget());
+        b->setObjectName(name);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, [this, &f] { openFeature(f.caption); });
+        rollingItems_.insert(name, b);
+        v->insertWidget(v->count() - 1, b);  // above the stretch
+    }
     return rolling_;
 }
 
@@ -345,47 +274,14 @@ void MainWindow::refreshDashboard() {
 void MainWindow::setDateLine(const QString& text) { dateLine_->setText(text); }
 
 void MainWindow::applyPermissions() {
-    struct Target {
-        Permission flag;
-        const char16_t* menu;
-        const char16_t* rolling;  // group/item or null
-        std::initializer_list<const char16_t*> labels;
-    };
-    const Target targets[] = {
-        {Permission::SystemInit, u"系统初始化", nullptr, {}},
-        {Permission::Backup, u"数据备份", nullptr, {}},
-        {Permission::Restore, u"数据恢复", nullptr, {}},
-        {Permission::UserAdmin, u"用户管理", nullptr, {}},
-        {Permission::Registration, u"业务登记", u"维修业务/业务登记", {}},
-        {Permission::Processing,
-         u"维修检修",
-         u"维修业务/维修检测",
-         {u"标_未完成", u"标_超出", u"标_到达", u"标_等待", u"标_未动", u"标_未取"}},
-        {Permission::FollowUp, u"客户回访", u"维修业务/客户回访", {}},
-        {Permission::SchemeAdmin, u"权限管理", nullptr, {}},
-        {Permission::Customers, u"客户管理", u"数据管理/客户管理", {}},
-        {Permission::Staff, u"员工管理", u"数据管理/员工管理", {}},
-        {Permission::Parts, u"配件管理", u"数据管理/配件管理", {u"标_警戒线"}},
-        {Permission::Ledger, u"收支管理", u"数据管理/收支管理", {u"标_收入"}},
-        {Permission::Presets, u"基础信息", u"基本信息/基础信息", {}},
-        {Permission::PartsCatalogue, u"配件资料", u"基本信息/配件资料", {}},
-        {Permission::ApplianceCatalogue, u"家电资料", u"基本信息/家电资料", {}},
-        {Permission::Sales, u"销售管理", u"维修业务/销售业务", {}},
-    };
-    for (const Target& t : targets) {
-        const bool enabled = !session_.forbidden(t.flag);
-        if (QAction* a = actions_.value(QString::fromUtf16(t.menu))) a->setEnabled(enabled);
-        if (t.rolling)
-            if (QPushButton* b = rollingItems_.value(QString::fromUtf16(t.rolling)))
-                b->setEnabled(enabled);
-        for (const char16_t* l : t.labels)
-            if (ClickableLabel* v = valueLabels_.value(QString::fromUtf16(l)))
-                v->setEnabled(enabled);
+    for (const Feature& f : programFeatures()) {
+        if (!f.permission) continue;
+        const bool enabled = !session_.forbidden(*f.permission);
+        if (QAction* a = actions_.value(f.caption)) a->setEnabled(enabled);
+        if (QPushButton* b = rollingItem(f.rollingGroup, f.rollingCaption)) b->setEnabled(enabled);
+        for (const QString& counter : f.counters)
+            if (ClickableLabel* v = valueLabels_.value(counter)) v->setEnabled(enabled);
     }
-    // The settings window edits the pay settings; it follows the user
-    // administration right.
-    if (QAction* a = actions_.value(QStringLiteral("软件设置")))
-        a->setEnabled(!session_.forbidden(Permission::UserAdmin));
 }
 
 void MainWindow::showSessionInStatusBar() {

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QMainWindow>
 
-#include "core/AppContext.h"
 #include "app/Dashboard.h"
+#include "core/AppContext.h"
 #include "core/Session.h"
 #include "jobs/JobList.h"
 #include "stock/PartList.h"
@@ -44,6 +44,9 @@ class MainWindow : public QMainWindow {
     QPushButton* rollingItem(const QString& group, const QString& item) const;
     const DashboardCounts& counts() const { return counts_; }
 
+    AppContext& context() { return ctx_; }
+    Session& session() { return session_; }
+
     // Closes the business database and both stores (log-off, exit).
     void closeData();
 
@@ -57,33 +60,14 @@ class MainWindow : public QMainWindow {
     void partListRequested(const PartListRequest& request);
 
   public slots:
-    // The actions behind the menu, rolling-menu and dashboard items; each
-    // opens its window modally through the context.
+    // Opens the feature with this menu caption (业务登记, 配件管理, …) when
+    // the user's scheme allows it; false when there is no such feature or
+    // it is forbidden.
+    bool openFeature(const QString& caption);
     void logOff();
-    void openRegistration();
-    void openProcessing();
+    // The dashboard's lists, in the processing or inventory window.
     void openJobList(const JobListRequest& request);
-    void openFollowUp();
-    void openSales();
-    void openCustomers();
-    void openStaff();
-    void openParts();
     void openPartList(const PartListRequest& request);
-    void openLedger();
-    void openPresets();
-    void openPartsCatalogue();
-    void openApplianceCatalogue();
-    void openResistorTool();
-    void backupData();
-    void restoreData();
-    void showBackupLog();
-    void startMaterials();
-    void startCalculator();
-    void startTextEditor();
-    void openAbout();
-    void openUserAdmin();
-    void openSchemeAdmin();
-    void openSoftwareSettings();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,7 +79,6 @@ class MainWindow : public QMainWindow {
     QWidget* buildDashboard();
     QWidget* buildRollingMenu();
     void buildStatusBar();
-    QAction* addItem(class QMenu* menu, const QString& caption, void (MainWindow::*slot)());
 
     AppContext& ctx_;
     Session& session_;

@@ -55,14 +55,21 @@ bool hasFullAdministrator(const QVector<Account>& accounts,
     return someoneMay(accounts, schemes, {Permission::UserAdmin, Permission::SchemeAdmin});
 }
 
-std::optional<PermissionScheme> AccountAdmin::scheme(qint64 id) {
-    for (const PermissionScheme& s : schemes_.schemes())
-        if (s.id == id) return s;
-    return std::nullopt;
+// Every check below reads the stores first; a read that fails refuses the
+// change (StoreFailed). An unreadable list must never pass for an empty one:
+// "no administrator before" would let anything through.
+Result<std::optional<PermissionScheme>> AccountAdmin::scheme(qint64 id) {
+    const auto all = schemes_.schemes();
+    if (!all) return fail(all.error());
+    for (const PermissionScheme& s : *all)
+        if (s.id == id) return std::optional<PermissionScheme>(s);
+    return std::optional<PermissionScheme>();
 }
 
-bool AccountAdmin::schemeNameTaken(const QString& name, qint64 exceptId) {
-    for (const PermissionScheme& s : schemes_.schemes())
+Result<bool> AccountAdmin::schemeNameTaken(const QString& name, qint64 exceptId) {
+    const auto all = schemes_.schemes();
+    if (!all) return fail(all.error());
+    for (const PermissionScheme& s : *all)
         if (s.name == name && s.id != exceptId) return true;
     return false;
 }
@@ -72,10 +79,14 @@ AdminResult AccountAdmin::addAccount(const QString& nameText, const QString& pas
     const QString name = trimBlanks(nameText);
     if (name.isEmpty()) return AdminResult::EmptyName;
     // A second account of the same name could never log in.
-    if (accounts_.findFirst(name)) return AdminResult::DuplicateName;
+    const auto namesake = accounts_.findFirst(name);
+    if (!namesake) return AdminResult::StoreFailed;
+    if (*namesake) return AdminResult::DuplicateName;
     if (password.isEmpty()) return AdminResult::EmptyPassword;
     if (password != repeated) return AdminResult::PasswordMismatch;
-    if (!schemes_.find(schemeName)) return AdminResult::UnknownScheme;
+    const auto scheme = schemes_.find(schemeName);
+    if (!scheme) return AdminResult::StoreFailed;
+    if (!*scheme) return AdminResult::UnknownScheme;
     return accounts_.add(name, password, schemeName) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 
@@ -87,25 +98,29 @@ AdminResult AccountAdmin::changePassword(qint64 accountId, const QString& passwo
 }
 
 AdminResult AccountAdmin::changeScheme(qint64 accountId, const QString& schemeName) {
-    if (!schemes_.find(schemeName)) return AdminResult::UnknownScheme;
-    const QVector<Account> before = accounts_.accounts();
-    QVector<Account> after = before;
+    const auto scheme = schemes_.find(schemeName);
+    if (!scheme) return AdminResult::StoreFailed;
+    if (!*scheme) return AdminResult::UnknownScheme;
+    const auto before = accounts_.accounts();
+    const auto schemes = schemes_.schemes();
+    if (!before || !schemes) return AdminResult::StoreFailed;
+    QVector<Account> after = *before;
     for (Account& a : after)
         if (a.id == accountId) a.scheme = schemeName;
-    const QVector<PermissionScheme> schemes = schemes_.schemes();
-    if (const AdminResult r = keepsAdministrator(before, schemes, after, schemes);
+    if (const AdminResult r = keepsAdministrator(*before, *schemes, after, *schemes);
         r != AdminResult::Ok)
         return r;
     return accounts_.setScheme(accountId, schemeName) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 
 AdminResult AccountAdmin::removeAccount(qint64 accountId) {
-    const QVector<Account> before = accounts_.accounts();
+    const auto before = accounts_.accounts();
+    const auto schemes = schemes_.schemes();
+    if (!before || !schemes) return AdminResult::StoreFailed;
     QVector<Account> after;
-    for (const Account& a : before)
+    for (const Account& a : *before)
         if (a.id != accountId) after << a;
-    const QVector<PermissionScheme> schemes = schemes_.schemes();
-    if (const AdminResult r = keepsAdministrator(before, schemes, after, schemes);
+    if (const AdminResult r = keepsAdministrator(*before, *schemes, after, *schemes);
         r != AdminResult::Ok)
         return r;
     return accounts_.remove(accountId) ? AdminResult::Ok : AdminResult::StoreFailed;
@@ -114,27 +129,34 @@ AdminResult AccountAdmin::removeAccount(qint64 accountId) {
 AdminResult AccountAdmin::addScheme(const QString& nameText, const PermissionFlags& flags) {
     const QString name = trimBlanks(nameText);
     if (name.isEmpty()) return AdminResult::EmptyName;
-    if (schemeNameTaken(name)) return AdminResult::DuplicateName;
+    const auto taken = schemeNameTaken(name);
+    if (!taken) return AdminResult::StoreFailed;
+    if (*taken) return AdminResult::DuplicateName;
     return schemes_.add(name, flags) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 
 AdminResult AccountAdmin::renameScheme(qint64 schemeId, const QString& nameText) {
     const QString name = trimBlanks(nameText);
     if (name.isEmpty()) return AdminResult::EmptyName;
-    const auto old = scheme(schemeId);
-    if (!old) return AdminResult::StoreFailed;
-    if (name == old->name) return AdminResult::Ok;
-    if (schemeNameTaken(name, schemeId)) return AdminResult::DuplicateName;
+    const auto found = scheme(schemeId);
+    if (!found || !*found) return AdminResult::StoreFailed;
+    const PermissionScheme& old = **found;
+    if (name == old.name) return AdminResult::Ok;
+    const auto taken = schemeNameTaken(name, schemeId);
+    if (!taken) return AdminResult::StoreFailed;
+    if (*taken) return AdminResult::DuplicateName;
+    const auto accounts = accounts_.accounts();
+    if (!accounts) return AdminResult::StoreFailed;
     if (!schemes_.rename(schemeId, name)) return AdminResult::StoreFailed;
     // The accounts follow, so that nobody is left naming a scheme that is
     // gone (which would forbid everything at the next login). The two stores
     // are separate files: a failure part way is undone by hand.
     QVector<qint64> moved;
-    for (const Account& a : accounts_.accounts()) {
-        if (a.scheme != old->name) continue;
+    for (const Account& a : *accounts) {
+        if (a.scheme != old.name) continue;
         if (!accounts_.setScheme(a.id, name)) {
-            for (qint64 id : moved) accounts_.setScheme(id, old->name);
-            schemes_.rename(schemeId, old->name);
+            for (qint64 id : moved) accounts_.setScheme(id, old.name);
+            schemes_.rename(schemeId, old.name);
             return AdminResult::StoreFailed;
         }
         moved << a.id;
@@ -143,22 +165,24 @@ AdminResult AccountAdmin::renameScheme(qint64 schemeId, const QString& nameText)
 }
 
 AdminResult AccountAdmin::setSchemeFlags(qint64 schemeId, const PermissionFlags& flags) {
-    const QVector<PermissionScheme> before = schemes_.schemes();
-    QVector<PermissionScheme> after = before;
+    const auto before = schemes_.schemes();
+    const auto accounts = accounts_.accounts();
+    if (!before || !accounts) return AdminResult::StoreFailed;
+    QVector<PermissionScheme> after = *before;
     for (PermissionScheme& s : after)
         if (s.id == schemeId) s.flags = flags;
-    const QVector<Account> accounts = accounts_.accounts();
-    if (const AdminResult r = keepsAdministrator(accounts, before, accounts, after);
+    if (const AdminResult r = keepsAdministrator(*accounts, *before, *accounts, after);
         r != AdminResult::Ok)
         return r;
     return schemes_.setFlags(schemeId, flags) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 
 AdminResult AccountAdmin::removeScheme(qint64 schemeId) {
-    const auto s = scheme(schemeId);
-    if (!s) return AdminResult::StoreFailed;
-    for (const Account& a : accounts_.accounts())
-        if (a.scheme == s->name) return AdminResult::SchemeInUse;
+    const auto found = scheme(schemeId);
+    const auto accounts = accounts_.accounts();
+    if (!found || !*found || !accounts) return AdminResult::StoreFailed;
+    for (const Account& a : *accounts)
+        if (a.scheme == (*found)->name) return AdminResult::SchemeInUse;
     return schemes_.remove(schemeId) ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 

@@ -58,8 +58,8 @@ class AccountAdmin {
     AdminResult removeScheme(qint64 schemeId);
 
   private:
-    std::optional<PermissionScheme> scheme(qint64 id);
-    bool schemeNameTaken(const QString& name, qint64 exceptId = 0);
+    Result<std::optional<PermissionScheme>> scheme(qint64 id);
+    Result<bool> schemeNameTaken(const QString& name, qint64 exceptId = 0);
 
     AccountStore& accounts_;
     SchemeStore& schemes_;

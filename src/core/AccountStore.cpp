@@ -52,26 +52,28 @@ bool AccountStore::create(const QString& path, const QString& name, const QStrin
     return ok;
 }
 
-QVector<Account> AccountStore::accounts() {
+Result<QVector<Account>> AccountStore::accounts() {
     QVector<Account> out;
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT \"序号\", \"用户名\", \"密码\", \"权限\" FROM %1 ORDER BY \"序号\"")
             .arg(kAccountsTable));
+    if (!q.isActive()) return db_.lastFailure();
     while (q.next())
         out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                        q.value(3).toString()});
     return out;
 }
 
-std::optional<Account> AccountStore::findFirst(const QString& name) {
+Result<std::optional<Account>> AccountStore::findFirst(const QString& name) {
     QSqlQuery q =
         db_.query(QStringLiteral("SELECT \"序号\", \"用户名\", \"密码\", \"权限\" FROM %1 "
                                  "WHERE \"用户名\" = ? ORDER BY \"序号\" LIMIT 1")
                       .arg(kAccountsTable),
                   {name});
-    if (!q.next()) return std::nullopt;
-    return Account{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                   q.value(3).toString()};
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) return std::optional<Account>();
+    return std::optional<Account>(Account{q.value(0).toLongLong(), q.value(1).toString(),
+                                          q.value(2).toString(), q.value(3).toString()});
 }
 
 bool AccountStore::add(const QString& name, const QString& password, const QString& scheme) {
@@ -151,22 +153,24 @@ QVariantList flagValues(const PermissionFlags& flags) {
 }
 }  // namespace
 
-QVector<PermissionScheme> SchemeStore::schemes() {
+Result<QVector<PermissionScheme>> SchemeStore::schemes() {
     QVector<PermissionScheme> out;
     QSqlQuery q =
         db_.query(QStringLiteral("SELECT \"序号\", \"权限方案\", %1 FROM %2 ORDER BY \"序号\"")
                       .arg(flagColumns(), kSchemesTable));
+    if (!q.isActive()) return db_.lastFailure();
     while (q.next()) out.push_back(readScheme(q));
     return out;
 }
 
-std::optional<PermissionScheme> SchemeStore::find(const QString& name) {
+Result<std::optional<PermissionScheme>> SchemeStore::find(const QString& name) {
     QSqlQuery q = db_.query(QStringLiteral("SELECT \"序号\", \"权限方案\", %1 FROM %2 "
                                            "WHERE \"权限方案\" = ? ORDER BY \"序号\" LIMIT 1")
                                 .arg(flagColumns(), kSchemesTable),
                             {name});
-    if (!q.next()) return std::nullopt;
-    return readScheme(q);
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) return std::optional<PermissionScheme>();
+    return std::optional<PermissionScheme>(readScheme(q));
 }
 
 bool SchemeStore::add(const QString& name, const PermissionFlags& flags) {

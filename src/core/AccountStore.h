@@ -26,9 +26,12 @@ class AccountStore {
     static bool create(const QString& path, const QString& name, const QString& password,
                        const QString& scheme);
 
-    QVector<Account> accounts();
-    // The first account in record order with exactly this name.
-    std::optional<Account> findFirst(const QString& name);
+    // A store that cannot be read fails; it never passes for one without
+    // accounts.
+    Result<QVector<Account>> accounts();
+    // The first account in record order with exactly this name; an empty
+    // optional when there is none.
+    Result<std::optional<Account>> findFirst(const QString& name);
     bool add(const QString& name, const QString& password, const QString& scheme);
     bool setPassword(qint64 id, const QString& password);
     bool setScheme(qint64 id, const QString& scheme);
@@ -47,9 +50,10 @@ class SchemeStore {
     bool isOpen() const { return db_.isOpen(); }
     static bool create(const QString& path, const QString& defaultScheme);
 
-    QVector<PermissionScheme> schemes();
-    // The first scheme in record order with exactly this name.
-    std::optional<PermissionScheme> find(const QString& name);
+    Result<QVector<PermissionScheme>> schemes();
+    // The first scheme in record order with exactly this name; an empty
+    // optional when there is none.
+    Result<std::optional<PermissionScheme>> find(const QString& name);
     bool add(const QString& name, const PermissionFlags& flags);
     bool rename(qint64 id, const QString& newName);
     bool setFlags(qint64 id, const PermissionFlags& flags);

@@ -25,7 +25,13 @@ LoginResult checkLogin(AccountStore& accounts, const QString& nameText, const QS
         return r;
     }
     const QString name = trimSpaces(nameText);
-    const auto account = accounts.findFirst(name);
+    const auto found = accounts.findFirst(name);
+    if (!found) {
+        qCWarning(lcApp).noquote() << "login: the accounts could not be read:" << found.error();
+        r.outcome = LoginOutcome::ReadFailed;
+        return r;
+    }
+    const std::optional<Account>& account = *found;
     if (!account) {
         qCInfo(lcApp).noquote() << "login refused: unknown user";
         r.outcome = LoginOutcome::UnknownUser;

@@ -6,7 +6,8 @@ namespace rs {
 
 class AccountStore;
 
-enum class LoginOutcome { EmptyName, EmptyPassword, UnknownUser, WrongPassword, Ok };
+// ReadFailed: the account store could not be read (never "unknown user").
+enum class LoginOutcome { EmptyName, EmptyPassword, UnknownUser, WrongPassword, ReadFailed, Ok };
 
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::EmptyName;

@@ -3,7 +3,9 @@
 namespace rs {
 
 void Session::loadPermissions() {
-    const auto s = ws.schemes.find(scheme);
+    // A scheme that cannot be read forbids everything, as a missing one does.
+    const auto found = ws.schemes.find(scheme);
+    const std::optional<PermissionScheme> s = found.value_or(std::nullopt);
     schemeKnown = s.has_value();
     if (s)
         flags = s->flags;

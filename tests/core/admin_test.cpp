@@ -12,12 +12,12 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
+#include "app/MainWindow.h"
 #include "core/AccountAdmin.h"
 #include "core/IniFile.h"
 #include "core/Login.h"
 #include "core/PaySettings.h"
 #include "core/ShopDetails.h"
-#include "app/MainWindow.h"
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
@@ -43,7 +43,9 @@ T* child(QWidget& w, const char* name) {
 
 void click(QWidget& w, const char* button) { child<QPushButton>(w, button)->click(); }
 
-qint64 schemeId(TestWorkspace& tw, const QString& name) { return tw.ws->schemes.find(name)->id; }
+qint64 schemeId(TestWorkspace& tw, const QString& name) {
+    return tw.ws->schemes.find(name).value()->id;
+}
 
 }  // namespace
 
@@ -82,8 +84,8 @@ class AdminTest : public QObject {
         QCOMPARE(admin.addAccount(QStringLiteral("小王"), QStringLiteral("1"), QStringLiteral("1"),
                                   QStringLiteral("前台")),
                  AdminResult::Ok);
-        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin"))->id;
-        const qint64 clerkId = tw.ws->accounts.findFirst(QStringLiteral("小王"))->id;
+        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin")).value()->id;
+        const qint64 clerkId = tw.ws->accounts.findFirst(QStringLiteral("小王")).value()->id;
 
         QCOMPARE(admin.removeAccount(adminId), AdminResult::LastAdministrator);
         QCOMPARE(admin.changeScheme(adminId, QStringLiteral("前台")),
@@ -96,14 +98,42 @@ class AdminTest : public QObject {
                                       forbidding({Permission::Restore, Permission::Sales})),
                  AdminResult::Ok);
         QCOMPARE(admin.removeAccount(clerkId), AdminResult::Ok);
-        QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+        QCOMPARE(tw.ws->accounts.accounts()->size(), 1);
 
         // With a second administrator the first may be removed.
         QCOMPARE(admin.addAccount(QStringLiteral("老板"), QStringLiteral("2"), QStringLiteral("2"),
                                   QStringLiteral("管理员")),
                  AdminResult::Ok);
         QCOMPARE(admin.removeAccount(adminId), AdminResult::Ok);
-        QCOMPARE(tw.ws->accounts.accounts().front().name, QStringLiteral("老板"));
+        QCOMPARE(tw.ws->accounts.accounts()->front().name, QStringLiteral("老板"));
+    }
+
+    // A store that cannot be read is never taken for an empty one: without
+    // its schemes, "nobody administers users before the change" would let
+    // the last administrator go.
+    void unreadableStoresRefuseTheChange() {
+        TestWorkspace tw;
+        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin")).value()->id;
+        QVERIFY(tw.ws->schemes.database().exec(
+            QStringLiteral("ALTER TABLE \"权限方案\" RENAME TO \"权限方案_旧\"")));
+        AccountAdmin admin(tw.ws->accounts, tw.ws->schemes);
+        QCOMPARE(admin.removeAccount(adminId), AdminResult::StoreFailed);
+        QCOMPARE(admin.changeScheme(adminId, QStringLiteral("管理员")), AdminResult::StoreFailed);
+        QCOMPARE(admin.addAccount(QStringLiteral("小王"), QStringLiteral("1"), QStringLiteral("1"),
+                                  QStringLiteral("管理员")),
+                 AdminResult::StoreFailed);
+        QCOMPARE(tw.ws->accounts.accounts()->size(), 1);
+
+        FakeContext ctx;
+        SchemeAdminWindow schemes(ctx, *tw.session);
+        QCOMPARE(ctx.texts(), QStringList{kReadFailedText});
+
+        QVERIFY(tw.ws->accounts.database().exec(
+            QStringLiteral("ALTER TABLE \"账户\" RENAME TO \"账户_旧\"")));
+        QVERIFY(!tw.ws->accounts.accounts());
+        QCOMPARE(
+            checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("731")).outcome,
+            LoginOutcome::ReadFailed);
     }
 
     void theWindowRefusesToDeleteTheLastAdministrator() {
@@ -115,7 +145,7 @@ class AdminTest : public QObject {
         click(w, "按钮_删除");
         QCOMPARE(ctx.texts(), (QStringList{QStringLiteral("确定要删除用户[admin]吗？"),
                                            QStringLiteral("至少要保留一个有用户管理权限的用户!")}));
-        QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+        QCOMPARE(tw.ws->accounts.accounts()->size(), 1);
     }
 
     void aChangedPasswordWorksAtTheNextLogin() {
@@ -128,7 +158,7 @@ class AdminTest : public QObject {
         click(w, "按钮_修改密码");
         QCOMPARE(ctx.lastText(), QStringLiteral("密码修改成功!"));
 
-        const QString stored = tw.ws->accounts.accounts().front().passwordHash;
+        const QString stored = tw.ws->accounts.accounts()->front().passwordHash;
         QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
         QVERIFY(!stored.contains(QStringLiteral("Shop 2011")));
         QCOMPARE(checkLogin(tw.ws->accounts, QStringLiteral("admin"), QStringLiteral("Shop 2011"))
@@ -192,11 +222,11 @@ class AdminTest : public QObject {
         QCOMPARE(ctx.texts(), QStringList{message});
         if (!focus.isEmpty()) {
             QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-            QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+            QCOMPARE(tw.ws->accounts.accounts()->size(), 1);
             return;
         }
         // Stored trimmed, with its scheme, and listed in store order.
-        const auto added = tw.ws->accounts.findFirst(QStringLiteral("小王"));
+        const auto added = tw.ws->accounts.findFirst(QStringLiteral("小王")).value();
         QVERIFY(added);
         QCOMPARE(added->scheme, QStringLiteral("前台"));
         auto* model = child<QTableView>(w, "表格_用户")->model();
@@ -227,7 +257,7 @@ class AdminTest : public QObject {
         child<QCheckBox>(w, "选_收支管理")->setChecked(true);
         click(w, "按钮_添加");
         QCOMPARE(ctx.lastText(), QStringLiteral("添加成功!"));
-        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台"))->flags,
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台")).value()->flags,
                  forbidding({Permission::UserAdmin, Permission::Ledger}));
 
         // The new scheme is selected: change its flags.
@@ -235,7 +265,7 @@ class AdminTest : public QObject {
         child<QCheckBox>(w, "选_销售管理")->setChecked(true);
         click(w, "按钮_保存");
         QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
-        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台"))->flags,
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台")).value()->flags,
                  forbidding({Permission::UserAdmin, Permission::Sales}));
 
         // Selecting a row shows its flags.
@@ -265,9 +295,9 @@ class AdminTest : public QObject {
         child<QCheckBox>(w, "选_维修检修")->setChecked(true);
         click(w, "按钮_保存");
         QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
-        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台"))->flags,
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("前台")).value()->flags,
                  forbidding({Permission::Ledger, Permission::Processing}));
-        QCOMPARE(tw.ws->schemes.find(QStringLiteral("管理员"))->flags, PermissionFlags{});
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("管理员")).value()->flags, PermissionFlags{});
 
         QTest::keyClick(table, Qt::Key_End);
         QCOMPARE(child<QLineEdit>(w, "编_方案名称")->text(), QStringLiteral("仓库"));
@@ -326,14 +356,14 @@ class AdminTest : public QObject {
         QCOMPARE(admin.addAccount(QStringLiteral("店长"), QStringLiteral("1"), QStringLiteral("1"),
                                   QStringLiteral("管理员")),
                  AdminResult::Ok);
-        const qint64 bossId = tw.ws->accounts.findFirst(QStringLiteral("店长"))->id;
-        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin"))->id;
+        const qint64 bossId = tw.ws->accounts.findFirst(QStringLiteral("店长")).value()->id;
+        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin")).value()->id;
         QCOMPARE(admin.changeScheme(adminId, QStringLiteral("店员")), AdminResult::Ok);
         // The last one with both rights may neither move nor go.
         QCOMPARE(admin.changeScheme(bossId, QStringLiteral("店员")),
                  AdminResult::LastSchemeAdministrator);
         QCOMPARE(admin.removeAccount(bossId), AdminResult::LastSchemeAdministrator);
-        QCOMPARE(tw.ws->accounts.findFirst(QStringLiteral("店长"))->scheme,
+        QCOMPARE(tw.ws->accounts.findFirst(QStringLiteral("店长")).value()->scheme,
                  QStringLiteral("管理员"));
 
         FakeContext ctx;
@@ -342,7 +372,7 @@ class AdminTest : public QObject {
         child<QCheckBox>(w, "选_权限管理")->setChecked(true);
         click(w, "按钮_保存");
         QCOMPARE(ctx.lastText(), QStringLiteral("至少要保留一个有权限管理权限的用户!"));
-        QCOMPARE(tw.ws->schemes.find(QStringLiteral("管理员"))->flags, PermissionFlags{});
+        QCOMPARE(tw.ws->schemes.find(QStringLiteral("管理员")).value()->flags, PermissionFlags{});
     }
 
     void passwordBoxesShowStars() {
@@ -361,13 +391,13 @@ class AdminTest : public QObject {
         w.selectRow(0);
         click(w, "按钮_删除");
         QCOMPARE(ctx.lastText(), QStringLiteral("还有用户使用这个权限方案，不能删除!"));
-        QCOMPARE(tw.ws->schemes.schemes().size(), 1);
+        QCOMPARE(tw.ws->schemes.schemes()->size(), 1);
 
         child<QLineEdit>(w, "编_方案名称")->setText(QStringLiteral("店长"));
         click(w, "按钮_改名");
         QCOMPARE(ctx.lastText(), QStringLiteral("修改成功!"));
-        QCOMPARE(tw.ws->schemes.schemes().front().name, QStringLiteral("店长"));
-        QCOMPARE(tw.ws->accounts.findFirst(QStringLiteral("admin"))->scheme,
+        QCOMPARE(tw.ws->schemes.schemes()->front().name, QStringLiteral("店长"));
+        QCOMPARE(tw.ws->accounts.findFirst(QStringLiteral("admin")).value()->scheme,
                  QStringLiteral("店长"));
 
         // An unused scheme can go; a name cannot be taken twice.
@@ -376,7 +406,7 @@ class AdminTest : public QObject {
         QCOMPARE(admin.renameScheme(schemeId(tw, QStringLiteral("临时")), QStringLiteral("店长")),
                  AdminResult::DuplicateName);
         QCOMPARE(admin.removeScheme(schemeId(tw, QStringLiteral("临时"))), AdminResult::Ok);
-        QCOMPARE(tw.ws->schemes.schemes().size(), 1);
+        QCOMPARE(tw.ws->schemes.schemes()->size(), 1);
     }
 
     // The shop's details are kept with the other settings, fill the status
@@ -473,11 +503,11 @@ class AdminTest : public QObject {
         tw.session->flags = forbidding({Permission::UserAdmin, Permission::SchemeAdmin,
                                         Permission::Backup, Permission::Restore});
         // Called directly, as a stale shortcut might; the disabled menu is not the only guard.
-        w.openUserAdmin();
-        w.openSchemeAdmin();
-        w.openSoftwareSettings();
-        w.backupData();
-        w.restoreData();
+        w.openFeature(QStringLiteral("用户管理"));
+        w.openFeature(QStringLiteral("权限管理"));
+        w.openFeature(QStringLiteral("软件设置"));
+        w.openFeature(QStringLiteral("数据备份"));
+        w.openFeature(QStringLiteral("数据恢复"));
         QVERIFY(ctx.modalTitles.isEmpty());
         QVERIFY(ctx.fileDialogs.isEmpty());
         QVERIFY(ctx.messages.isEmpty());

@@ -202,7 +202,7 @@ class BackupTest : public QObject {
         QVERIFY(!QFile::exists(tw.ws->paths.backupLogFile()));
         QVERIFY(QFileInfo(tw.ws->paths.backupDir()).isDir());  // created for the dialog
         QVERIFY(allOpen(tw));
-        QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+        QCOMPARE(tw.ws->accounts.accounts()->size(), 1);
     }
 
     // A full disk while writing: the previous archive must survive.

@@ -131,7 +131,7 @@ Found startAfterCrash(const QString& dir) {
     };
     const auto brand = ws.db.scalar(QStringLiteral("SELECT group_concat(\"品牌\") FROM \"品牌\""));
     f.brand = brand ? brand->toString() : QString();
-    for (const Account& a : ws.accounts.accounts())
+    for (const Account& a : ws.accounts.accounts().value_or({}))
         if (a.name != kInitialUser) f.account += a.name;
 
     const qint64 status =

@@ -85,7 +85,7 @@ class LoginTest : public QObject {
 
     void passwordsAreStoredHashed() {
         TestWorkspace tw;
-        const auto a = tw.ws->accounts.findFirst(QStringLiteral("admin"));
+        const auto a = tw.ws->accounts.findFirst(QStringLiteral("admin")).value();
         QVERIFY(a);
         QVERIFY(a->passwordHash.startsWith(QStringLiteral("$argon2id$")));
         QVERIFY(!a->passwordHash.contains(QStringLiteral("731")));

@@ -230,7 +230,7 @@ class RestoreTest : public QObject {
         QCOMPARE(
             tw.scalar(QStringLiteral("SELECT group_concat(\"品牌\") FROM \"品牌\"")).toString(),
             QStringLiteral("海尔"));
-        QCOMPARE(tw.ws->accounts.accounts().size(), 1);
+        QCOMPARE(tw.ws->accounts.accounts()->size(), 1);
 
         // The replaced data is kept whole, named by the time of the restore.
         QCOMPARE(keptFolders(tw.dir.path()),
@@ -243,7 +243,7 @@ class RestoreTest : public QObject {
             QStringLiteral("海尔,美的"));
         AccountStore oldAccounts;
         QVERIFY(oldAccounts.open(kept + QStringLiteral("/user.cdb")));
-        QCOMPARE(oldAccounts.accounts().size(), 2);
+        QCOMPARE(oldAccounts.accounts()->size(), 2);
     }
 
     void onlyTheThreeNewestReplacedFoldersAreKept() {
@@ -523,7 +523,7 @@ class RestoreTest : public QObject {
         for (const char* side : {"/db.cdb-journal", "/db.cdb-wal", "/db.cdb-shm"})
             QVERIFY2(!QFile::exists(data + QString::fromUtf8(side)), side);
         QVERIFY(tw.ws->db.isOpen());
-        QCOMPARE(tw.ws->accounts.accounts().size(), 1);  // user.cdb was not in the archive
+        QCOMPARE(tw.ws->accounts.accounts()->size(), 1);  // user.cdb was not in the archive
     }
 
     void entryNamesThatMayBeUsed_data() {

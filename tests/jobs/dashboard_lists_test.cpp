@@ -87,8 +87,8 @@ void DashboardListsTest::forbiddenWindowsStayClosed() {
     w.session->flags[size_t(Permission::Registration) - 1] = true;
     w.session->flags[size_t(Permission::Processing) - 1] = true;
     MainWindow main(ctx, *w.session);
-    main.openRegistration();
-    main.openProcessing();
+    main.openFeature(QStringLiteral("业务登记"));
+    main.openFeature(QStringLiteral("维修检修"));
     main.openJobList(JobListRequest::waiting());
     QVERIFY(ctx.modalTitles.isEmpty());
 }

@@ -85,7 +85,7 @@ class LedgerOpenersTest : public QObject {
         MainWindow w(ctx, *tw.session);
         w.show();
         // The dashboard's profit counter opens the ledger (when allowed, it is enabled).
-        w.openLedger();
+        w.openFeature(QStringLiteral("收支管理"));
         QCOMPARE(recorder.opened, opened);
     }
 
@@ -103,7 +103,7 @@ class LedgerOpenersTest : public QObject {
         QCOMPARE(ctx.modalTitles[1], QStringLiteral("销售管理"));
 
         tw.session->flags[size_t(Permission::Sales) - 1] = true;
-        w.openSales();
+        w.openFeature(QStringLiteral("销售管理"));
         QCOMPARE(ctx.modalTitles.size(), 3);
     }
 
@@ -139,7 +139,7 @@ class LedgerOpenersTest : public QObject {
             }
             return QDialog::Rejected;
         };
-        w.openStaff();
+        w.openFeature(QStringLiteral("员工管理"));
         listed.sort();
         QCOMPARE(listed, (QStringList{QStringLiteral("RC-a"), QStringLiteral("RC-c")}));
     }

@@ -201,11 +201,11 @@ class CatalogueTest : public QObject {
                  (QStringList{"客户回访", "基本信息", "配件信息", "家电信息", "色环电阻辨识器"}));
         ctx.modalTitles.clear();
         tw.session->flags.fill(true);
-        main.openFollowUp();
-        main.openPresets();
-        main.openPartsCatalogue();
-        main.openApplianceCatalogue();
-        main.openResistorTool();  // governed by no permission
+        main.openFeature(QStringLiteral("客户回访"));
+        main.openFeature(QStringLiteral("基础信息"));
+        main.openFeature(QStringLiteral("配件资料"));
+        main.openFeature(QStringLiteral("家电资料"));
+        main.openFeature(QStringLiteral("色环电阻辨识"));  // governed by no permission
         QCOMPARE(ctx.modalTitles, QStringList{"色环电阻辨识器"});
     }
 };

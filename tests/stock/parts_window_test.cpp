@@ -495,7 +495,7 @@ class PartsWindowTest : public QObject {
                 listed << grid->model()->index(r, 0).data().toString();
             return int(QDialog::Rejected);
         };
-        main.openParts();
+        main.openFeature(QStringLiteral("配件管理"));
         QCOMPARE(ctx.modalTitles, QStringList{"配件管理"});
         QCOMPARE(listed, (QStringList{"PJ-1", "PJ-2", "PJ-3"}));
         emit main.partListRequested(PartListRequest::lowStock());

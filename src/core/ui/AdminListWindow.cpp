@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "core/AccountAdmin.h"
 #include "core/AppContext.h"
+#include "core/Session.h"
 #include "widgets/CursorTableView.h"
 
 namespace rs {
@@ -76,6 +78,65 @@ bool AdminListWindow::refuse(const QString& text, QWidget* focus) {
     ctx_.message(text);
     if (focus) focus->setFocus();
     return false;
+}
+
+void AdminListWindow::reload(std::optional<qint64> keepId, bool keepLast) {
+    auto rows = readRows();
+    if (!rows) {
+        setRows({}, std::nullopt);
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    if (keepLast && !rows->isEmpty()) keepId = rows->last().key.toLongLong();
+    setRows(std::move(*rows), keepId);
+}
+
+void AdminListWindow::setRefusals(const QMap<AdminResult, Refusal>& refusals) {
+    refusals_ = refusals;
+    refusals_.insert(AdminResult::LastAdministrator,
+                     {QStringLiteral("至少要保留一个有用户管理权限的用户!"), nullptr});
+    refusals_.insert(AdminResult::LastSchemeAdministrator,
+                     {QStringLiteral("至少要保留一个有权限管理权限的用户!"), nullptr});
+}
+
+bool AdminListWindow::report(AdminResult r) {
+    if (r == AdminResult::Ok) return true;
+    const auto it = refusals_.constFind(r);
+    if (it == refusals_.constEnd()) return refuse(QStringLiteral("保存失败!"), nullptr);
+    return refuse(it->text, it->focus);
+}
+
+bool AdminListWindow::addRecord(const Change& add) {
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    if (!report(add(admin))) return false;
+    // The new record is the last in store order.
+    reload(std::nullopt, true);
+    ctx_.message(QStringLiteral("添加成功!"));
+    return true;
+}
+
+bool AdminListWindow::changeSelected(const QString& prompt, const SelectedChange& change,
+                                     const QString& done) {
+    const auto id = requireSelection(prompt);
+    if (!id) return false;
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    if (!report(change(admin, *id))) return false;
+    if (!done.isEmpty()) ctx_.message(done);
+    return true;
+}
+
+bool AdminListWindow::removeSelected(const QString& prompt, const QString& question,
+                                     const SelectedChange& remove) {
+    const auto id = requireSelection(prompt);
+    if (!id) return false;
+    const int row = model_->findKey(*id);
+    if (ctx_.message(question.arg(model_->cellText(row, 0)), kDefaultCaption, MsgIcon::Question,
+                     MsgButtons::OkCancel) != MsgResult::Ok)
+        return false;
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    if (!report(remove(admin, *id))) return false;
+    reload();
+    return true;
 }
 
 }  // namespace rs

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QMap>
 #include <QVector>
+#include <functional>
 #include <optional>
 
+#include "core/db/Result.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/TextTableModel.h"
 
@@ -11,7 +14,9 @@ class QPushButton;
 
 namespace rs {
 
+class AccountAdmin;
 class AppContext;
+enum class AdminResult;
 struct Session;
 
 // What the two administration windows share: a list of records (accounts or
@@ -39,6 +44,35 @@ class AdminListWindow : public QDialog {
     bool refuse(const QString& text, QWidget* focus);
     // Fills the editing fields from a chosen row.
     virtual void rowChosen(int row) = 0;
+    // The records as rows keyed by store id, in store order.
+    virtual Result<QVector<TextTableModel::Row>> readRows() = 0;
+
+    // Reads the list afresh and selects keepId (or the last record); a store
+    // that cannot be read says so instead of showing an empty list.
+    void reload(std::optional<qint64> keepId = std::nullopt, bool keepLast = false);
+
+    // How each refused change is shown: its message and the field that gets
+    // the focus. The two last-administrator refusals are known to both
+    // windows; anything without an entry is "保存失败!".
+    struct Refusal {
+        QString text;
+        QWidget* focus = nullptr;
+    };
+    void setRefusals(const QMap<AdminResult, Refusal>& refusals);
+    // Shows the message of a refused change; true for Ok.
+    bool report(AdminResult r);
+
+    using Change = std::function<AdminResult(AccountAdmin&)>;
+    using SelectedChange = std::function<AdminResult(AccountAdmin&, qint64 id)>;
+    // Adds a record; on success the list shows the newest record and "添加成功!".
+    bool addRecord(const Change& add);
+    // Changes the selected record (or asks for one with prompt); on success
+    // keeps it selected and says done (when given). False when nothing changed.
+    bool changeSelected(const QString& prompt, const SelectedChange& change, const QString& done);
+    // Deletes the selected record after asking question (with %1 for the
+    // record's name in the first column).
+    bool removeSelected(const QString& prompt, const QString& question,
+                        const SelectedChange& remove);
 
     AppContext& ctx_;
     Session& session_;
@@ -48,6 +82,7 @@ class AdminListWindow : public QDialog {
   private:
     void showRow(int row);
     std::optional<qint64> shownId_;
+    QMap<AdminResult, Refusal> refusals_;
 };
 
 }  // namespace rs

@@ -91,7 +91,8 @@ LoginWindow::LoginWindow(AppContext& ctx, AccountStore& accounts, QWidget* paren
     user_->installEventFilter(this);
     if (user_->lineEdit()) user_->lineEdit()->installEventFilter(this);
 
-    for (const Account& a : accounts_.accounts()) user_->addItem(a.name);
+    // Unreadable accounts leave the list empty; logging in then says why.
+    for (const Account& a : accounts_.accounts().value_or({})) user_->addItem(a.name);
     // The names are offered in the list; the box itself starts empty.
     user_->setCurrentIndex(-1);
     user_->setEditText(QString());
@@ -125,6 +126,9 @@ void LoginWindow::tryLogin() {
             return;
         case LoginOutcome::WrongPassword:
             ctx_.message(QStringLiteral("密码错误!"));
+            return;
+        case LoginOutcome::ReadFailed:
+            ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
             return;
         case LoginOutcome::Ok:
             emit loggedIn(r);

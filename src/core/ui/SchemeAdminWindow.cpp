@@ -79,20 +79,27 @@ SchemeAdminWindow::SchemeAdminWindow(AppContext& ctx, Session& session, QWidget*
     box->addLayout(top, 1);
     box->addLayout(buttons);
 
+    setRefusals({
+        {AdminResult::EmptyName, {QStringLiteral("请输入方案名称!"), name_}},
+        {AdminResult::DuplicateName, {QStringLiteral("权限方案已存在!"), name_}},
+        {AdminResult::SchemeInUse,
+         {QStringLiteral("还有用户使用这个权限方案，不能删除!"), nullptr}},
+    });
     reload();
 }
 
-void SchemeAdminWindow::reload(std::optional<qint64> keepId) {
+Result<QVector<TextTableModel::Row>> SchemeAdminWindow::readRows() {
+    const auto schemes = session_.ws.schemes.schemes();
+    if (!schemes) return fail(schemes.error());
     QVector<TextTableModel::Row> rows;
-    for (const PermissionScheme& s : session_.ws.schemes.schemes())
-        rows.push_back({{s.name}, s.id, {}, {}});
-    setRows(std::move(rows), keepId);
+    for (const PermissionScheme& s : *schemes) rows.push_back({{s.name}, s.id, {}, {}});
+    return rows;
 }
 
 void SchemeAdminWindow::rowChosen(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
     const qint64 id = model_->rowKey(row).toLongLong();
-    for (const PermissionScheme& s : session_.ws.schemes.schemes()) {
+    for (const PermissionScheme& s : session_.ws.schemes.schemes().value_or({})) {
         if (s.id != id) continue;
         name_->setText(s.name);
         for (int i = 0; i < kPermissionCount; ++i) flags_[i]->setChecked(s.flags[size_t(i)]);
@@ -106,65 +113,34 @@ PermissionFlags SchemeAdminWindow::checkedFlags() const {
     return f;
 }
 
-bool SchemeAdminWindow::report(AdminResult r) {
-    switch (r) {
-        case AdminResult::Ok:
-            return true;
-        case AdminResult::EmptyName:
-            return refuse(QStringLiteral("请输入方案名称!"), name_);
-        case AdminResult::DuplicateName:
-            return refuse(QStringLiteral("权限方案已存在!"), name_);
-        case AdminResult::SchemeInUse:
-            return refuse(QStringLiteral("还有用户使用这个权限方案，不能删除!"), nullptr);
-        case AdminResult::LastAdministrator:
-            return refuse(QStringLiteral("至少要保留一个有用户管理权限的用户!"), nullptr);
-        case AdminResult::LastSchemeAdministrator:
-            return refuse(QStringLiteral("至少要保留一个有权限管理权限的用户!"), nullptr);
-        case AdminResult::EmptyPassword:
-        case AdminResult::PasswordMismatch:
-        case AdminResult::UnknownScheme:
-        case AdminResult::StoreFailed:
-            break;
-    }
-    return refuse(QStringLiteral("保存失败!"), nullptr);
-}
-
 void SchemeAdminWindow::addScheme() {
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.addScheme(name_->text(), checkedFlags()))) return;
-    const QVector<PermissionScheme> all = session_.ws.schemes.schemes();
-    reload(all.isEmpty() ? std::nullopt : std::optional<qint64>(all.last().id));
-    ctx_.message(QStringLiteral("添加成功!"));
+    addRecord(
+        [this](AccountAdmin& admin) { return admin.addScheme(name_->text(), checkedFlags()); });
 }
 
 void SchemeAdminWindow::renameScheme() {
-    const auto id = requireSelection(QStringLiteral("请先选择权限方案!"));
-    if (!id) return;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.renameScheme(*id, name_->text()))) return;
+    const auto id = selectedId();
+    const bool renamed = changeSelected(
+        QStringLiteral("请先选择权限方案!"),
+        [this](AccountAdmin& admin, qint64 id) { return admin.renameScheme(id, name_->text()); },
+        {});
+    if (!renamed) return;
     reload(id);
     ctx_.message(QStringLiteral("修改成功!"));
 }
 
 void SchemeAdminWindow::saveFlags() {
-    const auto id = requireSelection(QStringLiteral("请先选择权限方案!"));
-    if (!id) return;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.setSchemeFlags(*id, checkedFlags()))) return;
-    ctx_.message(QStringLiteral("保存成功!"));
+    changeSelected(
+        QStringLiteral("请先选择权限方案!"),
+        [this](AccountAdmin& admin, qint64 id) { return admin.setSchemeFlags(id, checkedFlags()); },
+        QStringLiteral("保存成功!"));
 }
 
 void SchemeAdminWindow::removeScheme() {
-    const auto id = requireSelection(QStringLiteral("请先选择权限方案!"));
-    if (!id) return;
-    const int row = model_->findKey(*id);
-    if (ctx_.message(QStringLiteral("确定要删除权限方案[%1]吗？").arg(model_->cellText(row, 0)),
-                     kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
-        return;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.removeScheme(*id))) return;
-    reload();
-    name_->clear();
+    if (removeSelected(QStringLiteral("请先选择权限方案!"),
+                       QStringLiteral("确定要删除权限方案[%1]吗？"),
+                       [](AccountAdmin& admin, qint64 id) { return admin.removeScheme(id); }))
+        name_->clear();
 }
 
 }  // namespace rs

@@ -22,14 +22,13 @@ class SchemeAdminWindow : public AdminListWindow {
     SchemeAdminWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
   private:
-    void reload(std::optional<qint64> keepId = std::nullopt);
+    Result<QVector<TextTableModel::Row>> readRows() override;
     void rowChosen(int row) override;
     PermissionFlags checkedFlags() const;
     void addScheme();
     void renameScheme();
     void saveFlags();
     void removeScheme();
-    bool report(AdminResult r);
 
     QLineEdit* name_;
     QVector<QCheckBox*> flags_;  // index 0 is flag 1

@@ -39,7 +39,15 @@ UserAdminWindow::UserAdminWindow(AppContext& ctx, Session& session, QWidget* par
     scheme_ = new QComboBox(this);
     scheme_->setObjectName(QStringLiteral("组_权限"));
     scheme_->setEditable(false);
-    for (const PermissionScheme& s : session_.ws.schemes.schemes()) scheme_->addItem(s.name);
+    for (const PermissionScheme& s : session_.ws.schemes.schemes().value_or({}))
+        scheme_->addItem(s.name);
+    setRefusals({
+        {AdminResult::EmptyName, {QStringLiteral("请输入用户名!"), name_}},
+        {AdminResult::DuplicateName, {QStringLiteral("用户名已存在!"), name_}},
+        {AdminResult::EmptyPassword, {QStringLiteral("请输入密码!"), password_}},
+        {AdminResult::PasswordMismatch, {QStringLiteral("两次输入的密码不一致!"), repeated_}},
+        {AdminResult::UnknownScheme, {QStringLiteral("请选择权限方案!"), scheme_}},
+    });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("用户名"), name_);
@@ -83,11 +91,12 @@ UserAdminWindow::UserAdminWindow(AppContext& ctx, Session& session, QWidget* par
     reload();
 }
 
-void UserAdminWindow::reload(std::optional<qint64> keepId) {
+Result<QVector<TextTableModel::Row>> UserAdminWindow::readRows() {
+    const auto accounts = session_.ws.accounts.accounts();
+    if (!accounts) return fail(accounts.error());
     QVector<TextTableModel::Row> rows;
-    for (const Account& a : session_.ws.accounts.accounts())
-        rows.push_back({{a.name, a.scheme}, a.id, {}, {}});
-    setRows(std::move(rows), keepId);
+    for (const Account& a : *accounts) rows.push_back({{a.name, a.scheme}, a.id, {}, {}});
+    return rows;
 }
 
 void UserAdminWindow::rowChosen(int row) {
@@ -99,73 +108,45 @@ void UserAdminWindow::rowChosen(int row) {
     repeated_->clear();
 }
 
-bool UserAdminWindow::report(AdminResult r) {
-    switch (r) {
-        case AdminResult::Ok:
-            return true;
-        case AdminResult::EmptyName:
-            return refuse(QStringLiteral("请输入用户名!"), name_);
-        case AdminResult::DuplicateName:
-            return refuse(QStringLiteral("用户名已存在!"), name_);
-        case AdminResult::EmptyPassword:
-            return refuse(QStringLiteral("请输入密码!"), password_);
-        case AdminResult::PasswordMismatch:
-            return refuse(QStringLiteral("两次输入的密码不一致!"), repeated_);
-        case AdminResult::UnknownScheme:
-            return refuse(QStringLiteral("请选择权限方案!"), scheme_);
-        case AdminResult::LastAdministrator:
-            return refuse(QStringLiteral("至少要保留一个有用户管理权限的用户!"), nullptr);
-        case AdminResult::LastSchemeAdministrator:
-            return refuse(QStringLiteral("至少要保留一个有权限管理权限的用户!"), nullptr);
-        case AdminResult::SchemeInUse:
-        case AdminResult::StoreFailed:
-            break;
-    }
-    return refuse(QStringLiteral("保存失败!"), nullptr);
-}
-
 void UserAdminWindow::addAccount() {
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.addAccount(name_->text(), password_->text(), repeated_->text(),
-                                 scheme_->currentText())))
-        return;
+    const bool added = addRecord([this](AccountAdmin& admin) {
+        return admin.addAccount(name_->text(), password_->text(), repeated_->text(),
+                                scheme_->currentText());
+    });
+    if (!added) return;
     password_->clear();
     repeated_->clear();
-    const QVector<Account> all = session_.ws.accounts.accounts();
-    reload(all.isEmpty() ? std::nullopt : std::optional<qint64>(all.last().id));
-    ctx_.message(QStringLiteral("添加成功!"));
 }
 
 void UserAdminWindow::changePassword() {
-    const auto id = requireSelection(QStringLiteral("请先选择用户!"));
-    if (!id) return;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.changePassword(*id, password_->text(), repeated_->text()))) return;
+    const bool changed =
+        changeSelected(QStringLiteral("请先选择用户!"),
+                       [this](AccountAdmin& admin, qint64 id) {
+                           return admin.changePassword(id, password_->text(), repeated_->text());
+                       },
+                       {});
+    if (!changed) return;
     password_->clear();
     repeated_->clear();
     ctx_.message(QStringLiteral("密码修改成功!"));
 }
 
 void UserAdminWindow::changeScheme() {
-    const auto id = requireSelection(QStringLiteral("请先选择用户!"));
-    if (!id) return;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.changeScheme(*id, scheme_->currentText()))) return;
+    const auto id = selectedId();
+    const bool changed = changeSelected(QStringLiteral("请先选择用户!"),
+                                        [this](AccountAdmin& admin, qint64 id) {
+                                            return admin.changeScheme(id, scheme_->currentText());
+                                        },
+                                        {});
+    if (!changed) return;
     reload(id);
     ctx_.message(QStringLiteral("权限修改成功!"));
 }
 
 void UserAdminWindow::removeAccount() {
-    const auto id = requireSelection(QStringLiteral("请先选择用户!"));
-    if (!id) return;
-    const int row = model_->findKey(*id);
-    if (ctx_.message(QStringLiteral("确定要删除用户[%1]吗？").arg(model_->cellText(row, 0)),
-                     kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
-        return;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
-    if (!report(admin.removeAccount(*id))) return;
-    reload();
-    name_->clear();
+    if (removeSelected(QStringLiteral("请先选择用户!"), QStringLiteral("确定要删除用户[%1]吗？"),
+                       [](AccountAdmin& admin, qint64 id) { return admin.removeAccount(id); }))
+        name_->clear();
 }
 
 }  // namespace rs

@@ -20,15 +20,12 @@ class UserAdminWindow : public AdminListWindow {
     UserAdminWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
   private:
-    void reload(std::optional<qint64> keepId = std::nullopt);
+    Result<QVector<TextTableModel::Row>> readRows() override;
     void rowChosen(int row) override;
     void addAccount();
     void changePassword();
     void changeScheme();
     void removeAccount();
-    // Shows the message for a refused change and puts the focus where the
-    // fault is; true for Ok.
-    bool report(AdminResult r);
 
     QLineEdit* name_;
     QLineEdit* password_;

@@ -3,19 +3,9 @@
 #include "core/AccountStore.h"
 #include "core/PasswordHash.h"
 #include "core/db/Log.h"
+#include "core/db/TextForms.h"
 
 namespace rs {
-
-namespace {
-// Only the ASCII and the full-width space are removed around a user name.
-QString trimSpaces(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    auto space = [](QChar c) { return c == u' ' || c.unicode() == 0x3000; };
-    while (b < e && space(s[b])) ++b;
-    while (e > b && space(s[e - 1])) --e;
-    return s.mid(b, e - b);
-}
-}  // namespace
 
 LoginResult checkLogin(AccountStore& accounts, const QString& nameText, const QString& password) {
     LoginResult r;
@@ -24,7 +14,8 @@ LoginResult checkLogin(AccountStore& accounts, const QString& nameText, const QS
         r.outcome = LoginOutcome::EmptyPassword;
         return r;
     }
-    const QString name = trimSpaces(nameText);
+    // Trimmed as the administration stores names.
+    const QString name = trimBlanks(nameText);
     const auto found = accounts.findFirst(name);
     if (!found) {
         qCWarning(lcApp).noquote() << "login: the accounts could not be read:" << found.error();

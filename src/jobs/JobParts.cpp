@@ -133,7 +133,7 @@ bool JobParts::remove(qint64 jobNumber, qint64 partNumber) {
 }
 
 bool JobParts::deduct(qint64 jobNumber) {
-    Transaction tx(db_);
+    Transaction tx(db_, "stock deduction for a job");
     if (!tx.active()) return false;
     bool ok = false;
     const QVector<JobPartLine> all = lines(jobNumber, &ok);

@@ -51,7 +51,7 @@ QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
 
 bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
     if (!pickupFiguresUsable(request)) return false;
-    Transaction tx(db_);
+    Transaction tx(db_, "pickup");
     if (!tx.active()) return false;
     QSqlQuery job = db_.query(QStringLiteral("SELECT \"客户名称\", \"维修人员\" FROM \"维修业务\" "
                                              "WHERE \"业务编号\" = ?"),
@@ -102,7 +102,7 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
 }
 
 bool JobSettlement::cancel(qint64 jobNumber) {
-    Transaction tx(db_);
+    Transaction tx(db_, "cancellation");
     if (!tx.active()) return false;
     const QVariantList job{jobNumber};
     const QString where = QStringLiteral("\"业务编号\" = ?");

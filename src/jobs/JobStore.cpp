@@ -406,7 +406,7 @@ bool JobStore::setWarranty(qint64 number, const QString& warranty) {
 RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& quote,
                                               const QString& repairMeasures, const QDateTime& now) {
     RepairRecordResult r;
-    Transaction tx(db_);
+    Transaction tx(db_, "repair record save");
     if (!tx.active()) return r;
 
     // The stamp also tells whether the job still exists: a job cancelled

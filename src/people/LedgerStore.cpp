@@ -215,7 +215,7 @@ QString LedgerStore::proposedNumber(const QDate& date, qint64 rowCount) {
 LedgerStore::AddResult LedgerStore::add(const LedgerEntry& entry) {
     const QString number = trimBlanks(entry.number);
     if (number.isEmpty() || !usableEntry(entry)) return AddResult::Failed;
-    Transaction tx(db_);
+    Transaction tx(db_, "ledger entry");
     if (!tx.active()) return AddResult::Failed;
     const auto taken = db_.scalar(
         QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kTable), {number});

@@ -126,7 +126,7 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
             break;
     }
 
-    Transaction tx(db_);
+    Transaction tx(db_, "pay settlement");
     if (!tx.active()) return r;
     double grand = 0;
     for (const Payee& payee : payees) {

@@ -39,7 +39,7 @@ bool CatalogueStore::addName(const QString& name) {
 }
 
 bool CatalogueStore::removeName(const QString& name) {
-    Transaction tx(db_);
+    Transaction tx(db_, "catalogue name removal");
     if (!tx.active()) return false;
     int removed = 0;
     if (!db_.exec(QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ?").arg(namesTable()), {name},

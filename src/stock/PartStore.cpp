@@ -168,7 +168,7 @@ bool PartStore::pairTaken(const QString& name, const QString& model, std::option
 }
 
 PartStore::SaveResult PartStore::add(const PartRecord& part) {
-    Transaction tx(db_);
+    Transaction tx(db_, "part add");
     if (!tx.active()) return SaveResult::Failed;
     bool ok = false;
     if (pairTaken(part.name, part.model, std::nullopt, &ok)) return SaveResult::Duplicate;
@@ -183,7 +183,7 @@ PartStore::SaveResult PartStore::add(const PartRecord& part) {
 }
 
 PartStore::SaveResult PartStore::change(const PartRecord& part) {
-    Transaction tx(db_);
+    Transaction tx(db_, "part change");
     if (!tx.active()) return SaveResult::Failed;
     bool ok = false;
     if (pairTaken(part.name, part.model, part.number, &ok)) return SaveResult::Duplicate;

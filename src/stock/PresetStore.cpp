@@ -99,7 +99,7 @@ bool PresetStore::remove(PresetCategory category, const QString& text) {
 }
 
 bool PresetStore::removeJobTitle(const QString& title) {
-    Transaction tx(db_);
+    Transaction tx(db_, "job title removal");
     if (!tx.active()) return false;
     const auto position =
         db_.scalar(QStringLiteral("SELECT count(*) FROM \"职务\" WHERE rowid < "

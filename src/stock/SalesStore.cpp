@@ -96,7 +96,7 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
     const double gain = profit(lines);
     if (!isUsableAmount(gain)) return SaveResult::Failed;
 
-    Transaction tx(db_);
+    Transaction tx(db_, "sale save");
     if (!tx.active()) return SaveResult::Failed;
     const auto taken = db_.scalar(
         QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kDocuments), {number});
@@ -138,7 +138,7 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
 }
 
 bool SalesStore::remove(const QString& number) {
-    Transaction tx(db_);
+    Transaction tx(db_, "sale deletion");
     if (!tx.active()) return false;
     const QString where = QStringLiteral("\"单据编号\" = ?");
     if (!deleteRows(db_, QStringLiteral("销售配件"), where, {number})) return false;

@@ -43,6 +43,35 @@ class LogTest : public QObject {
         QCOMPARE(QFile::permissions(logDir) & others, QFileDevice::Permissions());
     }
 
+    // A statement failing inside an operation names the operation, and the
+    // operation's rollback is logged with the error.
+    void failedOperationIsNamed() {
+        QTemporaryDir dir;
+        QVERIFY(installFileLog(dir.path()));
+        test::TestWorkspace w;
+        {
+            Transaction tx(w.db(), "pickup");
+            QVERIFY(tx.active());
+            QVERIFY(!w.db().exec(QStringLiteral("UPDATE \"没有这张表\" SET a = 1")));
+        }
+        QVERIFY(w.db().exec(QStringLiteral("CREATE TABLE \"之后\" (a)")));
+        QVERIFY(!w.db().exec(QStringLiteral("INSERT INTO \"之后\" VALUES (1, 2)")));
+        const QStringList lines =
+            QString::fromUtf8(readAll(dir.filePath(QStringLiteral("repairshop.log")))).split('\n');
+        QStringList failures;
+        for (const QString& l : lines)
+            if (l.contains(QStringLiteral(" W rs.")))
+                failures << l.section(QStringLiteral(" W "), 1);
+        QCOMPARE(failures, (QStringList{"rs.db: statement failed: no such table: 没有这张表 Unable "
+                                        "to execute statement | UPDATE \"没有这张表\" SET "
+                                        "a = 1 | db.cdb | in pickup",
+                                        "rs.data: pickup rolled back: no such table: 没有这张表 "
+                                        "Unable to execute statement",
+                                        "rs.db: statement failed: table 之后 has 1 columns but 2 "
+                                        "values were supplied Unable to execute statement | "
+                                        "INSERT INTO \"之后\" VALUES (1, 2) | db.cdb"}));
+    }
+
     // A login is logged by user name; the password typed never is.
     void loginLogsNameButNeverPassword() {
         QTemporaryDir dir;

@@ -135,7 +135,10 @@ bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) 
         // The statement's text only: bound values may be a customer's details.
         qCWarning(lcDb).noquote() << "statement failed:" << lastError_ << "|"
                                   << sql.simplified().left(300) << "|"
-                                  << QFileInfo(path_).fileName();
+                                  << QFileInfo(path_).fileName() +
+                                         (operation_
+                                              ? QStringLiteral(" | in ") + QLatin1String(operation_)
+                                              : QString());
     }
     return ok;
 }
@@ -177,10 +180,18 @@ bool Database::commit() {
 }
 bool Database::rollback() { return isOpen() && connection().rollback(); }
 
-Transaction::Transaction(Database& db) : db_(db) { active_ = db_.begin(); }
+Transaction::Transaction(Database& db, const char* operation)
+    : db_(db), operation_(operation), outerOperation_(db.operation_) {
+    db_.operation_ = operation;
+    active_ = db_.begin();
+}
 
 Transaction::~Transaction() {
-    if (active_) db_.rollback();
+    if (active_) {
+        qCWarning(lcData).noquote() << operation_ << "rolled back:" << db_.lastError();
+        db_.rollback();
+    }
+    db_.operation_ = outerOperation_;
 }
 
 bool Transaction::commit() {

@@ -69,12 +69,18 @@ class Database {
     QString path_;
     QString lastError_;
     std::function<QDateTime()> clock_;
+    // The operation a failing statement belongs to (the innermost named
+    // transaction), for the log.
+    const char* operation_ = nullptr;
+    friend class Transaction;
 };
 
 // Begins a transaction; rolls back on destruction unless commit() succeeded.
+// The operation names it in the log: a failing statement inside it says which
+// operation it belonged to, and a rollback is logged with the last error.
 class Transaction {
   public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, const char* operation = "change");
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -84,6 +90,8 @@ class Transaction {
   private:
     Database& db_;
     bool active_ = false;
+    const char* operation_;
+    const char* outerOperation_;
 };
 
 // Quotes an identifier for SQL text ("配件管理"). Only for the program's own

@@ -52,10 +52,10 @@ QString selectSql(const ListQuery& list) {
 }
 }  // namespace
 
-qint64 countRows(Database& db, const ListQuery& list, bool* ok) {
+Result<qint64> countRows(Database& db, const ListQuery& list) {
     const auto v = db.scalar(QStringLiteral("SELECT count(*)") + fromWhere(list), list.binds);
-    if (ok) *ok = v.has_value();
-    return v ? v->toLongLong() : 0;
+    if (!v) return db.lastFailure();
+    return v->toLongLong();
 }
 
 PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText) {
@@ -63,14 +63,13 @@ PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText
 }
 
 PagedRows fetchPage(Database& db, const ListQuery& list, qint64 page) {
-    bool ok = false;
-    const qint64 count = countRows(db, list, &ok);
-    if (!ok) {
+    const auto count = countRows(db, list);
+    if (!count) {
         PagedRows r;
-        r.window = pageWindow(count, page);
+        r.window = pageWindow(0, page);
         return r;
     }
-    return fetchWindow(db, list, pageWindow(count, page));
+    return fetchWindow(db, list, pageWindow(*count, page));
 }
 
 PagedRows fetchWindow(Database& db, const ListQuery& list, const PageWindow& window) {

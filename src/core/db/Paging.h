@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "core/db/Result.h"
+
 namespace rs {
 
 class Database;
@@ -59,6 +61,6 @@ PagedRows fetchWindow(Database& db, const ListQuery& list, const PageWindow& win
 // All rows of the list in order (search results and handed-over lists are
 // shown whole).
 QSqlQuery fetchAll(Database& db, const ListQuery& list);
-qint64 countRows(Database& db, const ListQuery& list, bool* ok = nullptr);
+Result<qint64> countRows(Database& db, const ListQuery& list);
 
 }  // namespace rs

@@ -233,7 +233,7 @@ bool ensureSchema(Database& db) {
     const int version = schemaVersion(db);
     if (version < 0 || version > kSchemaVersion) return false;
     if (version == kSchemaVersion) return true;
-    Transaction tx(db);
+    Transaction tx(db, "schema upgrade");
     if (!tx.active()) return false;
     if (version < 1 && !(runAll(db, kVersion1) && createNumberMarkTriggers(db))) return false;
     if (version < 2 && !runAll(db, kVersion2)) return false;

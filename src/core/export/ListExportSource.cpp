@@ -15,7 +15,9 @@ ListExportSource::ListExportSource(Database& db, ListQuery list, QString key,
       key_(std::move(key)),
       columns_(std::move(columns)),
       cellsOf_(std::move(cellsOf)) {
-    size_ = countRows(db_, list_, &ok_);
+    const auto count = countRows(db_, list_);
+    ok_ = count.ok();
+    size_ = count.value_or(0);
 }
 
 std::optional<QVector<QVariantList>> ListExportSource::next(int count) {

@@ -51,15 +51,34 @@ class RecordTableModelBase : public QAbstractTableModel {
 // alignment, colours and how a typed text goes back into the record.
 template <class T>
 struct RecordColumn {
+    RecordColumn(QString header, std::function<QString(const T&)> text,
+                 Qt::Alignment alignment = {})
+        : header(std::move(header)), text(std::move(text)), alignment(alignment) {}
+    // The same column with its cells coloured; an invalid colour is the default.
+    RecordColumn withForeground(std::function<QColor(const T&)> colour) const {
+        RecordColumn c = *this;
+        c.foreground = std::move(colour);
+        return c;
+    }
+    RecordColumn withBackground(std::function<QColor(const T&)> colour) const {
+        RecordColumn c = *this;
+        c.background = std::move(colour);
+        return c;
+    }
+    // The same column, editable: takes the typed text into the record,
+    // false refuses it.
+    RecordColumn withEdit(std::function<bool(T&, const QString&)> edit) const {
+        RecordColumn c = *this;
+        c.edit = std::move(edit);
+        return c;
+    }
+
     QString header;
     std::function<QString(const T&)> text;
-    Qt::Alignment alignment = {};  // none: the view's default
-    // Colours of this column's cells; an invalid colour is the default.
-    std::function<QColor(const T&)> foreground = {};
-    std::function<QColor(const T&)> background = {};
-    // Set for a column the clerk may edit: takes the typed text into the
-    // record, false refuses it.
-    std::function<bool(T&, const QString&)> edit = {};
+    Qt::Alignment alignment;  // none: the view's default
+    std::function<QColor(const T&)> foreground;
+    std::function<QColor(const T&)> background;
+    std::function<bool(T&, const QString&)> edit;
 };
 
 // A grid model over typed records. Each row keeps its key and its record;

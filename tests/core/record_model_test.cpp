@@ -18,22 +18,20 @@ struct Item {
 
 RecordTableModel<Item>* makeModel(QObject* parent) {
     auto* m = new RecordTableModel<Item>(parent);
+    using Column = RecordColumn<Item>;
     m->setColumns({
-        {QStringLiteral("编号"),
-         [](const Item& i) { return QStringLiteral("PJ-%1").arg(i.number); }},
-        {QStringLiteral("名称"),
-         [](const Item& i) { return i.name; },
-         {},
-         {},
-         {},
-         [](Item& i, const QString& t) {
-             if (t.isEmpty()) return false;
-             i.name = t;
-             return true;
-         }},
-        {QStringLiteral("价格"), [](const Item& i) { return QString::number(i.price, 'f', 2); },
-         Qt::AlignRight | Qt::AlignVCenter,
-         [](const Item& i) { return i.price < 0 ? QColor(Qt::red) : QColor(); }},
+        Column(QStringLiteral("编号"),
+               [](const Item& i) { return QStringLiteral("PJ-%1").arg(i.number); }),
+        Column(QStringLiteral("名称"), [](const Item& i) { return i.name; })
+            .withEdit([](Item& i, const QString& t) {
+                if (t.isEmpty()) return false;
+                i.name = t;
+                return true;
+            }),
+        Column(
+            QStringLiteral("价格"), [](const Item& i) { return QString::number(i.price, 'f', 2); },
+            Qt::AlignRight | Qt::AlignVCenter)
+            .withForeground([](const Item& i) { return i.price < 0 ? QColor(Qt::red) : QColor(); }),
     });
     m->setRowForeground(
         [](const Item& i) { return i.state == State::Done ? QColor(Qt::blue) : QColor(); });

@@ -9,7 +9,7 @@
 #include "FakeContext.h"
 #include "TestWorkspace.h"
 #include "app/MainWindow.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
 
@@ -47,7 +47,7 @@ struct Window {
     }
     void press(QStringView name) { child<QPushButton>(w, name)->click(); }
     QTableView* grid() { return child<QTableView>(w, u"配件表格"); }
-    TextTableModel* model() { return static_cast<TextTableModel*>(grid()->model()); }
+    RecordTableModelBase* model() { return static_cast<RecordTableModelBase*>(grid()->model()); }
     void selectRow(int row) { grid()->setCurrentIndex(model()->index(row, 1)); }
     QStringList column(int c) {
         QStringList out;

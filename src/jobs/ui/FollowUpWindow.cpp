@@ -12,18 +12,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "jobs/Job.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/GridExport.h"
+#include "widgets/PagerBar.h"
 #include "widgets/TextTableModel.h"
 #include "widgets/UnsavedChanges.h"
-#include "jobs/Job.h"
 
 namespace rs {
 
@@ -157,32 +157,19 @@ QWidget* FollowUpWindow::buildSearchRow() {
 }
 
 QWidget* FollowUpWindow::buildPagerRow() {
-    QFrame* pager = frame(QStringLiteral("客户_外形框"), this);
-    QHBoxLayout* row = rowLayout(pager);
-    auto pagerButton = [&](const QString& name, const QString& caption) {
-        QPushButton* b = button(name, caption, pager);
-        b->setMaximumWidth(56);
-        row->addWidget(b);
-        return b;
-    };
-    QPushButton* first = pagerButton(QStringLiteral("业务_首页"), QStringLiteral("首页"));
-    QPushButton* previous = pagerButton(QStringLiteral("业务_上一页"), QStringLiteral("上一页"));
-    pageEdit_ = new QLineEdit(QStringLiteral("1"), pager);
-    pageEdit_->setObjectName(QStringLiteral("业务_当前页数"));
-    pageEdit_->setAlignment(Qt::AlignCenter);
-    pageEdit_->setFixedWidth(44);
-    row->addWidget(pageEdit_);
-    QPushButton* next = pagerButton(QStringLiteral("业务_下一页"), QStringLiteral("下一页"));
-    QPushButton* last = pagerButton(QStringLiteral("业务_尾页"), QStringLiteral("尾页"));
-    pagesLabel_ = new QLabel(pager);
-    pagesLabel_->setObjectName(QStringLiteral("业务_页数"));
-    pagesLabel_->setTextFormat(Qt::PlainText);
-    // Long counts wrap instead of widening the window.
-    pagesLabel_->setWordWrap(true);
-    row->addWidget(pagesLabel_, 1);
+    PagerBar::Look look;
+    look.spacing = 4;
+    look.buttonMaxWidth = 56;
+    look.pageBoxWidth = 44;
+    look.pageBoxTyped = true;
+    look.rule = PagerBar::Rule::UntilPageCount;
+    look.wrapSummary = true;  // long counts wrap instead of widening the window
+    pager_ = new PagerBar(QStringLiteral("业务"), this, look);
+    pager_->setLeaveCheck([this] { return unsaved_->confirmLeave(); });
+    connect(pager_, &PagerBar::pageChosen, this, &FollowUpWindow::refreshList);
     // A page stands for every finished job; a search is exported as listed.
     const QVector<CellKind> kinds{CellKind::Text, CellKind::DateTime, CellKind::DateTime};
-    row->addWidget(new ExportButton(
+    pager_->addTrailing(new ExportButton(
         ctx_, QStringLiteral("客户回访"),
         [this, kinds]() -> std::unique_ptr<ExportSource> {
             if (!pageShown_) return gridExportSource(*model_, kinds);
@@ -190,12 +177,8 @@ QWidget* FollowUpWindow::buildPagerRow() {
             for (int c = 0; c < kinds.size(); ++c) columns[c].kind = kinds[c];
             return store_.exportFinished(columns);
         },
-        pager));
-    connect(first, &QPushButton::clicked, this, &FollowUpWindow::goFirstPage);
-    connect(previous, &QPushButton::clicked, this, &FollowUpWindow::goPreviousPage);
-    connect(next, &QPushButton::clicked, this, &FollowUpWindow::goNextPage);
-    connect(last, &QPushButton::clicked, this, &FollowUpWindow::goLastPage);
-    return pager;
+        pager_));
+    return pager_;
 }
 
 QWidget* FollowUpWindow::buildFollowUpGroup() {
@@ -243,9 +226,9 @@ QWidget* FollowUpWindow::buildFollowUpGroup() {
 // ---- The list ---------------------------------------------------------------
 
 void FollowUpWindow::refreshList() {
-    const FollowUpPage page = store_.page(pageEdit_->text());
-    lastPageCount_ = page.window.pageCount;
-    pagesLabel_->setText(page.window.summary());
+    const FollowUpPage page = store_.page(pager_->pageText());
+    pager_->setPageCount(page.window.pageCount);
+    pager_->setSummary(page.window.summary());
     showRows(page.rows);
     pageShown_ = true;
 }
@@ -262,37 +245,6 @@ void FollowUpWindow::showRows(const QVector<FollowUpListRow>& rows) {
             model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void FollowUpWindow::goFirstPage() {
-    if (pageEdit_->text() == QStringLiteral("1")) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(QStringLiteral("1"));
-    refreshList();
-}
-
-void FollowUpWindow::goPreviousPage() {
-    const double p = textToNumber(pageEdit_->text());
-    if (std::fabs(p - 1) <= 1e-7) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(numberText(p - 1));
-    refreshList();
-}
-
-void FollowUpWindow::goNextPage() {
-    const double p = textToNumber(pageEdit_->text());
-    if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(numberText(p + 1));
-    refreshList();
-}
-
-void FollowUpWindow::goLastPage() {
-    const double p = textToNumber(pageEdit_->text());
-    if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(QString::number(lastPageCount_));
-    refreshList();
-}
-
 void FollowUpWindow::search() {
     const QString text = searchEdit_->text();
     if (isBlank(text)) {
@@ -306,8 +258,8 @@ void FollowUpWindow::search() {
         store_.search(field, text).value_or(QVector<FollowUpListRow>{});
     showRows(rows);
     pageShown_ = false;
-    pagesLabel_->setText(rows.isEmpty() ? QStringLiteral("没有搜索到相关记录")
-                                        : QStringLiteral("共搜索到%1条记录").arg(rows.size()));
+    pager_->setSummary(rows.isEmpty() ? QStringLiteral("没有搜索到相关记录")
+                                      : QStringLiteral("共搜索到%1条记录").arg(rows.size()));
 }
 
 // ---- The follow-up record ---------------------------------------------------

@@ -18,6 +18,7 @@ class UnsavedChanges;
 class AppContext;
 struct Session;
 class CursorTableView;
+class PagerBar;
 class TextTableModel;
 
 // 客户回访: the finished jobs, 200 to a page, or the jobs a search found; the
@@ -47,23 +48,17 @@ class FollowUpWindow : public QDialog {
     void clearFields();
     void save();
     void search();
-    void goFirstPage();
-    void goPreviousPage();
-    void goNextPage();
-    void goLastPage();
 
     AppContext& ctx_;
     FollowUpStore store_;
     std::optional<qint64> shownJob_;
-    qint64 lastPageCount_ = 0;
 
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
     TextTableModel* model_ = nullptr;
     bool pageShown_ = false;  // the grid shows a page, not a search
     CursorTableView* grid_ = nullptr;
-    QLineEdit* pageEdit_ = nullptr;
-    QLabel* pagesLabel_ = nullptr;
+    PagerBar* pager_ = nullptr;
     QLineEdit* jobNumber_ = nullptr;
     QComboBox* form_ = nullptr;
     QComboBox* caller_ = nullptr;

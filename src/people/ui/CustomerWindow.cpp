@@ -17,10 +17,11 @@
 #include "core/export/ListExportSource.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
+#include "widgets/FormControls.h"
 #include "widgets/GridExport.h"
+#include "widgets/PagerBar.h"
 #include "widgets/TextTableModel.h"
 #include "widgets/UnsavedChanges.h"
-#include "widgets/FormControls.h"
 
 namespace rs {
 
@@ -113,34 +114,10 @@ void CustomerWindow::buildControls() {
     for (int c = 0; c < 7; ++c) grid_->setColumnWidth(c, widths[c]);
     root->addWidget(grid_, 1);
 
-    // Pager.
-    auto* pager = new QFrame(this);
-    pager->setObjectName(QStringLiteral("客户_外形框"));
-    pager->setFrameShape(QFrame::StyledPanel);
-    auto* pagerRow = new QHBoxLayout(pager);
-    pagerRow->setContentsMargins(6, 3, 6, 3);
-    auto pagerButton = [&](const QString& name, const QString& text) {
-        QPushButton* b = compactButton(name, text, pager);
-        pagerRow->addWidget(b);
-        return b;
-    };
-    QPushButton* first = pagerButton(QStringLiteral("客户_首页"), QStringLiteral("首页"));
-    QPushButton* previous = pagerButton(QStringLiteral("客户_上一页"), QStringLiteral("上一页"));
-    pageBox_ = namedLineEdit(QStringLiteral("客户_当前页数"), 0, pager);
-    pageBox_->setText(QStringLiteral("1"));
-    pageBox_->setReadOnly(true);
-    pageBox_->setAlignment(Qt::AlignCenter);
-    pageBox_->setFixedWidth(pageBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
-                            12);
-    pagerRow->addWidget(pageBox_);
-    QPushButton* next = pagerButton(QStringLiteral("客户_下一页"), QStringLiteral("下一页"));
-    QPushButton* last = pagerButton(QStringLiteral("客户_尾页"), QStringLiteral("尾页"));
-    pageSummary_ = new QLabel(pager);
-    pageSummary_->setObjectName(QStringLiteral("客户_页数"));
-    pageSummary_->setTextFormat(Qt::PlainText);
-    pageSummary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    pagerRow->addWidget(pageSummary_, 1);
-    root->addWidget(pager);
+    pager_ = new PagerBar(QStringLiteral("客户"), this);
+    pager_->setLeaveCheck([this] { return unsaved_->confirmLeave(); });
+    connect(pager_, &PagerBar::pageChosen, this, &CustomerWindow::fillPage);
+    root->addWidget(pager_);
 
     // The customer's particulars.
     auto* panel = new QFrame(this);
@@ -238,22 +215,6 @@ void CustomerWindow::buildControls() {
     connect(searchButton, &QPushButton::clicked, this, &CustomerWindow::onSearch);
     // Enter in the search text starts the search as 开始 does.
     connect(searchText_, &QLineEdit::returnPressed, this, &CustomerWindow::onSearch);
-    connect(first, &QPushButton::clicked, this, [this] {
-        if (pageBox_->text() != QStringLiteral("1")) goToPage(1);
-    });
-    connect(previous, &QPushButton::clicked, this, [this] {
-        const qint64 page = parsePageText(pageBox_->text());
-        if (page != 1) goToPage(page - 1);
-    });
-    // Forward only while there is a page after this one, and to the last
-    // page as the inventory's pager does.
-    connect(next, &QPushButton::clicked, this, [this] {
-        const qint64 page = parsePageText(pageBox_->text());
-        if (page < pageCount_) goToPage(page + 1);
-    });
-    connect(last, &QPushButton::clicked, this, [this] {
-        if (pageCount_ > 0 && parsePageText(pageBox_->text()) != pageCount_) goToPage(pageCount_);
-    });
     connect(grid_, &CursorTableView::cursorMoved, this, &CustomerWindow::onCursorMoved);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         onDoubleClicked(index.isValid() ? index.row() : -1);
@@ -281,17 +242,11 @@ void CustomerWindow::showCustomers(const QVector<CustomerRecord>& customers) {
 void CustomerWindow::fillPage() {
     const auto filter = CustomerFilter(std::clamp(displayBox_->currentIndex(), 0, 2));
     listedDisplay_ = int(filter);
-    const CustomerPage page = store_.page(filter, pageBox_->text());
-    pageCount_ = page.window.pageCount;
-    pageSummary_->setText(page.window.summary());
+    const CustomerPage page = store_.page(filter, pager_->pageText());
+    pager_->setPageCount(page.window.pageCount);
+    pager_->setSummary(page.window.summary());
     showCustomers(page.customers);
     pageShown_ = true;
-}
-
-void CustomerWindow::goToPage(qint64 page) {
-    if (!unsaved_->confirmLeave()) return;
-    pageBox_->setText(QString::number(page));
-    fillPage();
 }
 
 void CustomerWindow::setEditMode(EditMode mode) {
@@ -449,9 +404,9 @@ void CustomerWindow::onSearch() {
     const CustomerRows rows = store_.search(field, searchText_->text());
     showCustomers(rows.customers);
     pageShown_ = false;
-    pageSummary_->setText(rows.customers.isEmpty()
-                              ? QStringLiteral("没有搜索到相关记录")
-                              : QStringLiteral("共搜索到%1条记录").arg(rows.customers.size()));
+    pager_->setSummary(rows.customers.isEmpty()
+                           ? QStringLiteral("没有搜索到相关记录")
+                           : QStringLiteral("共搜索到%1条记录").arg(rows.customers.size()));
 }
 
 void CustomerWindow::onDoubleClicked(int row) {

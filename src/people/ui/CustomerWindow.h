@@ -19,6 +19,7 @@ class AppContext;
 struct Session;
 class TextTableModel;
 class CursorTableView;
+class PagerBar;
 class UnsavedChanges;
 
 // 客户管理: the customer register, paged 200 to a page with a sex filter, its
@@ -46,7 +47,6 @@ class CustomerWindow : public QDialog {
 
     void buildControls();
     void fillPage();
-    void goToPage(qint64 page);
     void showCustomers(const QVector<CustomerRecord>& customers);
     void setEditMode(EditMode mode);
     void clearTextFields();
@@ -69,7 +69,6 @@ class CustomerWindow : public QDialog {
     Use use_;
     EditMode editMode_ = EditMode::None;
     int cursorRow_ = -1;
-    qint64 pageCount_ = 0;
     std::optional<CustomerContact> picked_;
 
     TextTableModel* model_ = nullptr;
@@ -78,8 +77,7 @@ class CustomerWindow : public QDialog {
     QComboBox* displayBox_ = nullptr;
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchText_ = nullptr;
-    QLineEdit* pageBox_ = nullptr;
-    QLabel* pageSummary_ = nullptr;
+    PagerBar* pager_ = nullptr;
     QLabel* modeLabel_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;

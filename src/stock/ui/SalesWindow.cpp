@@ -13,14 +13,14 @@
 #include "core/Session.h"
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
+#include "stock/PartStore.h"
+#include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/SalePrintForm.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintedForm.h"
 #include "widgets/TextTableModel.h"
 #include "widgets/UnsavedChanges.h"
-#include "stock/PartStore.h"
-#include "stock/ui/PartsInventoryWindow.h"
-#include "stock/ui/SalePrintForm.h"
 
 namespace rs {
 
@@ -252,7 +252,7 @@ void SalesWindow::save() {
     chosenLine_ = -1;
     date_->setDate(ctx_.today());
     unsaved_->markClean();
-    pageBox_->setText(QStringLiteral("1"));
+    pager_->setPage(1);
     fillPage();
     ctx_.message(QStringLiteral("添加成功！"));
 }
@@ -260,16 +260,11 @@ void SalesWindow::save() {
 // ---- Stored documents -------------------------------------------------------
 
 void SalesWindow::fillPage() {
-    const SalePage page = store_.page(pageBox_->text());
-    pageCount_ = page.window.pageCount;
-    pageSummary_->setText(page.window.summary());
+    const SalePage page = store_.page(pager_->pageText());
+    pager_->setPageCount(page.window.pageCount);
+    pager_->setSummary(page.window.summary());
     showDocuments(page.rows);
     pageShown_ = true;
-}
-
-void SalesWindow::goToPage(double page) {
-    pageBox_->setText(numberText(page));
-    fillPage();
 }
 
 QStringList SalesWindow::documentCells(const SaleListRow& d) {
@@ -311,21 +306,21 @@ void SalesWindow::showDateList(const SaleList& list) {
     documentsModel_->setRows(std::move(gridRows));
     chosenDocument_ = -1;
     clearHistory();
-    pageSummary_->setText(list.rows.isEmpty()
-                              ? QStringLiteral("没有搜索到相关记录")
-                              : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
+    pager_->setSummary(list.rows.isEmpty()
+                           ? QStringLiteral("没有搜索到相关记录")
+                           : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
 }
 
 void SalesWindow::showSearchResult(const SaleList& list) {
     showDocuments(list.rows);
     clearHistory();
-    pageSummary_->setText(list.rows.isEmpty()
-                              ? QStringLiteral("没有搜索到相关记录")
-                              : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
+    pager_->setSummary(list.rows.isEmpty()
+                           ? QStringLiteral("没有搜索到相关记录")
+                           : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
 }
 
 void SalesWindow::showFilter(int index) {
-    pageBox_->setText(QStringLiteral("1"));
+    pager_->setPage(1);
     switch (index) {
         case 0:
             fillPage();
@@ -390,7 +385,7 @@ void SalesWindow::deleteDocument() {
         return;
     }
     clearHistory();
-    pageBox_->setText(QStringLiteral("1"));
+    pager_->setPage(1);
     // No row is chosen afterwards, so that nothing else is deleted or
     // printed without the clerk picking it.
     {

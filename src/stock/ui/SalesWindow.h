@@ -20,6 +20,7 @@ class AppContext;
 struct PartRecord;
 struct Session;
 class CursorTableView;
+class PagerBar;
 class TextTableModel;
 class UnsavedChanges;
 
@@ -68,7 +69,6 @@ class SalesWindow : public QDialog {
 
     // Stored documents.
     void fillPage();
-    void goToPage(double page);
     void showDocuments(const QVector<SaleListRow>& rows);
     void showDateList(const SaleList& list);
     void showSearchResult(const SaleList& list);
@@ -83,7 +83,6 @@ class SalesWindow : public QDialog {
     Session& session_;
     SalesStore store_;
     CustomerPicker customerPicker_;
-    qint64 pageCount_ = 0;
     // The document the clerk chose in the documents grid (its lines are
     // shown, 删除 and 打印单据 act on it); -1 when none.
     int chosenDocument_ = -1;
@@ -105,8 +104,7 @@ class SalesWindow : public QDialog {
     QLineEdit* numberSearch_ = nullptr;
     QComboBox* handlerSearch_ = nullptr;
     QDateEdit* dateSearch_ = nullptr;
-    QLineEdit* pageBox_ = nullptr;
-    QLabel* pageSummary_ = nullptr;
+    PagerBar* pager_ = nullptr;
     TextTableModel* documentsModel_ = nullptr;
     CursorTableView* documentsGrid_ = nullptr;
     TextTableModel* historyModel_ = nullptr;

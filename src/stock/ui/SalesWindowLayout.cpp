@@ -10,18 +10,18 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "stock/ui/SalesWindow.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/GridExport.h"
 #include "widgets/NumberCellDelegate.h"
 #include "widgets/OneColumnColorModel.h"
-#include "stock/ui/SalesWindow.h"
+#include "widgets/PagerBar.h"
 
 namespace rs {
 
@@ -244,29 +244,17 @@ QWidget* SalesWindow::buildHistory() {
     grids->addWidget(historyGrid_, 4);
     v->addLayout(grids, 1);
 
-    auto* pager = new QHBoxLayout;
-    pager->setSpacing(3);
-    auto* first = button(QStringLiteral("销售_首页"), QStringLiteral("首页"), box);
-    auto* previous = button(QStringLiteral("销售_上一页"), QStringLiteral("上一页"), box);
-    pageBox_ = lineEdit(QStringLiteral("销售_当前页数"), 0, box);
-    pageBox_->setText(QStringLiteral("1"));
-    pageBox_->setReadOnly(true);
-    pageBox_->setAlignment(Qt::AlignCenter);
-    pageBox_->setFixedWidth(pageBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
-                            12);
-    auto* next = button(QStringLiteral("销售_下一页"), QStringLiteral("下一页"), box);
-    auto* last = button(QStringLiteral("销售_尾页"), QStringLiteral("尾页"), box);
-    pageSummary_ = new QLabel(box);
-    pageSummary_->setObjectName(QStringLiteral("销售_页数"));
-    pageSummary_->setTextFormat(Qt::PlainText);
-    pageSummary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    for (QWidget* w : std::initializer_list<QWidget*>{first, previous, pageBox_, next, last})
-        pager->addWidget(w);
-    pager->addWidget(pageSummary_, 1);
+    PagerBar::Look look;
+    look.frameName.clear();
+    look.spacing = 3;
+    look.buttonPadding = 24;
+    look.rule = PagerBar::Rule::UntilPageCount;
+    pager_ = new PagerBar(QStringLiteral("销售"), box, look);
+    connect(pager_, &PagerBar::pageChosen, this, &SalesWindow::fillPage);
     // A page stands for every document; a search or date list is exported
     // as listed.
     const QVector<CellKind> kinds{CellKind::Text, CellKind::DateTime};
-    pager->addWidget(new ExportButton(
+    pager_->addTrailing(new ExportButton(
         ctx_, QStringLiteral("销售管理"),
         [this, kinds]() -> std::unique_ptr<ExportSource> {
             if (!pageShown_) return gridExportSource(*documentsModel_, kinds);
@@ -282,31 +270,14 @@ QWidget* SalesWindow::buildHistory() {
     auto* print = button(QStringLiteral("按钮_打印"), QStringLiteral("打印单据"), box);
     auto* remove = button(QStringLiteral("按钮_删除"), QStringLiteral("删除"), box);
     auto* close = button(QStringLiteral("按钮5"), QStringLiteral("关闭"), box);
-    pager->addWidget(print);
-    pager->addWidget(remove);
-    pager->addWidget(close);
-    v->addLayout(pager);
+    for (QWidget* w : std::initializer_list<QWidget*>{print, remove, close}) pager_->addTrailing(w);
+    v->addWidget(pager_);
 
     connect(searchNumber, &QPushButton::clicked, this,
             [this] { showSearchResult(store_.numberContains(numberSearch_->text())); });
     connect(numberSearch_, &QLineEdit::returnPressed, searchNumber, &QPushButton::click);
     connect(searchHandler, &QPushButton::clicked, this,
             [this] { showSearchResult(store_.handlerContains(handlerSearch_->currentText())); });
-    connect(first, &QPushButton::clicked, this, [this] {
-        if (pageBox_->text() != QStringLiteral("1")) goToPage(1);
-    });
-    connect(previous, &QPushButton::clicked, this, [this] {
-        const double p = textToNumber(pageBox_->text());
-        if (std::fabs(p - 1) > 0.0000001) goToPage(p - 1);
-    });
-    connect(next, &QPushButton::clicked, this, [this] {
-        const double p = textToNumber(pageBox_->text());
-        if (std::fabs(p - double(pageCount_)) > 0.0000001) goToPage(p + 1);
-    });
-    connect(last, &QPushButton::clicked, this, [this] {
-        const double p = textToNumber(pageBox_->text());
-        if (std::fabs(p - double(pageCount_)) > 0.0000001) goToPage(double(pageCount_));
-    });
     connect(print, &QPushButton::clicked, this, &SalesWindow::printDocument);
     connect(remove, &QPushButton::clicked, this, &SalesWindow::deleteDocument);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

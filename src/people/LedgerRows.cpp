@@ -25,7 +25,9 @@ QVector<GridRow> LedgerRowSource::read(qsizetype first, qsizetype count) {
     if (count == 0) return rows;
     QHash<qint64, GridRow> found;
     for (const LedgerRow& e : LedgerStore(db_).rowsWithIds(ids_.mid(first, count)))
-        found.insert(e.id, GridRow{ledgerGridCells(e), e.id});
+        // The type goes with the row, so the grid colours it without reading
+        // its text back.
+        found.insert(e.id, GridRow{ledgerGridCells(e), e.id, e.type.value_or(-1)});
     rows.reserve(count);
     for (qsizetype i = first; i < first + count; ++i) rows.push_back(found.value(ids_[i]));
     return rows;

@@ -6,9 +6,9 @@
 
 namespace rs {
 
-// The ledger grid: its rows come in blocks, so the colour of the type cell
-// follows the cell's text (收入 teal, anything else red) instead of being
-// stored with each row.
+// The ledger grid: its rows come in blocks, each with its type (0 收入,
+// 1 支出) as the row's record; the type cell is teal for income and red for
+// anything else.
 class LedgerGridModel : public TextTableModel {
     Q_OBJECT
   public:
@@ -18,8 +18,8 @@ class LedgerGridModel : public TextTableModel {
         if (role != Qt::ForegroundRole) return TextTableModel::data(index, role);
         if (index.column() != typeColumn_ || !index.isValid() || index.row() >= rowCount())
             return {};
-        return cellText(index.row(), typeColumn_) == QStringLiteral("收入") ? QColor(0, 128, 128)
-                                                                            : QColor(255, 0, 0);
+        const QVariant type = row(index.row()).record;
+        return type.isValid() && type.toInt() == 0 ? QColor(0, 128, 128) : QColor(255, 0, 0);
     }
 
   private:

@@ -18,6 +18,7 @@
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
 #include "jobs/Job.h"
+#include "jobs/ui/ProcessingControls.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/GridExport.h"
@@ -38,27 +39,6 @@ const QStringList kHeaders{QStringLiteral("业务编号"), QStringLiteral("接�
 // The search drop-down, in the order of FollowUpSearchField.
 const QStringList kSearchItems{QStringLiteral("业务编号"), QStringLiteral("序列号"),
                                QStringLiteral("客户名称"), QStringLiteral("电话")};
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QFrame* frame(const QString& name, QWidget* parent) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
-}
-
-QHBoxLayout* rowLayout(QWidget* parent) {
-    auto* row = new QHBoxLayout(parent);
-    row->setContentsMargins(6, 3, 6, 3);
-    row->setSpacing(4);
-    return row;
-}
 
 // A combo box whose text may be typed; the text is what is stored.
 QComboBox* textCombo(const QString& name, const QStringList& items, QWidget* parent) {

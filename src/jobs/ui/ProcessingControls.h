@@ -11,7 +11,7 @@ class QWidget;
 
 namespace rs {
 
-// Controls the processing window and its parts build alike.
+// Controls the job windows (processing with its parts, follow-up) build alike.
 
 // A named button that Enter in a field does not press.
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent);

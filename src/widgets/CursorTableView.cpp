@@ -85,4 +85,16 @@ void CursorTableView::focusInEvent(QFocusEvent* event) {
     takingFocus_ = false;
 }
 
+CursorTableView* makeRowGrid(const QString& name, QAbstractItemModel* model, QWidget* parent) {
+    auto* view = new CursorTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->verticalHeader()->hide();
+    return view;
+}
+
 }  // namespace rs

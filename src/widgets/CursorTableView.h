@@ -45,4 +45,8 @@ class CursorTableView : public QTableView {
     std::function<bool()> leaveCheck_;
 };
 
+// A read-only grid of whole rows, one selected at a time, rows 22 high
+// without row numbers: the list grid of the program's windows.
+CursorTableView* makeRowGrid(const QString& name, QAbstractItemModel* model, QWidget* parent);
+
 }  // namespace rs

@@ -31,15 +31,7 @@ QHBoxLayout* rowLayout(QWidget* parent) {
 }
 
 QTableView* gridView(const QString& name, QAbstractItemModel* model, QWidget* parent) {
-    auto* view = new CursorTableView(parent);
-    view->setObjectName(name);
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->setDefaultSectionSize(22);
-    view->verticalHeader()->hide();
-    return view;
+    return makeRowGrid(name, model, parent);
 }
 
 }  // namespace rs

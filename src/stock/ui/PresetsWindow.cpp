@@ -42,14 +42,7 @@ std::optional<PresetCategory> pickCategory(PresetsWindow::Opener opener) {
 }
 
 CursorTableView* grid(const QString& name, QAbstractItemModel* model, QWidget* parent) {
-    auto* view = new CursorTableView(parent);
-    view->setObjectName(name);
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(22);
+    CursorTableView* view = makeRowGrid(name, model, parent);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     view->horizontalHeader()->setStretchLastSection(true);
     return view;

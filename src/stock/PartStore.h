@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/db/Result.h"
 #include "core/export/ExportSource.h"
 #include "stock/PartList.h"
 #include "stock/PartRecord.h"
@@ -76,6 +77,15 @@ class PartStore {
     // Deletes the part; false when it failed or there was no such part.
     bool remove(qint64 number);
 
+    // The part's 数量; nothing inside when the part is not stocked or its
+    // quantity is missing.
+    Result<std::optional<double>> stockOf(qint64 number);
+    // Lowers the stock by the quantity, relative to what is stored, so that
+    // stock taken meanwhile at another counter is not written back. False
+    // inside when the part is no longer stocked (no row changed). Runs inside
+    // the caller's transaction.
+    Result<bool> take(qint64 number, double quantity);
+
     // Choice lists of the editor, in table order.
     QStringList partNames();
     QStringList modelsOf(const QString& partName);
@@ -85,7 +95,6 @@ class PartStore {
     bool pairTaken(const QString& name, const QString& model, std::optional<qint64> except,
                    bool* ok);
     PartRows readAll(const ListQuery& query);
-    QStringList column(const QString& sql, const QVariantList& binds = {});
 
     Database& db_;
 };

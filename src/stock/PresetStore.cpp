@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/db/Database.h"
+#include "people/StaffStore.h"
 
 namespace rs {
 
@@ -35,6 +36,14 @@ QString kindCondition(const CategoryTable& t, QVariantList& binds) {
 }
 
 }  // namespace
+
+std::optional<QStringList> PresetStore::texts(PresetCategory category) {
+    const auto all = entries(category);
+    if (!all) return std::nullopt;
+    QStringList out;
+    for (const PresetEntry& e : *all) out << e.text;
+    return out;
+}
 
 QString PresetStore::categoryText(PresetCategory category) { return s(tableOf(category).text); }
 
@@ -113,12 +122,7 @@ bool PresetStore::removeJobTitle(const QString& title) {
     if (!db_.exec(QStringLiteral("DELETE FROM \"职务\" WHERE \"职务\" = ?"), {title}, &removed) ||
         removed != 1)
         return false;
-    if (!db_.exec(QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = -1 WHERE \"职务\" = ?"), {p}))
-        return false;
-    if (!db_.exec(
-            QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = \"职务\" - 1 WHERE \"职务\" > ?"),
-            {p}))
-        return false;
+    if (!StaffStore(db_).releaseTitle(p)) return false;
     return tx.commit();
 }
 

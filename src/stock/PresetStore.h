@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <optional>
@@ -40,6 +41,9 @@ class PresetStore {
 
     // The entries in table order; nothing when the query fails.
     std::optional<QVector<PresetEntry>> entries(PresetCategory category);
+
+    // Only the texts, for the pick lists of other windows.
+    std::optional<QStringList> texts(PresetCategory category);
 
     // The salary is stored for job titles only. False when the database
     // refused the row (typically a duplicate text).

@@ -8,6 +8,7 @@
 #include "core/export/ListExportSource.h"
 #include "jobs/Job.h"
 #include "jobs/JobStore.h"
+#include "people/StaffStore.h"
 
 namespace rs {
 
@@ -135,12 +136,6 @@ FollowUpStore::SaveResult FollowUpStore::save(qint64 jobNumber, const FollowUp& 
     return changed > 0 ? SaveResult::Saved : SaveResult::NoRow;
 }
 
-QStringList FollowUpStore::staffNames() {
-    QStringList out;
-    QSqlQuery q =
-        db_.query(QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\""));
-    while (q.next()) out << q.value(0).toString();
-    return out;
-}
+QStringList FollowUpStore::staffNames() { return StaffStore(db_).names().value_or({}); }
 
 }  // namespace rs

@@ -1,5 +1,8 @@
 #include "jobs/Job.h"
 
+#include "core/db/Numbers.h"
+#include "core/db/TextForms.h"
+
 namespace rs {
 
 QStringList warrantyTypes() {
@@ -29,24 +32,11 @@ QString jobStatusText(int status) {
     }
 }
 
-QString jobNumberText(qint64 number) { return QStringLiteral("YW-") + QString::number(number); }
+QString jobNumberText(qint64 number) { return shownNumber(NumberSeries::Job, number); }
 
-std::optional<qint64> jobNumberFromText(const QString& shown) {
-    const QString digits = shown.mid(3);
-    if (digits.isEmpty()) return std::nullopt;
-    for (QChar c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    bool ok = false;
-    const qint64 n = digits.toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return n;
-}
+std::optional<qint64> jobNumberFromText(const QString& shown) { return numberFromShown(shown); }
 
 namespace {
-bool isBlankChar(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c.unicode() == 0x3000;
-}
-
 std::optional<int> smallNumber(const QString& s) {
     if (s.isEmpty() || s.size() > 2) return std::nullopt;
     for (QChar c : s)

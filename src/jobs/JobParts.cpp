@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "stock/PartStore.h"
 
 namespace rs {
 
@@ -56,13 +57,11 @@ JobParts::AddResult JobParts::add(qint64 jobNumber, const PartRecord& part) {
 
 bool JobParts::overStock(qint64 jobNumber, qint64 partNumber, double quantity, bool* ok) {
     *ok = false;
-    QSqlQuery stock = db_.query(
-        QStringLiteral("SELECT \"数量\" FROM \"配件管理\" WHERE \"配件编号\" = ?"), {partNumber});
-    if (!stock.isActive()) return false;
+    const auto stock = PartStore(db_).stockOf(partNumber);
+    if (!stock) return false;
     *ok = true;
-    if (!stock.next() || stock.value(0).isNull()) return false;  // not stocked: nothing to check
-    const double inStock = stock.value(0).toDouble();
-    stock.finish();
+    if (!stock->has_value()) return false;  // not stocked: nothing to check
+    const double inStock = **stock;
     const auto taken = db_.scalar(
         QStringLiteral("SELECT \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = ? AND "
                        "\"配件编号\" = ?"),
@@ -135,12 +134,10 @@ bool JobParts::deduct(qint64 jobNumber) {
     for (const JobPartLine& l : all) {
         const double due = l.quantity - l.deducted;
         if (due <= 0) continue;
+        const Result<bool> taken = PartStore(db_).take(l.partNumber, due);
+        if (!taken) return false;
+        if (!*taken) continue;  // no longer stocked: nothing was taken
         int changed = 0;
-        if (!db_.exec(QStringLiteral(
-                          "UPDATE \"配件管理\" SET \"数量\" = \"数量\" - ? WHERE \"配件编号\" = ?"),
-                      {due, l.partNumber}, &changed))
-            return false;
-        if (changed == 0) continue;  // no longer stocked: nothing was taken
         if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"已扣数量\" = ? WHERE "
                                      "\"业务编号\" = ? AND \"配件编号\" = ?"),
                       {l.quantity, jobNumber, l.partNumber}, &changed) ||

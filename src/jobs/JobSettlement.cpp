@@ -7,6 +7,7 @@
 #include "core/db/TextForms.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSums.h"
+#include "people/LedgerStore.h"
 
 namespace rs {
 
@@ -81,12 +82,9 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
                   figures))
         return false;
 
-    const QString kind = QStringLiteral("维修业务");
-    if (!db_.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", "
-                                 "\"客户\", \"金额\", \"备注\", \"收入类型\", \"收入编号\", "
-                                 "\"员工\") VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?)"),
-                  {ledgerNumber(now.date(), request.jobNumber), toDbDate(now.date()), customer,
-                   amount, kind, kind, QString::number(request.jobNumber), technician}))
+    if (!LedgerStore(db_).book({ledgerNumber(now.date(), request.jobNumber), now.date(), 0,
+                                customer.toString(), amount, kRepairIncomeKind, kRepairIncomeKind,
+                                QString::number(request.jobNumber), technician}))
         return false;
 
     if (!db_.exec(QStringLiteral("INSERT INTO \"回访\" (\"业务编号\") VALUES (?)"),

@@ -10,6 +10,9 @@
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "people/StaffStore.h"
+#include "stock/CatalogueStore.h"
+#include "stock/PresetStore.h"
 
 namespace rs {
 
@@ -450,30 +453,19 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
     return r;
 }
 
-QStringList JobStore::column(const QString& sql) {
-    QStringList out;
-    QSqlQuery q = db_.query(sql);
-    while (q.next()) out << q.value(0).toString();
-    return out;
-}
-
 IntakeChoices JobStore::intakeChoices() {
     IntakeChoices c;
-    c.brands = column(QStringLiteral("SELECT \"品牌\" FROM \"品牌\" ORDER BY rowid"));
-    c.machines = column(QStringLiteral("SELECT \"名称\" FROM \"家电\" ORDER BY rowid"));
-    c.casings = column(QStringLiteral("SELECT \"外观\" FROM \"外观\" ORDER BY rowid"));
-    c.accessories = column(QStringLiteral("SELECT \"附件\" FROM \"附件\" ORDER BY rowid"));
-    c.technicians = column(QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\""));
+    PresetStore presets(db_);
+    c.brands = presets.texts(PresetCategory::Brand).value_or(QStringList());
+    c.machines = CatalogueStore(db_, CatalogueKind::Appliances).names().value_or(QStringList());
+    c.casings = presets.texts(PresetCategory::Casing).value_or(QStringList());
+    c.accessories = presets.texts(PresetCategory::Accessory).value_or(QStringList());
+    c.technicians = StaffStore(db_).names().value_or({});
     return c;
 }
 
 QStringList JobStore::modelsOf(const QString& machine) {
-    QStringList out;
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT \"型号\" FROM \"家电型号\" WHERE \"名称\" = ? ORDER BY rowid"),
-        {machine});
-    while (q.next()) out << q.value(0).toString();
-    return out;
+    return CatalogueStore(db_, CatalogueKind::Appliances).models(machine).value_or(QStringList());
 }
 
 }  // namespace rs

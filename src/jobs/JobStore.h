@@ -143,8 +143,6 @@ class JobStore {
     static bool trigramAnswers(const QString& text);
 
   private:
-    QStringList column(const QString& sql);
-
     Database& db_;
 };
 

@@ -38,15 +38,11 @@ const char16_t* const kSearchColumns[] = {u"客户编号", u"姓名", u"手机",
 }  // namespace
 
 QString CustomerStore::shownNumber(qint64 number) {
-    return QStringLiteral("KH-") + QString::number(number);
+    return rs::shownNumber(NumberSeries::Customer, number);
 }
 
 std::optional<qint64> CustomerStore::numberFromShown(const QString& shown) {
-    const QString digits = shown.mid(3);
-    if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
-    for (QChar c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    return digits.toLongLong();
+    return rs::numberFromShown(shown);
 }
 
 CustomerRows CustomerStore::readAll(const ListQuery& query) {

@@ -104,11 +104,11 @@ std::optional<ListQuery> filterQuery(const LedgerFilter& filter) {
             break;
         case LedgerKind::RepairIncome:
             where << QStringLiteral("\"收入类型\" = ?");
-            binds << QStringLiteral("维修业务");
+            binds << kRepairIncomeKind;
             break;
         case LedgerKind::SaleIncome:
             where << QStringLiteral("\"收入类型\" = ?");
-            binds << QStringLiteral("销售业务");
+            binds << kSaleIncomeKind;
             break;
     }
     // Periods are ranges of the stored date, which the date index serves.
@@ -221,11 +221,9 @@ LedgerStore::AddResult LedgerStore::add(const LedgerEntry& entry) {
         QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kTable), {number});
     if (!taken) return AddResult::Failed;
     if (taken->toLongLong() > 0) return AddResult::Duplicate;
-    if (!db_.exec(
-            QStringLiteral("INSERT INTO %1 (\"单据编号\", \"日期\", \"类型\", \"客户\", "
-                           "\"金额\", \"备注\") VALUES (?, ?, ?, ?, ?, ?)")
-                .arg(kTable),
-            {number, toDbDate(entry.date), entry.type, entry.customer, entry.amount, entry.remark}))
+    // A hand-kept row has no source and no employee.
+    if (!book({number, entry.date, entry.type, entry.customer, entry.amount, entry.remark,
+               QVariant(), QVariant(), QVariant()}))
         return AddResult::Failed;
     return tx.commit() ? AddResult::Added : AddResult::Failed;
 }
@@ -247,6 +245,15 @@ bool LedgerStore::remove(qint64 id) {
     return deleteRows(db_, QStringLiteral("日常收支"), QStringLiteral("\"编号\" = ?"), {id},
                       &removed) &&
            removed == 1;
+}
+
+bool LedgerStore::book(const LedgerBooking& row) {
+    return db_.exec(QStringLiteral("INSERT INTO %1 (\"单据编号\", \"日期\", \"类型\", \"客户\", "
+                                   "\"金额\", \"备注\", \"收入类型\", \"收入编号\", \"员工\") "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(kTable),
+                    {row.number, toDbDate(row.date), row.type, row.customer, row.amount, row.remark,
+                     row.incomeKind, row.incomeNumber, row.employee});
 }
 
 QStringList LedgerStore::customerNames() {

@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <memory>
 #include <optional>
 
+#include "people/LedgerKinds.h"
 #include "people/LedgerList.h"
 #include "people/LedgerRows.h"
 
@@ -81,6 +83,20 @@ struct LedgerEntry {
     QString remark;
 };
 
+// A row the program books itself with a pickup, a sale or a pay settlement.
+// 收入类型, 收入编号 and 员工 stay NULL where they hold no value.
+struct LedgerBooking {
+    QString number;  // 单据编号
+    QDate date;
+    int type = 0;  // 0 收入, 1 支出
+    QString customer;
+    double amount = 0;
+    QString remark;
+    QVariant incomeKind;
+    QVariant incomeNumber;
+    QVariant employee;
+};
+
 // The ledger of income and expense (日常收支).
 class LedgerStore {
   public:
@@ -116,6 +132,10 @@ class LedgerStore {
     bool change(qint64 id, const LedgerEntry& entry);
     // Deletes exactly the row with this 编号; false when none was deleted.
     bool remove(qint64 id);
+
+    // Books one row inside the caller's transaction, so the ledger row and
+    // what it books for are kept or lost together.
+    bool book(const LedgerBooking& row);
 
     // The customers' names for the entry's customer list, newest first.
     QStringList customerNames();

@@ -9,14 +9,11 @@
 #include "core/PaySettings.h"
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
+#include "people/LedgerStore.h"
 
 namespace rs {
 
 namespace {
-
-const QString kRepairIncome = QStringLiteral("维修业务");
-const QString kSalesIncome = QStringLiteral("销售业务");
-const QString kWages = QStringLiteral("工资支出");
 
 // soft.ini as it was before the settlement wrote its date, so that a
 // settlement that is not stored leaves the file as it found it.
@@ -65,8 +62,8 @@ std::optional<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTi
     PayBreakdown p;
     p.base = double(baseSalary(payee.title, titles));
     QStringList kinds;
-    if (settings_.repairCommission()) kinds << kRepairIncome;
-    if (settings_.salesCommission()) kinds << kSalesIncome;
+    if (settings_.repairCommission()) kinds << kRepairIncomeKind;
+    if (settings_.salesCommission()) kinds << kSaleIncomeKind;
     if (kinds.isEmpty()) return p;
 
     QString placeholders = QStringLiteral("?");
@@ -83,7 +80,7 @@ std::optional<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTi
     const double salesRate = settings_.salesRate();
     while (q.next()) {
         const double amount = q.value(1).toDouble();
-        if (q.value(0).toString() == kRepairIncome)
+        if (q.value(0).toString() == kRepairIncomeKind)
             p.repair += amount * repairRate;
         else
             p.sales += amount * salesRate;
@@ -148,10 +145,9 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
 
     r.outcome = Outcome::BookFailed;
     const QDate today = now.date();
-    if (!db_.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", "
-                                 "\"客户\", \"金额\", \"备注\", \"收入类型\", \"收入编号\", "
-                                 "\"员工\") VALUES (?, ?, 1, ?, ?, ?, ?, '', '')"),
-                  {wageEntryNumber(today), toDbDate(today), kWages, grand, kWages, kWages}))
+    const QString none = QStringLiteral("");
+    if (!LedgerStore(db_).book({wageEntryNumber(today), today, 1, kWagesKind, grand, kWagesKind,
+                                kWagesKind, none, none}))
         return r;
 
     // The date goes to the file before the commit: a settlement whose date

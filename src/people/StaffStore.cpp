@@ -5,7 +5,9 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/db/TextColumn.h"
 #include "core/db/TextForms.h"
+#include "people/LedgerKinds.h"
 
 namespace rs {
 
@@ -42,9 +44,11 @@ QVariantList employeeValues(const EmployeeRecord& e) {
 
 // An employee still has commission coming while an income row credited to
 // the name is not settled.
-const QString kHasUnsettledCommission = QStringLiteral(
-    "EXISTS (SELECT 1 FROM \"日常收支\" AS l WHERE l.\"员工\" = \"员工管理\".\"姓名\" "
-    "AND l.\"是否结算\" = 0 AND l.\"收入类型\" IN ('维修业务', '销售业务'))");
+const QString kHasUnsettledCommission =
+    QStringLiteral(
+        "EXISTS (SELECT 1 FROM \"日常收支\" AS l WHERE l.\"员工\" = \"员工管理\".\"姓名\" "
+        "AND l.\"是否结算\" = 0 AND l.\"收入类型\" IN ('%1', '%2'))")
+        .arg(kRepairIncomeKind, kSaleIncomeKind);
 
 // The columns of the search, in the order of StaffSearchField.
 const char16_t* const kSearchColumns[] = {u"员工编号", u"姓名", u"年龄",
@@ -53,20 +57,29 @@ const char16_t* const kSearchColumns[] = {u"员工编号", u"姓名", u"年龄",
 }  // namespace
 
 QString StaffStore::shownNumber(qint64 number) {
-    return QStringLiteral("YG-") + QString::number(number);
+    return rs::shownNumber(NumberSeries::Staff, number);
 }
 
 std::optional<qint64> StaffStore::numberFromShown(const QString& shown) {
-    const QString digits = shown.mid(3);
-    if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
-    for (QChar c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    return digits.toLongLong();
+    return rs::numberFromShown(shown);
 }
 
 QStringList StaffStore::educationLevels() {
     return {QStringLiteral("本科"), QStringLiteral("专科"), QStringLiteral("中专"),
             QStringLiteral("高中"), QStringLiteral("初中"), QStringLiteral("无")};
+}
+
+Result<QStringList> StaffStore::names() {
+    return readTexts(db_,
+                     QStringLiteral("SELECT \"姓名\" FROM %1 ORDER BY \"流水号\"").arg(kTable));
+}
+
+bool StaffStore::releaseTitle(qint64 position) {
+    return db_.exec(QStringLiteral("UPDATE %1 SET \"职务\" = -1 WHERE \"职务\" = ?").arg(kTable),
+                    {position}) &&
+           db_.exec(QStringLiteral("UPDATE %1 SET \"职务\" = \"职务\" - 1 WHERE \"职务\" > ?")
+                        .arg(kTable),
+                    {position});
 }
 
 QVector<JobTitle> StaffStore::titles(bool* ok) {

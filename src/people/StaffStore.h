@@ -5,6 +5,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/db/Result.h"
 #include "people/EmployeeRecord.h"
 #include "people/JobTitle.h"
 
@@ -37,6 +38,14 @@ class StaffStore {
     static std::optional<qint64> numberFromShown(const QString& shown);
     // The education list, in the order its positions are stored.
     static QStringList educationLevels();
+
+    // The employees' names in insertion order, for the technician, handler
+    // and caller lists of other windows.
+    Result<QStringList> names();
+    // A job title at this position is gone: who held it has no title, who
+    // held a later one keeps it at its new position. Runs inside the caller's
+    // transaction.
+    bool releaseTitle(qint64 position);
 
     // The job titles in table order; a title's position is what 职务 stores.
     QVector<JobTitle> titles(bool* ok = nullptr);

@@ -1,7 +1,7 @@
 #include "stock/CatalogueStore.h"
 
 #include "core/db/Database.h"
-#include "stock/TextColumn.h"
+#include "core/db/TextColumn.h"
 
 namespace rs {
 

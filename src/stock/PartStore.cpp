@@ -7,7 +7,8 @@
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
-#include "stock/TextColumn.h"
+#include "stock/CatalogueStore.h"
+#include "stock/PresetStore.h"
 
 namespace rs {
 
@@ -44,17 +45,11 @@ QVariantList partValues(const PartRecord& p) {
 }  // namespace
 
 QString PartStore::shownNumber(qint64 number) {
-    return QStringLiteral("PJ-") + QString::number(number);
+    return rs::shownNumber(NumberSeries::Part, number);
 }
 
 std::optional<qint64> PartStore::numberFromShown(const QString& shown) {
-    const QString digits = shown.mid(3);
-    if (digits.isEmpty()) return std::nullopt;
-    for (QChar c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    bool ok = false;
-    const qint64 n = digits.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
+    return rs::numberFromShown(shown);
 }
 
 Result<PartRows> PartStore::readAll(const ListQuery& query) {
@@ -219,18 +214,33 @@ Result<void> PartStore::remove(qint64 number) {
     return {};
 }
 
+Result<std::optional<double>> PartStore::stockOf(qint64 number) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT \"数量\" FROM %1 WHERE \"配件编号\" = ?").arg(kTable), {number});
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next() || q.value(0).isNull()) return std::optional<double>();
+    return std::optional<double>(q.value(0).toDouble());
+}
+
+Result<bool> PartStore::take(qint64 number, double quantity) {
+    int changed = 0;
+    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"数量\" = \"数量\" - ? WHERE \"配件编号\" = ?")
+                      .arg(kTable),
+                  {quantity, number}, &changed))
+        return db_.lastFailure();
+    return changed > 0;
+}
+
 Result<QStringList> PartStore::partNames() {
-    return readTexts(db_, QStringLiteral("SELECT \"名称\" FROM \"配件\" ORDER BY rowid"));
+    return CatalogueStore(db_, CatalogueKind::Parts).names();
 }
 
 Result<QStringList> PartStore::modelsOf(const QString& partName) {
-    return readTexts(
-        db_, QStringLiteral("SELECT \"型号\" FROM \"型号\" WHERE \"名称\" = ? ORDER BY rowid"),
-        {partName});
+    return CatalogueStore(db_, CatalogueKind::Parts).models(partName);
 }
 
 Result<QStringList> PartStore::suppliers() {
-    return readTexts(db_, QStringLiteral("SELECT \"进货商\" FROM \"进货商\" ORDER BY rowid"));
+    return PresetStore(db_).texts(PresetCategory::Supplier);
 }
 
 }  // namespace rs

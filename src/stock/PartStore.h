@@ -77,6 +77,15 @@ class PartStore {
     // such part.
     Result<void> remove(qint64 number);
 
+    // The part's 数量; nothing inside when the part is not stocked or its
+    // quantity is missing.
+    Result<std::optional<double>> stockOf(qint64 number);
+    // Lowers the stock by the quantity, relative to what is stored, so that
+    // stock taken meanwhile at another counter is not written back. False
+    // inside when the part is no longer stocked (no row changed). Runs inside
+    // the caller's transaction.
+    Result<bool> take(qint64 number, double quantity);
+
     // Choice lists of the editor, in table order.
     Result<QStringList> partNames();
     Result<QStringList> modelsOf(const QString& partName);

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/db/Database.h"
+#include "people/StaffStore.h"
 
 namespace rs {
 
@@ -36,6 +37,14 @@ QString kindCondition(const CategoryTable& t, QVariantList& binds) {
 }
 
 }  // namespace
+
+Result<QStringList> PresetStore::texts(PresetCategory category) {
+    const auto all = entries(category);
+    if (!all) return fail(all.error());
+    QStringList out;
+    for (const PresetEntry& e : *all) out << e.text;
+    return out;
+}
 
 QString PresetStore::categoryText(PresetCategory category) { return s(tableOf(category).text); }
 
@@ -125,12 +134,7 @@ Result<void> PresetStore::removeJobTitle(const QString& title) {
     const Result<void> removed =
         changeOne(QStringLiteral("DELETE FROM \"职务\" WHERE \"职务\" = ?"), {title}, title);
     if (!removed) return removed;
-    if (!db_.exec(QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = -1 WHERE \"职务\" = ?"), {p}))
-        return db_.lastFailure();
-    if (!db_.exec(
-            QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = \"职务\" - 1 WHERE \"职务\" > ?"),
-            {p}))
-        return db_.lastFailure();
+    if (!StaffStore(db_).releaseTitle(p)) return db_.lastFailure();
     if (!tx.commit()) return db_.lastFailure();
     return {};
 }

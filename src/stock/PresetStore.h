@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -41,6 +42,9 @@ class PresetStore {
 
     // The entries in table order.
     Result<QVector<PresetEntry>> entries(PresetCategory category);
+
+    // Only the texts, for the pick lists of other windows.
+    Result<QStringList> texts(PresetCategory category);
 
     // The salary is stored for job titles only. A failure when the database
     // refused the row (typically a duplicate text).

@@ -7,7 +7,9 @@
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
-#include "stock/TextColumn.h"
+#include "people/LedgerStore.h"
+#include "people/StaffStore.h"
+#include "stock/PartStore.h"
 
 namespace rs {
 
@@ -16,7 +18,6 @@ namespace {
 const QString kDocuments = QStringLiteral("\"销售管理\"");
 const QString kListColumns = QStringLiteral(
     "\"单据编号\", \"单据日期\", \"经手人\", \"客户\", \"电话\", \"地址\", \"结账\"");
-const QString kSaleKind = QStringLiteral("销售业务");
 
 SaleListRow readRow(const QSqlQuery& q) {
     SaleListRow r;
@@ -82,11 +83,9 @@ double SalesStore::profit(const QVector<SaleLine>& lines) {
 }
 
 Result<bool> SalesStore::exceedsStock(qint64 partNumber, double quantity) {
-    const auto n = db_.scalar(
-        QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"配件编号\" = ? AND \"数量\" < ?"),
-        {partNumber, quantity});
-    if (!n) return db_.lastFailure();
-    return n->toLongLong() > 0;
+    const auto stock = PartStore(db_).stockOf(partNumber);
+    if (!stock) return fail(stock.error());
+    return stock->has_value() && **stock < quantity;
 }
 
 SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
@@ -117,10 +116,7 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
         // Relative, so that stock taken meanwhile is not written back. A
         // part deleted from the inventory since it was picked has no stock
         // left to lower and changes no row.
-        if (!db_.exec(QStringLiteral("UPDATE \"配件管理\" SET \"数量\" = \"数量\" - ? "
-                                     "WHERE \"配件编号\" = ?"),
-                      {l.quantity, l.partNumber}))
-            return SaveResult::Failed;
+        if (!PartStore(db_).take(l.partNumber, l.quantity).ok()) return SaveResult::Failed;
         if (!db_.exec(QStringLiteral("INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", "
                                      "\"型号\", \"数量\", \"单价\", \"总价\") "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -130,11 +126,8 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
 
     // The ledger names the document by the number it is stored under, so
     // the ledger's double click finds it.
-    if (!db_.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", "
-                                 "\"客户\", \"金额\", \"备注\", \"收入类型\", \"收入编号\", "
-                                 "\"员工\") VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?)"),
-                  {ledgerNumber(today), toDbDate(document.date), document.customer, gain, kSaleKind,
-                   kSaleKind, number, document.handler}))
+    if (!LedgerStore(db_).book({ledgerNumber(today), document.date, 0, document.customer, gain,
+                                kSaleIncomeKind, kSaleIncomeKind, number, document.handler}))
         return SaveResult::Failed;
     return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
 }
@@ -231,8 +224,6 @@ Result<SoldLines> SalesStore::lines(const QString& number) {
     return out;
 }
 
-Result<QStringList> SalesStore::handlerNames() {
-    return readTexts(db_, QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\""));
-}
+Result<QStringList> SalesStore::handlerNames() { return StaffStore(db_).names(); }
 
 }  // namespace rs

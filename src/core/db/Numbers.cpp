@@ -58,4 +58,33 @@ bool deleteRows(Database& db, const QString& table, const QString& where, const 
     return db.exec(sql, binds, rowsAffected);
 }
 
+QString shownNumber(NumberSeries series, qint64 number) {
+    const char16_t* prefix = u"YW-";
+    switch (series) {
+        case NumberSeries::Job:
+            break;
+        case NumberSeries::Part:
+            prefix = u"PJ-";
+            break;
+        case NumberSeries::Customer:
+            prefix = u"KH-";
+            break;
+        case NumberSeries::Staff:
+            prefix = u"YG-";
+            break;
+    }
+    return QString::fromUtf16(prefix) + QString::number(number);
+}
+
+std::optional<qint64> numberFromShown(const QString& shown) {
+    const QString digits = shown.mid(3);
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
 }  // namespace rs

@@ -130,12 +130,10 @@ QString toHalfWidth(const QString& text) {
     return out;
 }
 
-namespace {
 bool isBlankChar(QChar c) {
     const char16_t u = c.unicode();
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == 0x3000;
 }
-}  // namespace
 
 QString numberSearchText(const QString& typed, const QString& prefix) {
     const QString half = toHalfWidth(typed);

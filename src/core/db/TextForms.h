@@ -37,6 +37,8 @@ QString toHalfWidth(const QString& text);
 // any case) means what follows its first three characters; other text is
 // searched as typed.
 QString numberSearchText(const QString& typed, const QString& prefix);
+// A space, tab, line break or ideographic space (U+3000).
+bool isBlankChar(QChar c);
 // Removes leading and trailing ASCII and full-width blanks.
 QString trimBlanks(const QString& text);
 bool isBlank(const QString& text);

@@ -1,4 +1,4 @@
-#include "stock/TextColumn.h"
+#include "core/db/TextColumn.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

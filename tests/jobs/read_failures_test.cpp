@@ -31,7 +31,8 @@ bool seed(test::TestWorkspace& w) {
                                  "\"总汇\") VALUES (15, 7, '电容', 1, 10, 10)")) &&
            w.exec(QStringLiteral(
                "INSERT INTO \"回访\" (\"业务编号\", \"回访人\") VALUES (16, '张三')")) &&
-           w.exec(QStringLiteral("INSERT INTO \"员工管理\" (\"姓名\") VALUES ('张三')")) &&
+           w.exec(QStringLiteral(
+               "INSERT INTO \"员工管理\" (\"员工编号\", \"姓名\") VALUES (1, '张三')")) &&
            w.exec(QStringLiteral(
                "INSERT INTO \"家电型号\" (\"名称\", \"型号\") VALUES ('空调', 'KFR-35')"));
 }

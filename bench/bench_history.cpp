@@ -51,6 +51,7 @@
 #include "people/StaffStore.h"
 #include "stock/PartStore.h"
 #include "stock/SalesStore.h"
+#include "widgets/TextTableModel.h"
 
 using namespace rs;
 
@@ -405,9 +406,9 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
     for (const PageCase& c : {PageCase{"default states", defaults}, PageCase{"every state", every},
                               PageCase{"no state ticked", none}}) {
         measurePages(db, QStringLiteral("jobs page, ") + QString::fromUtf8(c.name),
-                     jobs.page(c.filter, QStringLiteral("1")).window.pageCount,
+                     jobs.page(c.filter, QStringLiteral("1"))->window.pageCount,
                      QStringLiteral("≤ 25"),
-                     [&](const QString& page) { jobs.page(c.filter, page); });
+                     [&](const QString& page) { (void)jobs.page(c.filter, page); });
     }
     measurePages(db, QStringLiteral("parts page"),
                  parts.page(QStringLiteral("1"))->window.pageCount, QStringLiteral("≤ 25"),
@@ -427,8 +428,8 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                  [&](const QString& page) { (void)sales.page(page); });
     FollowUpStore followUps(db);
     measurePages(db, QStringLiteral("follow-up list (finished jobs) page"),
-                 followUps.page(QStringLiteral("1")).window.pageCount, QStringLiteral("≤ 25"),
-                 [&](const QString& page) { followUps.page(page); });
+                 followUps.page(QStringLiteral("1"))->window.pageCount, QStringLiteral("≤ 25"),
+                 [&](const QString& page) { (void)followUps.page(page); });
 
     // Searches: the result's keys and the first block the grid shows.
     const QString name3 = scalarText(
@@ -465,13 +466,13 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
     for (const SearchCase& s : searches) {
         const auto found = jobs.search(s.field, s.text);
         const QString note =
-            QStringLiteral("\"%1\": %2 hits").arg(s.text).arg(found ? found->size() : -1);
+            QStringLiteral("\"%1\": %2 hits").arg(s.text).arg(found ? (*found)->size() : -1);
         measure(
             db, QStringLiteral("search ") + s.name,
             s.text.size() >= 3 ? QStringLiteral("≤ 100") : QStringLiteral("≤ 200"),
             [&] {
                 if (auto rows = jobs.search(s.field, s.text))
-                    rows->read(0, TextTableModel::kBlockRows);
+                    (*rows)->read(0, JobGridModel::kBlockRows);
             },
             5, note);
     }
@@ -490,9 +491,9 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
             db, l.name, QStringLiteral("≤ 200"),
             [&] {
                 if (auto rows = jobs.requested(l.request))
-                    rows->read(0, TextTableModel::kBlockRows);
+                    (*rows)->read(0, JobGridModel::kBlockRows);
             },
-            5, QStringLiteral("%1 rows").arg(listed ? listed->size() : -1));
+            5, QStringLiteral("%1 rows").arg(listed ? (*listed)->size() : -1));
     }
 
     // The other windows' searches and lists, each read as its window reads it.
@@ -613,7 +614,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
             const auto found = followUps.search(FollowUpSearchField::Customer, text);
             measure(
                 db, name, text.size() >= 3 ? QStringLiteral("≤ 100") : QStringLiteral("≤ 200"),
-                [&] { followUps.search(FollowUpSearchField::Customer, text); }, 5,
+                [&] { (void)followUps.search(FollowUpSearchField::Customer, text); }, 5,
                 QStringLiteral("\"%1\": %2 hits").arg(text).arg(found ? found->size() : -1));
         }
     }
@@ -648,9 +649,9 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
     // Selecting a job: what the panes read.
     const qint64 selected = midNumber.toLongLong();
     measure(db, QStringLiteral("select a job (panes)"), QStringLiteral("≤ 10"), [&] {
-        jobs.find(selected);
-        jobs.findQuote(selected);
-        jobs.usedParts(selected);
+        (void)jobs.find(selected);
+        (void)jobs.findQuote(selected);
+        (void)jobs.usedParts(selected);
     });
 
     // Pickup of jobs waiting for it; the raw replay settles another one.

@@ -47,8 +47,9 @@ bool messageNeedsAmount(const QString& messageTemplate) {
 std::optional<MessageFigures> messageFigures(Database& db, qint64 jobNumber,
                                              const ShopDetails& shop) {
     JobStore store(db);
-    const auto job = store.find(jobNumber);
-    if (!job) return std::nullopt;
+    const auto found = store.find(jobNumber);
+    if (!found || !*found) return std::nullopt;
+    const std::optional<Job>& job = *found;
     MessageFigures f;
     f.shopName = shop.name;
     f.shopPhone = shop.phone;
@@ -58,8 +59,8 @@ std::optional<MessageFigures> messageFigures(Database& db, qint64 jobNumber,
     if (!job->model.trimmed().isEmpty())
         machine += (machine.isEmpty() ? QString() : QStringLiteral(" ")) + job->model.trimmed();
     f.machine = machine;
-    if (const auto quote = store.findQuote(jobNumber); quote && !quote->total.isNull())
-        f.amount = quote->total.toDouble();
+    if (const auto quote = store.findQuote(jobNumber); quote && *quote && !(*quote)->total.isNull())
+        f.amount = (*quote)->total.toDouble();
     return f;
 }
 

@@ -1,5 +1,6 @@
 #include "jobs/FollowUpStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
 #include "jobs/Job.h"
+#include "jobs/JobRows.h"
 #include "jobs/JobStore.h"
 #include "people/StaffStore.h"
 
@@ -24,14 +26,18 @@ const QString kListColumns = QStringLiteral(
 FollowUpListRow listRow(const QSqlQuery& q) {
     FollowUpListRow r;
     r.number = q.value(0).toLongLong();
-    r.cells.reserve(10);
-    r.cells << jobNumberText(r.number) << dateTimeText(fromDbDateTime(q.value(1)))
-            << dateTimeText(fromDbDateTime(q.value(2)));
-    for (int c = 3; c < 10; ++c) r.cells << q.value(c).toString();
+    r.intakeTime = fromDbDateTime(q.value(1));
+    r.completed = fromDbDateTime(q.value(2));
+    r.readLineTexts(q, 3);
     return r;
 }
 
 }  // namespace
+
+QStringList FollowUpListRow::cells() const {
+    return QStringList{jobNumberText(number), dateTimeText(intakeTime), dateTimeText(completed)} +
+           lineTexts();
+}
 
 namespace {
 ListQuery finishedList() {
@@ -49,34 +55,35 @@ std::unique_ptr<ExportSource> FollowUpStore::exportFinished(QVector<ExportColumn
         std::make_unique<ListExportSource>(db_, finishedList(), QStringLiteral("\"业务编号\""),
                                            std::move(columns), [](const QSqlQuery& q) {
                                                QVariantList cells;
-                                               for (const QString& c : listRow(q).cells) cells << c;
+                                               for (const QString& c : listRow(q).cells())
+                                                   cells << c;
                                                return cells;
                                            });
     if (!source->ok()) return nullptr;
     return source;
 }
 
-FollowUpPage FollowUpStore::page(const QString& pageText) {
+Result<FollowUpPage> FollowUpStore::page(const QString& pageText) {
     ListQuery list = finishedList();
     list.key = list.orderBy;
     FollowUpPage p;
     // Finished jobs are nearly all of a long history: the job list counts
     // them without walking it.
     JobStatusFilter finished{false, false, false, false, true};
-    const auto count = JobStore(db_).countInStates(finished);
-    p.window = pageWindow(count.value_or(0), parsePageText(pageText));
-    if (!count) return p;
+    const Result<qint64> count = JobStore(db_).countInStates(finished);
+    if (!count) return fail(count.error());
+    p.window = pageWindow(*count, parsePageText(pageText));
     PagedRows paged = fetchWindow(db_, list, p.window);
+    if (!paged.ok) return db_.lastFailure();
     p.window = paged.window;
-    p.ok = paged.ok;
-    if (!paged.ok) return p;
     p.rows.reserve(int(paged.window.limit));
     while (paged.rows.next()) p.rows.push_back(listRow(paged.rows));
+    if (paged.rows.lastError().isValid()) return fail(paged.rows.lastError().text());
     return p;
 }
 
-std::optional<QVector<FollowUpListRow>> FollowUpStore::search(FollowUpSearchField field,
-                                                              const QString& text) {
+Result<QVector<FollowUpListRow>> FollowUpStore::search(FollowUpSearchField field,
+                                                       const QString& text) {
     // The job search finds the same jobs (contains, % and _ literal, the
     // job number also as YW-n) from its trigram and column indexes instead
     // of reading every whole row; their lines are then read by row id.
@@ -96,8 +103,8 @@ std::optional<QVector<FollowUpListRow>> FollowUpStore::search(FollowUpSearchFiel
             break;
     }
     const auto found = JobStore(db_).search(jobField, text);
-    if (!found) return std::nullopt;
-    const QVector<qint64>& ids = found->rowIds();
+    if (!found) return fail(found.error());
+    const QVector<qint64>& ids = (*found)->rowIds();
     QVector<FollowUpListRow> rows;
     rows.reserve(ids.size());
     constexpr qsizetype kChunk = 500;
@@ -111,20 +118,25 @@ std::optional<QVector<FollowUpListRow>> FollowUpStore::search(FollowUpSearchFiel
                 QStringLiteral(" WHERE \"流水号\" IN (") + QStringLiteral("?, ").repeated(n - 1) +
                 QStringLiteral("?) ORDER BY \"流水号\""),
             binds);
-        if (!q.isActive()) return std::nullopt;
+        if (!q.isActive()) return db_.lastFailure();
         while (q.next()) rows.push_back(listRow(q));
+        if (q.lastError().isValid()) return fail(q.lastError().text());
     }
     return rows;
 }
 
-std::optional<FollowUp> FollowUpStore::find(qint64 jobNumber) {
+Result<std::optional<FollowUp>> FollowUpStore::find(qint64 jobNumber) {
     QSqlQuery q =
         db_.query(QStringLiteral("SELECT \"回访形式\", \"回访人\", \"回访结果\", \"备注\" "
                                  "FROM \"回访\" WHERE \"业务编号\" = ? ORDER BY rowid"),
                   {jobNumber});
-    if (!q.isActive() || !q.next()) return std::nullopt;
-    return FollowUp{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                    q.value(3).toString()};
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) {
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+        return std::optional<FollowUp>();
+    }
+    return std::optional<FollowUp>(FollowUp{q.value(0).toString(), q.value(1).toString(),
+                                            q.value(2).toString(), q.value(3).toString()});
 }
 
 FollowUpStore::SaveResult FollowUpStore::save(qint64 jobNumber, const FollowUp& f) {
@@ -136,6 +148,6 @@ FollowUpStore::SaveResult FollowUpStore::save(qint64 jobNumber, const FollowUp& 
     return changed > 0 ? SaveResult::Saved : SaveResult::NoRow;
 }
 
-QStringList FollowUpStore::staffNames() { return StaffStore(db_).names().value_or({}); }
+Result<QStringList> FollowUpStore::staffNames() { return StaffStore(db_).names(); }
 
 }  // namespace rs

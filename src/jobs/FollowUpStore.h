@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -7,7 +8,9 @@
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/db/Result.h"
 #include "core/export/ExportSource.h"
+#include "jobs/JobRows.h"
 
 namespace rs {
 
@@ -16,16 +19,17 @@ class Database;
 // The fields the follow-up search offers, in the order of its drop-down list.
 enum class FollowUpSearchField { JobNumber, Serial, Customer, Phone };
 
-// One line of the follow-up grid: the job's number and the 10 cell texts
-// (YW-n, 接修日期, 完成时间, 客户名称, 联系电话, 手机, 电子邮件, 维修品牌,
-// 维修机器, 维修型号).
-struct FollowUpListRow {
-    qint64 number = 0;
-    QStringList cells;
+// One line of the follow-up grid: a job with its dates and the texts shown.
+struct FollowUpListRow : JobLine {
+    QDateTime intakeTime;  // 接修日期
+    QDateTime completed;   // 完成时间
+
+    // The 10 texts of the grid line: YW-n, the two dates as 2011年2月17日16时33分,
+    // 客户名称 … 维修型号.
+    QStringList cells() const;
 };
 
 struct FollowUpPage {
-    bool ok = false;
     PageWindow window;
     QVector<FollowUpListRow> rows;
 };
@@ -45,18 +49,18 @@ class FollowUpStore {
     explicit FollowUpStore(Database& db) : db_(db) {}
 
     // A page of the finished jobs (status 已完成), ascending by job number.
-    FollowUpPage page(const QString& pageText);
+    Result<FollowUpPage> page(const QString& pageText);
     // Every job, in any state, whose field contains the text (% and _ taken
-    // literally), in registration order; nothing when the query fails.
-    std::optional<QVector<FollowUpListRow>> search(FollowUpSearchField field, const QString& text);
+    // literally), in registration order.
+    Result<QVector<FollowUpListRow>> search(FollowUpSearchField field, const QString& text);
 
-    // The follow-up row of a job; nothing when the job has none (it has not
-    // been picked up) or the query failed.
     // Every finished job (all pages, job-number order) for an export under
     // these columns; read in blocks. Null when the jobs cannot be counted.
     std::unique_ptr<ExportSource> exportFinished(QVector<ExportColumn> columns);
 
-    std::optional<FollowUp> find(qint64 jobNumber);
+    // The follow-up row of a job; nothing when the job has none (it has not
+    // been picked up).
+    Result<std::optional<FollowUp>> find(qint64 jobNumber);
 
     enum class SaveResult {
         Saved,
@@ -66,7 +70,7 @@ class FollowUpStore {
     SaveResult save(qint64 jobNumber, const FollowUp& followUp);
 
     // Who can make a follow-up: every employee's 姓名 in staff order.
-    QStringList staffNames();
+    Result<QStringList> staffNames();
 
   private:
     Database& db_;

@@ -15,6 +15,12 @@ QStringList intakeKinds() {
             QStringLiteral("安装业务")};
 }
 
+JobStatus jobStatusOf(const QVariant& stored) {
+    if (stored.isNull()) return kUnknownStatus;
+    const int v = stored.toInt();
+    return v >= kWaiting && v <= kFinished ? JobStatus(v) : kUnknownStatus;
+}
+
 QString jobStatusText(int status) {
     switch (status) {
         case kWaiting:

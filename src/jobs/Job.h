@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <optional>
 
 namespace rs {
 
 // Job states as stored in 维修业务.维修状态.
 enum JobStatus : int {
+    kUnknownStatus = -1,  // a stored value outside 0–4, or none
     kWaiting = 0,         // 等待处理
     kInProgress = 1,      // 正在处理
     kDispatched = 2,      // 已派工
@@ -50,6 +52,8 @@ QStringList warrantyTypes();
 // The items of the intake-kind box: 用户送修, 上门接机, 上门维修, 安装业务.
 QStringList intakeKinds();
 
+// The status a stored 维修状态 stands for (kUnknownStatus outside 0–4).
+JobStatus jobStatusOf(const QVariant& stored);
 // 等待处理 … 已完成; empty for a value outside 0–4.
 QString jobStatusText(int status);
 // "YW-15"

@@ -1,5 +1,6 @@
 #include "jobs/JobParts.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -17,14 +18,14 @@ CellNumber readCellNumber(const QString& text) {
     return {*n == 0 ? 0 : *n, true};  // no "-0"
 }
 
-QVector<JobPartLine> JobParts::lines(qint64 jobNumber, bool* ok) {
+Result<QVector<JobPartLine>> JobParts::lines(qint64 jobNumber) {
     QVector<JobPartLine> out;
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT \"配件编号\", \"名称\", \"型号\", \"数量\", \"价格\", \"总汇\", "
                        "\"进货价\", \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = ? "
                        "ORDER BY rowid"),
         {jobNumber});
-    if (ok) *ok = q.isActive();
+    if (!q.isActive()) return db_.lastFailure();
     while (q.next()) {
         JobPartLine l;
         l.jobNumber = jobNumber;
@@ -38,6 +39,7 @@ QVector<JobPartLine> JobParts::lines(qint64 jobNumber, bool* ok) {
         l.deducted = q.value(7).toDouble();
         out.push_back(l);
     }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
     return out;
 }
 
@@ -55,11 +57,9 @@ JobParts::AddResult JobParts::add(qint64 jobNumber, const PartRecord& part) {
     return ok ? AddResult::Added : AddResult::Failed;
 }
 
-bool JobParts::overStock(qint64 jobNumber, qint64 partNumber, double quantity, bool* ok) {
-    *ok = false;
+Result<bool> JobParts::overStock(qint64 jobNumber, qint64 partNumber, double quantity) {
     const auto stock = PartStore(db_).stockOf(partNumber);
-    if (!stock) return false;
-    *ok = true;
+    if (!stock) return fail(stock.error());
     if (!stock->has_value()) return false;  // not stocked: nothing to check
     const double inStock = **stock;
     const auto taken = db_.scalar(
@@ -90,11 +90,10 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QSt
             q = 0;
         if (!isUsableAmount(q)) q = 0;
     } else {
-        bool ok = false;
-        const bool over = overStock(jobNumber, partNumber, q, &ok);
-        if (!ok) {
+        const Result<bool> over = overStock(jobNumber, partNumber, q);
+        if (!over) {
             e.outcome = Edit::Outcome::StoreFailed;
-        } else if (over) {
+        } else if (*over) {
             e.outcome = Edit::Outcome::OverStock;
             q = 0;
         }
@@ -128,10 +127,9 @@ bool JobParts::remove(qint64 jobNumber, qint64 partNumber) {
 bool JobParts::deduct(qint64 jobNumber) {
     Transaction tx(db_, "stock deduction for a job");
     if (!tx.active()) return false;
-    bool ok = false;
-    const QVector<JobPartLine> all = lines(jobNumber, &ok);
-    if (!ok) return false;
-    for (const JobPartLine& l : all) {
+    const Result<QVector<JobPartLine>> all = lines(jobNumber);
+    if (!all) return false;
+    for (const JobPartLine& l : *all) {
         const double due = l.quantity - l.deducted;
         if (due <= 0) continue;
         const Result<bool> taken = PartStore(db_).take(l.partNumber, due);

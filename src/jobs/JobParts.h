@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/db/Result.h"
 #include "stock/PartRecord.h"
 
 namespace rs {
@@ -37,8 +38,8 @@ class JobParts {
   public:
     explicit JobParts(Database& db) : db_(db) {}
 
-    // The job's parts in the order they were added; ok false when the query failed.
-    QVector<JobPartLine> lines(qint64 jobNumber, bool* ok = nullptr);
+    // The job's parts in the order they were added.
+    Result<QVector<JobPartLine>> lines(qint64 jobNumber);
 
     enum class AddResult {
         Added,          // stored with quantity 0 and total 0, like the grid shows it
@@ -84,7 +85,9 @@ class JobParts {
     bool deduct(qint64 jobNumber);
 
   private:
-    bool overStock(qint64 jobNumber, qint64 partNumber, double quantity, bool* ok);
+    // Whether the quantity is more than the part's stock and what the line
+    // already took hold; false for a part no longer stocked.
+    Result<bool> overStock(qint64 jobNumber, qint64 partNumber, double quantity);
 
     Database& db_;
 };

@@ -8,12 +8,16 @@ namespace rs {
 
 QString ageCutoff(const QDate& today, int days) { return toDbDate(today.addDays(1 - days)); }
 
-std::optional<JobReminders> JobStore::reminders(const QDate& today, const ReminderDays& days) {
+Result<JobReminders> JobStore::reminders(const QDate& today, const ReminderDays& days) {
     JobReminders c;
     bool ok = true;
+    QString reason;
     auto count = [&](const QString& sql, const QVariantList& binds = {}) -> qint64 {
         const auto v = db_.scalar(sql, binds);
-        if (!v) ok = false;
+        if (!v && ok) {
+            ok = false;
+            reason = db_.lastError();
+        }
         return v ? v->toLongLong() : 0;
     };
     const QString dayStart = toDbDate(today);
@@ -43,7 +47,7 @@ std::optional<JobReminders> JobStore::reminders(const QDate& today, const Remind
                         {ageCutoff(today, days.untouched)});
     c.uncollected = count(aged + QStringLiteral("\"维修状态\" = 3 AND \"最后变更\" < ?"),
                           {ageCutoff(today, days.uncollected)});
-    if (!ok) return std::nullopt;
+    if (!ok) return fail(reason);
     return c;
 }
 

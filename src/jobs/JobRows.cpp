@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/db/Database.h"
-#include "jobs/Job.h"
 
 namespace rs {
 
@@ -16,22 +15,36 @@ QString jobGridColumns() {
         "\"维修人员\", \"地址\"");
 }
 
-GridRow jobGridRow(const QSqlQuery& q, int first) {
-    GridRow r;
-    const qint64 number = q.value(first).toLongLong();
-    const QVariant status = q.value(first + 1);
-    r.key = number;
-    const int shownStatus = status.isNull() ? -1 : status.toInt();
-    r.record = QVariant::fromValue(JobGridRecord{
-        number, shownStatus >= kWaiting && shownStatus <= kFinished ? shownStatus : -1});
-    r.cells.reserve(14);
-    r.cells << jobNumberText(number) << jobStatusText(shownStatus);
-    for (int c = 2; c < 14; ++c) r.cells << q.value(first + c).toString();
+QStringList JobLine::lineTexts() const {
+    return {customer, phone, mobile, email, brand, machine, model};
+}
+
+void JobLine::readLineTexts(const QSqlQuery& q, int first) {
+    readTexts(q, first, {&customer, &phone, &mobile, &email, &brand, &machine, &model});
+}
+
+QStringList JobGridRecord::cells() const {
+    return QStringList{jobNumberText(number), jobStatusText(status), intakeKind} + lineTexts() +
+           QStringList{casing, accessories, technician, address};
+}
+
+JobGridRecord jobGridRecord(const QSqlQuery& q, int first) {
+    JobGridRecord r;
+    r.number = q.value(first).toLongLong();
+    r.status = jobStatusOf(q.value(first + 1));
+    r.intakeKind = q.value(first + 2).toString();
+    r.readLineTexts(q, first + 3);
+    readTexts(q, first + 10, {&r.casing, &r.accessories, &r.technician, &r.address});
     return r;
 }
 
-QVector<GridRow> JobRowSource::read(qsizetype first, qsizetype count) {
-    QVector<GridRow> rows;
+void readTexts(const QSqlQuery& q, int first, std::initializer_list<QString*> fields) {
+    int column = first;
+    for (QString* field : fields) *field = q.value(column++).toString();
+}
+
+QVector<KeyedRecord<JobGridRecord>> JobRowSource::read(qsizetype first, qsizetype count) {
+    QVector<KeyedRecord<JobGridRecord>> rows;
     first = std::clamp<qsizetype>(first, 0, ids_.size());
     count = std::clamp<qsizetype>(count, 0, ids_.size() - first);
     if (count == 0) return rows;
@@ -43,8 +56,12 @@ QVector<GridRow> JobRowSource::read(qsizetype first, qsizetype count) {
         db_.query(QStringLiteral("SELECT \"流水号\", ") + jobGridColumns() +
                       QStringLiteral(" FROM \"维修业务\" WHERE \"流水号\" IN (") + marks + ')',
                   binds);
-    QHash<qint64, GridRow> found;
-    while (q.next()) found.insert(q.value(0).toLongLong(), jobGridRow(q, 1));
+    QHash<qint64, KeyedRecord<JobGridRecord>> found;
+    while (q.next()) {
+        JobGridRecord r = jobGridRecord(q, 1);
+        const qint64 number = r.number;
+        found.insert(q.value(0).toLongLong(), {number, std::move(r)});
+    }
     rows.reserve(count);
     for (qsizetype i = first; i < first + count; ++i) rows.push_back(found.value(ids_[i]));
     return rows;
@@ -60,6 +77,16 @@ qsizetype JobRowSource::find(const QVariant& jobNumber) {
 
 void JobRowSource::remove(qsizetype row) {
     if (row >= 0 && row < ids_.size()) ids_.removeAt(row);
+}
+
+QVector<GridRow> JobGridLines::read(qsizetype first, qsizetype count) {
+    QVector<GridRow> lines;
+    const QVector<KeyedRecord<JobGridRecord>> read = jobs_->read(first, count);
+    lines.reserve(read.size());
+    // A job gone from the database meanwhile has no cells.
+    for (const auto& r : read)
+        lines.push_back(r.key.isValid() ? GridRow{r.record.cells(), r.key} : GridRow{});
+    return lines;
 }
 
 }  // namespace rs

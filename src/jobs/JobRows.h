@@ -1,9 +1,14 @@
 #pragma once
 
-#include <QMetaType>
+#include <QString>
+#include <QStringList>
 #include <QVector>
+#include <initializer_list>
+#include <memory>
 
+#include "core/db/RecordBlocks.h"
 #include "core/db/RowBlocks.h"
+#include "jobs/Job.h"
 
 class QSqlQuery;
 
@@ -11,24 +16,53 @@ namespace rs {
 
 class Database;
 
-// What a job-grid line stands for, kept with the line: the job and its
-// status as stored when the line was read (-1 for a value outside 0-4).
-struct JobGridRecord {
-    qint64 number = 0;
-    int status = -1;
+// What every list of jobs shows of a job: its number and, side by side,
+// its customer's and appliance's texts.
+struct JobLine {
+    qint64 number = 0;  // 业务编号
+    QString customer;   // 客户名称
+    QString phone;      // 联系电话
+    QString mobile;     // 手机
+    QString email;      // 电子邮件
+    QString brand;      // 维修品牌
+    QString machine;    // 维修机器
+    QString model;      // 维修型号
+
+    // 客户名称 … 维修型号, in column order.
+    QStringList lineTexts() const;
+    // Reads 客户名称 … 维修型号 from the query's columns from `first` on.
+    void readLineTexts(const QSqlQuery& q, int first);
+};
+
+// One line of the job grid as stored: the job's number, its status and the
+// twelve intake texts the grid shows. Every decision about a listed job
+// (its colour, whether it is settled, which job the cursor is on) is taken
+// from this record, never from the cells' texts.
+struct JobGridRecord : JobLine {
+    // 维修状态 as read; kUnknownStatus for a value outside 0-4 (or none).
+    JobStatus status = kUnknownStatus;
+    QString intakeKind;   // 接修类型
+    QString casing;       // 机器外观
+    QString accessories;  // 随机附件
+    QString technician;   // 维修人员
+    QString address;      // 地址
+
+    bool isFinished() const { return status == kFinished; }
+    // The 14 texts of the grid line: YW-n, the status text, 接修类型 … 地址.
+    QStringList cells() const;
 };
 
 // The jobs of a search or a list request in registration order, known by
-// their row ids (流水号) and read 14 cells at a time as the grid shows them.
+// their row ids (流水号) and read a block at a time as the grid shows them.
 // A row's key is its job number.
-class JobRowSource : public RowBlockSource {
+class JobRowSource : public RecordBlockSource<JobGridRecord> {
   public:
     // rowIds ascending.
     JobRowSource(Database& db, QVector<qint64> rowIds) : db_(db), ids_(std::move(rowIds)) {}
 
     qsizetype size() const override { return ids_.size(); }
     bool isEmpty() const { return ids_.isEmpty(); }
-    QVector<GridRow> read(qsizetype first, qsizetype count) override;
+    QVector<KeyedRecord<JobGridRecord>> read(qsizetype first, qsizetype count) override;
     qsizetype find(const QVariant& jobNumber) override;
     void remove(qsizetype row) override;
 
@@ -39,13 +73,26 @@ class JobRowSource : public RowBlockSource {
     QVector<qint64> ids_;
 };
 
-// The 14 cells of a job-grid line from a query whose columns are the job
-// number, the status and the twelve text columns of the grid, starting at
-// column `first`.
-GridRow jobGridRow(const QSqlQuery& q, int first = 0);
+// The same jobs as the lines of text the grid shows, for exporting a
+// listed search as it stands.
+class JobGridLines : public RowBlockSource {
+  public:
+    explicit JobGridLines(std::shared_ptr<JobRowSource> jobs) : jobs_(std::move(jobs)) {}
+    qsizetype size() const override { return jobs_->size(); }
+    QVector<GridRow> read(qsizetype first, qsizetype count) override;
+    qsizetype find(const QVariant& jobNumber) override { return jobs_->find(jobNumber); }
+    void remove(qsizetype row) override { jobs_->remove(row); }
+
+  private:
+    std::shared_ptr<JobRowSource> jobs_;
+};
+
+// The record of a job-grid line from a query whose columns are those of
+// jobGridColumns(), starting at column `first`.
+JobGridRecord jobGridRecord(const QSqlQuery& q, int first = 0);
 // 业务编号, 维修状态, 接修类型 … 地址: the columns of a job-grid line.
 QString jobGridColumns();
+// The query's columns from `first` on, as texts, into the fields in order.
+void readTexts(const QSqlQuery& q, int first, std::initializer_list<QString*> fields);
 
 }  // namespace rs
-
-Q_DECLARE_METATYPE(rs::JobGridRecord)

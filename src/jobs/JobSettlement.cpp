@@ -1,5 +1,6 @@
 #include "jobs/JobSettlement.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/db/Database.h"
@@ -17,12 +18,16 @@ bool pickupFiguresUsable(const PickupRequest& request) {
     return isUsableAmount(quoteTotal(request.partCost, request.repairFee, request.serviceFee));
 }
 
-std::optional<int> JobSettlement::status(qint64 jobNumber) {
-    const auto v =
-        db_.scalar(QStringLiteral("SELECT \"维修状态\" FROM \"维修业务\" WHERE \"业务编号\" = ?"),
-                   {jobNumber});
-    if (!v) return std::nullopt;
-    return v->toInt();
+Result<std::optional<int>> JobSettlement::status(qint64 jobNumber) {
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"维修状态\" FROM \"维修业务\" WHERE \"业务编号\" = ?"),
+                  {jobNumber});
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) {
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+        return std::optional<int>();
+    }
+    return std::optional<int>(q.value(0).toInt());
 }
 
 JobSettlement::StatusResult JobSettlement::setStatus(qint64 jobNumber, int status) {
@@ -32,7 +37,8 @@ JobSettlement::StatusResult JobSettlement::setStatus(qint64 jobNumber, int statu
                                             "\"业务编号\" = ? AND \"维修状态\" <> ?"),
                              {status, jobNumber, kFinished}, &changed);
     if (ok && changed == 1) return StatusResult::Changed;
-    return this->status(jobNumber) == kFinished ? StatusResult::Finished : StatusResult::Failed;
+    const Result<std::optional<int>> now = this->status(jobNumber);
+    return now && *now == kFinished ? StatusResult::Finished : StatusResult::Failed;
 }
 
 QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
@@ -51,10 +57,9 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
     const QVariant customer = job.value(0);
     const QVariant technician = job.value(1);
     job.finish();
-    bool linesRead = false;
-    const QVector<JobPartLine> lines = JobParts(db_).lines(request.jobNumber, &linesRead);
-    if (!linesRead) return false;
-    const double amount = pickupAmount(lines, request.serviceFee, request.repairFee);
+    const Result<QVector<JobPartLine>> lines = JobParts(db_).lines(request.jobNumber);
+    if (!lines) return false;
+    const double amount = pickupAmount(*lines, request.serviceFee, request.repairFee);
     if (!isUsableAmount(amount)) return false;
 
     const QDateTime toTheMinute(now.date(), QTime(now.time().hour(), now.time().minute()));

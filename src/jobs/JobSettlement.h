@@ -6,6 +6,8 @@
 #include <QVector>
 #include <optional>
 
+#include "core/db/Result.h"
+
 namespace rs {
 
 class Database;
@@ -32,7 +34,7 @@ class JobSettlement {
     static constexpr int kFinished = 4;  // 已完成: set by the pickup only, final
 
     // The job's 维修状态, or nothing when there is no such job.
-    std::optional<int> status(qint64 jobNumber);
+    Result<std::optional<int>> status(qint64 jobNumber);
 
     enum class StatusResult {
         Changed,

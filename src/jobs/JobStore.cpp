@@ -20,12 +20,6 @@ namespace {
 
 const QString kJobs = QStringLiteral("\"维修业务\"");
 
-// The columns of a job-grid line, in grid order after the status.
-const QString kListColumns = QStringLiteral(
-    "\"业务编号\", \"维修状态\", \"接修类型\", \"客户名称\", \"联系电话\", \"手机\", "
-    "\"电子邮件\", \"维修品牌\", \"维修机器\", \"维修型号\", \"机器外观\", \"随机附件\", "
-    "\"维修人员\", \"地址\"");
-
 // The intake columns, in the order of intakeBinds().
 const char16_t* const kIntakeColumns[] = {
     u"接修类型", u"接修日期", u"预约时间", u"客户名称", u"联系电话", u"手机",     u"电子邮件",
@@ -66,26 +60,23 @@ QString text(const QSqlQuery& q, const char16_t* column) {
     return q.value(QString::fromUtf16(column)).toString();
 }
 
-JobListRow listRow(const QSqlQuery& q) {
-    JobListRow r;
-    r.number = q.value(0).toLongLong();
-    const QVariant status = q.value(1);
-    r.status = status.isNull() ? -1 : status.toInt();
-    r.cells.reserve(14);
-    r.cells << jobNumberText(r.number) << jobStatusText(r.status);
-    for (int c = 2; c < 14; ++c) r.cells << q.value(c).toString();
-    return r;
-}
-
 }  // namespace
 
-std::optional<qint64> JobStore::nextJobNumber() { return nextNumber(db_, NumberSeries::Job); }
+Result<qint64> JobStore::nextJobNumber() {
+    const auto next = nextNumber(db_, NumberSeries::Job);
+    if (!next) return db_.lastFailure();
+    return *next;
+}
 
-std::optional<Job> JobStore::find(qint64 number) {
+Result<std::optional<Job>> JobStore::find(qint64 number) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT * FROM ") + kJobs + QStringLiteral(" WHERE \"业务编号\" = ?"),
         {number});
-    if (!q.isActive() || !q.next()) return std::nullopt;
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) {
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+        return std::optional<Job>();
+    }
     Job j;
     j.number = q.value(QStringLiteral("业务编号")).toLongLong();
     j.intakeKind = text(q, u"接修类型");
@@ -111,7 +102,7 @@ std::optional<Job> JobStore::find(qint64 number) {
     j.makerOrderNo = text(q, u"厂家单号");
     j.completed = fromDbDateTime(q.value(QStringLiteral("完成时间")));
     j.repairMeasures = text(q, u"故障原因");
-    return j;
+    return std::optional<Job>(std::move(j));
 }
 
 bool JobStore::insert(const Job& job) {
@@ -145,7 +136,7 @@ bool JobStore::updateIntake(const Job& job) {
 ListQuery JobStore::statusList(const JobStatusFilter& filter) {
     ListQuery q;
     q.table = kJobs;
-    q.columns = kListColumns;
+    q.columns = jobGridColumns();
     q.orderBy = QStringLiteral("\"业务编号\"");
     QStringList states;
     if (filter.waiting) states << QString::number(kWaiting);
@@ -172,9 +163,9 @@ QStringList tickedStates(const JobStatusFilter& f) {
 
 }  // namespace
 
-std::optional<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
+Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
     const auto total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
-    if (!total) return std::nullopt;
+    if (!total) return db_.lastFailure();
     QStringList states = tickedStates(filter);
     if (states.isEmpty()) return total->toLongLong();
     if (!filter.finished) {
@@ -182,7 +173,8 @@ std::optional<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
                                   QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE "
                                                  "\"维修状态\" IN (") +
                                   states.join(QStringLiteral(", ")) + ')');
-        return n ? std::optional<qint64>(n->toLongLong()) : std::nullopt;
+        if (!n) return db_.lastFailure();
+        return n->toLongLong();
     }
     // Finished jobs are nearly all of a long history: count the few others
     // (the open states not ticked and any value outside 0 to 4) and subtract.
@@ -197,16 +189,15 @@ std::optional<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
     const auto above = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
                                   QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE "
                                                  "\"维修状态\" > 4"));
-    if (!below || !above) return std::nullopt;
+    if (!below || !above) return db_.lastFailure();
     return total->toLongLong() - below->toLongLong() - above->toLongLong();
 }
 
-JobPage JobStore::page(const JobStatusFilter& filter, const QString& pageText) {
+Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pageText) {
     JobPage p;
-    const auto count = countInStates(filter);
-    p.window = pageWindow(count.value_or(0), parsePageText(pageText));
-    if (!count) return p;
-    p.ok = true;
+    const Result<qint64> count = countInStates(filter);
+    if (!count) return fail(count.error());
+    p.window = pageWindow(*count, parsePageText(pageText));
     const PageWindow& w = p.window;
     if (w.limit <= 0) return p;
 
@@ -232,16 +223,16 @@ JobPage JobStore::page(const JobStatusFilter& filter, const QString& pageText) {
     keys += backwards ? QStringLiteral(" ORDER BY \"业务编号\" DESC")
                       : QStringLiteral(" ORDER BY \"业务编号\"");
     keys += QStringLiteral(" LIMIT ? OFFSET ?");
-    QSqlQuery q = db_.query(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ") +
-                                kJobs + QStringLiteral(" WHERE \"业务编号\" IN (") + keys +
-                                QStringLiteral(") ORDER BY \"业务编号\""),
-                            {w.limit, skip});
-    if (!q.isActive()) {
-        p.ok = false;
-        return p;
-    }
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT ") + jobGridColumns() + QStringLiteral(" FROM ") + kJobs +
+                      QStringLiteral(" WHERE \"业务编号\" IN (") + keys +
+                      QStringLiteral(") ORDER BY \"业务编号\""),
+                  {w.limit, skip});
+    if (!q.isActive()) return db_.lastFailure();
     p.rows.reserve(int(w.limit));
-    while (q.next()) p.rows.push_back(listRow(q));
+    while (q.next()) p.rows.push_back(jobGridRecord(q));
+    // A damaged page ends the walk early with an error, not with the end.
+    if (q.lastError().isValid()) return fail(q.lastError().text());
     return p;
 }
 
@@ -323,7 +314,7 @@ QString phraseOf(const QString& text) {
 
 }  // namespace
 
-std::shared_ptr<JobRowSource> JobStore::search(JobSearchField field, const QString& text) {
+Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, const QString& text) {
     const bool byNumber = field == JobSearchField::JobNumber;
     const QString wanted = byNumber ? jobNumberSearchText(text) : text;
     const SearchPlan plan = searchPlan(field);
@@ -346,30 +337,30 @@ std::shared_ptr<JobRowSource> JobStore::search(JobSearchField field, const QStri
                      {likeContains(wanted)});
         if (ids) sortKeys(*ids);
     }
-    if (!ids) return nullptr;
+    if (!ids) return db_.lastFailure();
     return std::make_shared<JobRowSource>(db_, std::move(*ids));
 }
 
-std::shared_ptr<JobRowSource> JobStore::requested(const JobListRequest& request) {
+Result<std::shared_ptr<JobRowSource>> JobStore::requested(const JobListRequest& request) {
     const ListQuery q = request.query();
     auto ids = readKeys(
         db_,
         QStringLiteral("SELECT \"流水号\" FROM ") + q.table + QStringLiteral(" WHERE ") + q.where,
         q.binds);
-    if (!ids) return nullptr;
+    if (!ids) return db_.lastFailure();
     sortKeys(*ids);
     return std::make_shared<JobRowSource>(db_, std::move(*ids));
 }
 
 std::unique_ptr<ExportSource> JobStore::exportStates(const JobStatusFilter& filter,
                                                      const QStringList& headers) {
-    const auto count = countInStates(filter);
+    const Result<qint64> count = countInStates(filter);
     if (!count) return nullptr;
     ListQuery list = statusList(filter);
     auto source = std::make_unique<ListExportSource>(
         db_, list, QStringLiteral("\"业务编号\""), textColumns(headers), [](const QSqlQuery& q) {
             QVariantList cells;
-            for (const QString& c : jobGridRow(q, 0).cells) cells << c;
+            for (const QString& c : jobGridRecord(q).cells()) cells << c;
             return cells;
         });
     // count(*) over the finished jobs would walk the history.
@@ -377,16 +368,29 @@ std::unique_ptr<ExportSource> JobStore::exportStates(const JobStatusFilter& filt
     return source;
 }
 
-std::optional<JobQuote> JobStore::findQuote(qint64 number) {
+std::unique_ptr<ExportSource> JobStore::exportListed(std::shared_ptr<JobRowSource> jobs,
+                                                     const QStringList& headers) {
+    return std::make_unique<GridRowsExportSource>(std::make_shared<JobGridLines>(std::move(jobs)),
+                                                  textColumns(headers));
+}
+
+Result<std::optional<JobQuote>> JobStore::findQuote(qint64 number) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT \"配件费用\", \"维修费\", \"服务费\", \"合计\", \"费用说明\" "
                        "FROM \"费用\" WHERE \"业务编号\" = ?"),
         {number});
-    if (!q.isActive() || !q.next()) return std::nullopt;
-    return JobQuote{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4).toString()};
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) {
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+        return std::optional<JobQuote>();
+    }
+    return std::optional<JobQuote>(
+        JobQuote{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4).toString()});
 }
 
-QVector<JobPartLine> JobStore::usedParts(qint64 number) { return JobParts(db_).lines(number); }
+Result<QVector<JobPartLine>> JobStore::usedParts(qint64 number) {
+    return JobParts(db_).lines(number);
+}
 
 bool JobStore::setWarranty(qint64 number, const QString& warranty) {
     int changed = 0;
@@ -453,19 +457,26 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
     return r;
 }
 
-IntakeChoices JobStore::intakeChoices() {
+Result<IntakeChoices> JobStore::intakeChoices() {
     IntakeChoices c;
     PresetStore presets(db_);
-    c.brands = presets.texts(PresetCategory::Brand).value_or(QStringList());
-    c.machines = CatalogueStore(db_, CatalogueKind::Appliances).names().value_or(QStringList());
-    c.casings = presets.texts(PresetCategory::Casing).value_or(QStringList());
-    c.accessories = presets.texts(PresetCategory::Accessory).value_or(QStringList());
-    c.technicians = StaffStore(db_).names().value_or({});
+    CatalogueStore appliances(db_, CatalogueKind::Appliances);
+    const std::pair<QStringList*, Result<QStringList>> lists[] = {
+        {&c.brands, presets.texts(PresetCategory::Brand)},
+        {&c.machines, appliances.names()},
+        {&c.casings, presets.texts(PresetCategory::Casing)},
+        {&c.accessories, presets.texts(PresetCategory::Accessory)},
+        {&c.technicians, StaffStore(db_).names()},
+    };
+    for (const auto& [list, read] : lists) {
+        if (!read) return fail(read.error());
+        *list = *read;
+    }
     return c;
 }
 
-QStringList JobStore::modelsOf(const QString& machine) {
-    return CatalogueStore(db_, CatalogueKind::Appliances).models(machine).value_or(QStringList());
+Result<QStringList> JobStore::modelsOf(const QString& machine) {
+    return CatalogueStore(db_, CatalogueKind::Appliances).models(machine);
 }
 
 }  // namespace rs

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/db/Result.h"
 #include "core/export/ExportSource.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
@@ -30,18 +31,9 @@ struct JobStatusFilter {
 // The fields the job search offers, in the order of its drop-down list.
 enum class JobSearchField { JobNumber, Serial, Customer, Phone, Brand, Machine, Model, Address };
 
-// One line of the job grid: the job's number and status, and the 14 cell
-// texts (YW-n, status text, 接修类型 … 地址).
-struct JobListRow {
-    qint64 number = 0;
-    int status = -1;
-    QStringList cells;
-};
-
 struct JobPage {
-    bool ok = false;
     PageWindow window;
-    QVector<JobListRow> rows;
+    QVector<JobGridRecord> rows;
 };
 
 // The stored quote of a job (费用), as numbers; a missing value is null.
@@ -84,13 +76,14 @@ class JobStore {
   public:
     explicit JobStore(Database& db) : db_(db) {}
 
-    // The jobs' reminders of the main window on this day; nothing when a
+    // The jobs' reminders of the main window on this day; a failure when a
     // count could not be read.
-    std::optional<JobReminders> reminders(const QDate& today, const ReminderDays& days);
+    Result<JobReminders> reminders(const QDate& today, const ReminderDays& days);
 
-    // The number a new job gets; nothing when the database cannot say.
-    std::optional<qint64> nextJobNumber();
-    std::optional<Job> find(qint64 number);
+    // The number a new job gets; a failure when the database cannot say.
+    Result<qint64> nextJobNumber();
+    // The job; nothing when there is no such job.
+    Result<std::optional<Job>> find(qint64 number);
     // Inserts the intake data of a new job with status 0.
     bool insert(const Job& job);
     // Writes the intake data of an existing job (not its number, status,
@@ -100,24 +93,29 @@ class JobStore {
     // A page of the jobs in the ticked states, ascending by job number. The
     // page's 200 job numbers are read from an index first (from the nearer
     // end of the list), then their rows.
-    JobPage page(const JobStatusFilter& filter, const QString& pageText);
+    Result<JobPage> page(const JobStatusFilter& filter, const QString& pageText);
     // The number of jobs in the ticked states (every job when none is).
-    std::optional<qint64> countInStates(const JobStatusFilter& filter);
+    Result<qint64> countInStates(const JobStatusFilter& filter);
     // Every job whose field contains the text (% and _ taken literally), in
-    // registration order, read in blocks as shown; null when the query fails.
-    std::shared_ptr<JobRowSource> search(JobSearchField field, const QString& text);
+    // registration order, read in blocks as shown.
+    Result<std::shared_ptr<JobRowSource>> search(JobSearchField field, const QString& text);
     // Every job of a list request, in registration order, read in blocks.
-    std::shared_ptr<JobRowSource> requested(const JobListRequest& request);
+    Result<std::shared_ptr<JobRowSource>> requested(const JobListRequest& request);
 
     // Every job of the ticked states (all pages, ascending job number) for an
     // export, as the grid shows them under these headers; read in blocks.
     // Null when the jobs cannot be counted.
     std::unique_ptr<ExportSource> exportStates(const JobStatusFilter& filter,
                                                const QStringList& headers);
+    // The jobs of a search or list request for an export, as the grid shows
+    // them under these headers; read in blocks.
+    static std::unique_ptr<ExportSource> exportListed(std::shared_ptr<JobRowSource> jobs,
+                                                      const QStringList& headers);
 
-    std::optional<JobQuote> findQuote(qint64 number);
+    // The job's 费用 row; nothing when it has none.
+    Result<std::optional<JobQuote>> findQuote(qint64 number);
     // The job's 检修配件 lines, as JobParts reads them.
-    QVector<JobPartLine> usedParts(qint64 number);
+    Result<QVector<JobPartLine>> usedParts(qint64 number);
 
     // Stores a warranty type chosen for a job; false when no row changed.
     bool setWarranty(qint64 number, const QString& warranty);
@@ -127,9 +125,9 @@ class JobStore {
     RepairRecordResult saveRepairRecord(qint64 number, const QuoteTexts& quote,
                                         const QString& repairMeasures, const QDateTime& now);
 
-    IntakeChoices intakeChoices();
+    Result<IntakeChoices> intakeChoices();
     // The models of one appliance (家电型号), in stored order.
-    QStringList modelsOf(const QString& machine);
+    Result<QStringList> modelsOf(const QString& machine);
 
     static QString searchColumn(JobSearchField field);
     // The text the job-number search looks for: with "YW-" in it (after

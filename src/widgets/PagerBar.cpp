@@ -25,7 +25,10 @@ PagerBar::PagerBar(const QString& prefix, QWidget* parent, const Look& look)
         auto* b = new QPushButton(caption, this);
         b->setObjectName(prefix + QLatin1Char('_') + name);
         b->setAutoDefault(false);
-        if (look.buttonMaxWidth > 0)
+        const bool end = m == Move::First || m == Move::Last;
+        if (end && look.endButtonMaxWidth > 0)
+            b->setMaximumWidth(look.endButtonMaxWidth);
+        else if (look.buttonMaxWidth > 0)
             b->setMaximumWidth(look.buttonMaxWidth);
         else
             b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + look.buttonPadding);

@@ -36,6 +36,7 @@ class PagerBar : public QFrame {
         int spacing = -1;                                   // -1: the style's
         int buttonPadding = 28;     // a button is its caption's width plus this…
         int buttonMaxWidth = 0;     // …unless this is set: natural width up to it
+        int endButtonMaxWidth = 0;  // 首页 and 尾页 up to this instead, when set
         int pageBoxWidth = 0;       // 0: five digits wide
         bool pageBoxTyped = false;  // the clerk may type a page into the box
         bool wrapSummary = false;   // a long pages label wraps instead of being cut

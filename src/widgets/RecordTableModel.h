@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/db/RecordBlocks.h"
+#include "widgets/BlockCache.h"
 
 namespace rs {
 
@@ -23,8 +24,8 @@ class RecordTableModelBase : public QAbstractTableModel {
     using QAbstractTableModel::QAbstractTableModel;
 
     // A long list is read this many rows at a time, keeping this many blocks.
-    static constexpr int kBlockRows = 128;
-    static constexpr int kKeptBlocks = 24;
+    static constexpr int kBlockRows = BlockCache<int>::kBlockRows;
+    static constexpr int kKeptBlocks = BlockCache<int>::kKeptBlocks;
 
     virtual QStringList headers() const = 0;
     // The key of the row, null outside the list.
@@ -161,10 +162,7 @@ class RecordTableModel : public RecordTableModelBase {
         beginRemoveRows({}, row, row);
         if (source_) {
             source_->remove(row);
-            // The rows after it moved up: drop the blocks from its block on.
-            const qsizetype from = row / kBlockRows;
-            for (auto it = blocks_.begin(); it != blocks_.end();)
-                it = it.key() >= from ? blocks_.erase(it) : std::next(it);
+            blocks_.dropFrom(row);
         } else {
             rows_.removeAt(row);
         }
@@ -262,31 +260,16 @@ class RecordTableModel : public RecordTableModelBase {
         return {};
     }
 
+    // A row deleted since a long list was counted has no record.
     const Row* rowAt(int r) const {
         if (r < 0 || r >= rowCount()) return nullptr;
         if (!source_) return &rows_[r];
-        const qsizetype b = r / kBlockRows;
-        auto it = blocks_.find(b);
-        if (it == blocks_.end()) {
-            if (blocks_.size() >= kKeptBlocks) {
-                auto oldest = std::min_element(
-                    blocks_.begin(), blocks_.end(),
-                    [](const Block& x, const Block& y) { return x.used < y.used; });
-                blocks_.erase(oldest);
-            }
-            it = blocks_.insert(b, Block{source_->read(b * kBlockRows, kBlockRows), 0});
-        }
-        it->used = ++useClock_;
-        // A row deleted since the list was counted has no record.
-        const qsizetype i = r - b * kBlockRows;
-        return i < it->rows.size() ? &it->rows[i] : nullptr;
+        return blocks_.row(
+            r, [this](qsizetype first, qsizetype count) { return source_->read(first, count); });
     }
     Row* mutableRowAt(int r) {
         if (!rowAt(r)) return nullptr;
-        if (!source_) return &rows_[r];
-        Block& block = blocks_[r / kBlockRows];
-        const qsizetype i = r % kBlockRows;
-        return i < block.rows.size() ? &block.rows[i] : nullptr;
+        return source_ ? blocks_.kept(r) : &rows_[r];
     }
 
     QVector<Column> columns_;
@@ -294,12 +277,7 @@ class RecordTableModel : public RecordTableModelBase {
     std::function<QColor(const T&)> rowBackground_;
     QVector<Row> rows_;
     std::shared_ptr<RecordBlockSource<T>> source_;
-    struct Block {
-        QVector<Row> rows;
-        quint64 used = 0;
-    };
-    mutable QHash<qsizetype, Block> blocks_;
-    mutable quint64 useClock_ = 0;
+    mutable BlockCache<Row> blocks_;
 };
 
 }  // namespace rs

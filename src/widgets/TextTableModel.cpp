@@ -52,40 +52,24 @@ void TextTableModel::setSource(std::shared_ptr<RowBlockSource> source) {
 const TextTableModel::Row* TextTableModel::rowAt(int r) const {
     if (r < 0 || r >= rowCount()) return nullptr;
     if (!source_) return &rows_[r];
-    const qsizetype b = r / kBlockRows;
-    auto it = blocks_.find(b);
-    if (it == blocks_.end()) {
-        if (blocks_.size() >= kKeptBlocks) {
-            auto oldest =
-                std::min_element(blocks_.begin(), blocks_.end(),
-                                 [](const Block& x, const Block& y) { return x.used < y.used; });
-            blocks_.erase(oldest);
-        }
-        Block block;
-        const QVector<GridRow> read = source_->read(b * kBlockRows, kBlockRows);
-        block.rows.reserve(read.size());
+    const Row* row = blocks_.row(r, [this](qsizetype first, qsizetype count) {
+        QVector<Row> rows;
+        const QVector<GridRow> read = source_->read(first, count);
+        rows.reserve(read.size());
         for (const GridRow& g : read) {
             Row row{g.cells, g.key, {}, {}, g.record};
             padCells(row);
-            block.rows.push_back(std::move(row));
+            rows.push_back(std::move(row));
         }
-        it = blocks_.insert(b, std::move(block));
-    }
-    it->used = ++useClock_;
-    const qsizetype i = r - b * kBlockRows;
-    if (i >= it->rows.size()) {
-        static const Row missing;
-        return &missing;
-    }
-    return &it->rows[i];
+        return rows;
+    });
+    static const Row missing;
+    return row ? row : &missing;
 }
 
 TextTableModel::Row* TextTableModel::mutableRowAt(int r) {
     if (!rowAt(r)) return nullptr;
-    if (!source_) return &rows_[r];
-    Block& block = blocks_[r / kBlockRows];
-    const qsizetype i = r % kBlockRows;
-    return i < block.rows.size() ? &block.rows[i] : nullptr;
+    return source_ ? blocks_.kept(r) : &rows_[r];
 }
 
 int TextTableModel::appendRow(const QStringList& cells, const QVariant& key) {
@@ -108,10 +92,7 @@ void TextTableModel::removeRowAt(int row) {
     beginRemoveRows({}, row, row);
     if (source_) {
         source_->remove(row);
-        // The rows after it moved up: drop the blocks from its block on.
-        const qsizetype from = row / kBlockRows;
-        for (auto it = blocks_.begin(); it != blocks_.end();)
-            it = it.key() >= from ? blocks_.erase(it) : std::next(it);
+        blocks_.dropFrom(row);
     } else {
         rows_.removeAt(row);
     }

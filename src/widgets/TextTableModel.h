@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/db/RowBlocks.h"
+#include "widgets/BlockCache.h"
 
 namespace rs {
 
@@ -35,8 +36,8 @@ class TextTableModel : public QAbstractTableModel {
     struct Row {
         QStringList cells;
         QVariant key;
-        QColor foreground;  // invalid: default
-        QColor background;  // invalid: default
+        QColor foreground;     // invalid: default
+        QColor background;     // invalid: default
         QVariant record = {};  // the typed record behind the cells, if the model keeps one
     };
     void setRows(QVector<Row> rows);
@@ -45,8 +46,8 @@ class TextTableModel : public QAbstractTableModel {
     void setSource(std::shared_ptr<RowBlockSource> source);
     bool isBlockRead() const { return source_ != nullptr; }
     std::shared_ptr<RowBlockSource> source() const { return source_; }
-    static constexpr int kBlockRows = 128;
-    static constexpr int kKeptBlocks = 24;
+    static constexpr int kBlockRows = BlockCache<Row>::kBlockRows;
+    static constexpr int kKeptBlocks = BlockCache<Row>::kKeptBlocks;
     int appendRow(const QStringList& cells, const QVariant& key = {});
     void insertRowAt(int row, const QStringList& cells, const QVariant& key = {});
     void removeRowAt(int row);
@@ -84,12 +85,7 @@ class TextTableModel : public QAbstractTableModel {
     QHash<int, Qt::Alignment> alignment_;
     QVector<Row> rows_;
     std::shared_ptr<RowBlockSource> source_;
-    struct Block {
-        QVector<Row> rows;
-        quint64 used = 0;
-    };
-    mutable QHash<qsizetype, Block> blocks_;
-    mutable quint64 useClock_ = 0;
+    mutable BlockCache<Row> blocks_;
 };
 
 }  // namespace rs

@@ -146,17 +146,18 @@ void ListPagesTest::finishedJobPages() {
     QCOMPARE(finished.size(), 399);
     FollowUpStore store(w.db());
     for (const auto& [page, from] : {std::pair{"1", 0}, std::pair{"2", 199}, std::pair{"", 0}}) {
-        const FollowUpPage p = store.page(QString::fromUtf8(page));
-        QVERIFY(p.ok);
+        const Result<FollowUpPage> read = store.page(QString::fromUtf8(page));
+        QVERIFY(read);
+        const FollowUpPage& p = *read;
         QCOMPARE(p.window.summary(), QStringLiteral("共有2页 共有399条数据 每页显示200条数据"));
         QList<qint64> shown;
         for (const FollowUpListRow& r : p.rows) shown << r.number;
         QCOMPARE(shown, finished.mid(from, 200));
     }
-    const FollowUpPage last = store.page(QStringLiteral("2"));
+    const FollowUpPage last = store.page(QStringLiteral("2")).value();
     QCOMPARE(last.rows.first().number, 301);
-    QCOMPARE(last.rows.last().cells[0], QStringLiteral("YW-599"));
-    QCOMPARE(last.rows.last().cells[3], QStringLiteral("客户599"));
+    QCOMPARE(last.rows.last().cells()[0], QStringLiteral("YW-599"));
+    QCOMPARE(last.rows.last().cells()[3], QStringLiteral("客户599"));
 }
 
 void ListPagesTest::partPages() {

@@ -4,17 +4,17 @@
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
-#include "core/ClerkSettings.h"
 #include "app/Dashboard.h"
+#include "app/MainWindow.h"
+#include "core/ClerkSettings.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
-#include "widgets/ClickableLabel.h"
-#include "app/MainWindow.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "widgets/ClickableLabel.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -32,7 +32,7 @@ QList<qint64> listed(JobStore& store, const JobListRequest& request) {
     QList<qint64> out;
     const auto rows = store.requested(request);
     if (!rows) return {-1};
-    for (const GridRow& r : rows->read(0, rows->size())) out << r.key.toLongLong();
+    for (const auto& r : (*rows)->read(0, (*rows)->size())) out << r.key.toLongLong();
     return out;
 }
 

@@ -12,11 +12,11 @@
 #include "GridInput.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
-#include "widgets/TextTableModel.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/ui/FollowUpWindow.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "widgets/RecordTableModel.h"
 
 using namespace rs;
 using rs::test::child;
@@ -56,7 +56,7 @@ struct Window {
         if (!QTest::qWaitForWindowExposed(&w)) qWarning("window not shown");
     }
     QTableView* grid() { return child<QTableView>(w, u"回访表格"); }
-    TextTableModel* model() { return static_cast<TextTableModel*>(grid()->model()); }
+    RecordTableModelBase* model() { return static_cast<RecordTableModelBase*>(grid()->model()); }
     QStringList column(int c) {
         QStringList out;
         for (int r = 0; r < model()->rowCount(); ++r) out << model()->cellText(r, c);

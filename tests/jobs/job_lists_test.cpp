@@ -62,7 +62,7 @@ QList<qint64> column(Database& db, const QString& sql, const QVariantList& binds
     return out;
 }
 
-QList<qint64> numbersOf(const QVector<JobListRow>& rows) {
+QList<qint64> numbersOf(const QVector<JobGridRecord>& rows) {
     QList<qint64> out;
     for (const auto& r : rows) out << r.number;
     return out;
@@ -71,7 +71,7 @@ QList<qint64> numbersOf(const QVector<JobListRow>& rows) {
 QList<qint64> numbersOf(JobRowSource* rows) {
     QList<qint64> out;
     if (!rows) return out;
-    for (const GridRow& r : rows->read(0, rows->size())) out << r.key.toLongLong();
+    for (const auto& r : rows->read(0, rows->size())) out << r.key.toLongLong();
     return out;
 }
 
@@ -108,8 +108,9 @@ void JobListsTest::pagesMatchTheOrderedList() {
         const qint64 pages = (all.size() + 199) / 200;
         for (qint64 page : {qint64(1), qint64(2), pages / 2, pages - 1, pages, pages + 1}) {
             if (page < 1) continue;
-            const JobPage p = store.page(filter, QString::number(page));
-            QVERIFY(p.ok);
+            const Result<JobPage> read = store.page(filter, QString::number(page));
+            QVERIFY(read);
+            const JobPage& p = *read;
             QCOMPARE(p.window.summary(), QStringLiteral("共有%1页 共有%2条数据 每页显示200条数据")
                                              .arg(pages)
                                              .arg(all.size()));
@@ -120,16 +121,18 @@ void JobListsTest::pagesMatchTheOrderedList() {
         }
     }
     // The cells of a page line.
-    const JobPage last = store.page({false, false, false, false, true}, QStringLiteral("9"));
+    const JobPage last =
+        store.page({false, false, false, false, true}, QStringLiteral("9")).value();
     QVERIFY(!last.rows.isEmpty());
-    const JobListRow& row = last.rows.last();
-    QCOMPARE(row.cells.size(), 14);
-    QCOMPARE(row.cells[0], QStringLiteral("YW-%1").arg(row.number));
-    QCOMPARE(row.cells[1], QStringLiteral("已完成"));
-    QCOMPARE(row.cells[2], QStringLiteral("用户送修"));
-    QCOMPARE(row.cells[13],
+    const JobGridRecord& line = last.rows.last();
+    const QStringList cells = line.cells();
+    QCOMPARE(cells.size(), 14);
+    QCOMPARE(cells[0], QStringLiteral("YW-%1").arg(line.number));
+    QCOMPARE(cells[1], QStringLiteral("已完成"));
+    QCOMPARE(cells[2], QStringLiteral("用户送修"));
+    QCOMPARE(cells[13],
              w.scalar(QStringLiteral("SELECT \"地址\" FROM \"维修业务\" WHERE \"业务编号\" = ?"),
-                      {row.number})
+                      {line.number})
                  .toString());
 }
 
@@ -179,7 +182,7 @@ void JobListsTest::searchesMatchLike() {
                {likeContains(byNumber ? JobStore::jobNumberSearchText(text) : text)});
     const auto found = store.search(f, text);
     QVERIFY(found);
-    QCOMPARE(numbersOf(found.get()), expected);
+    QCOMPARE(numbersOf(found->get()), expected);
 }
 
 void JobListsTest::searchIndexFollowsChanges() {
@@ -191,21 +194,21 @@ void JobListsTest::searchIndexFollowsChanges() {
     job.phone = QStringLiteral("13812345678");
     job.address = QStringLiteral("文三路5号");
     QVERIFY(store.insert(job));
-    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国")).get()),
+    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国"))->get()),
              QList<qint64>{5});
     job.customer = QStringLiteral("李建军");
     QVERIFY(store.updateIntake(job));
-    QVERIFY(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国")).get())
+    QVERIFY(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国"))->get())
                 .isEmpty());
-    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("李建军")).get()),
+    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("李建军"))->get()),
              QList<qint64>{5});
     // A status change leaves the search index alone; a deleted job leaves it.
     QVERIFY(w.exec("UPDATE \"维修业务\" SET \"维修状态\" = 3"));
-    QCOMPARE(numbersOf(store.search(JobSearchField::Phone, QStringLiteral("12345")).get()),
+    QCOMPARE(numbersOf(store.search(JobSearchField::Phone, QStringLiteral("12345"))->get()),
              QList<qint64>{5});
     QVERIFY(w.exec("DELETE FROM \"维修业务\""));
     QVERIFY(
-        numbersOf(store.search(JobSearchField::Phone, QStringLiteral("12345")).get()).isEmpty());
+        numbersOf(store.search(JobSearchField::Phone, QStringLiteral("12345"))->get()).isEmpty());
     QVERIFY(w.exec("INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('integrity-check')"));
 }
 
@@ -236,7 +239,7 @@ void JobListsTest::versionTwoFileGetsItsSearchIndex() {
         column(w.db(), QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" WHERE \"客户名称\" "
                                       "LIKE '%王建国%' ORDER BY \"流水号\""));
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国")).get()),
+    QCOMPARE(numbersOf(store.search(JobSearchField::Customer, QStringLiteral("王建国"))->get()),
              expected);
     // The planner got its statistics.
     QVERIFY(w.scalar("SELECT count(*) FROM sqlite_stat1").toInt() > 0);
@@ -251,7 +254,7 @@ void JobListsTest::gridReadsLongResultsInBlocks() {
     const QList<qint64> expected = column(
         w.db(), QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" WHERE \"联系电话\" LIKE "
                                "'%1%' ORDER BY \"流水号\""));
-    QVERIFY(expected.size() > 3 * TextTableModel::kBlockRows);
+    QVERIFY(expected.size() > 3 * JobGridModel::kBlockRows);
     const std::optional<qint64> before = win.currentJob();
     QVERIFY(before && expected.contains(*before));
     test::edit(win, u"编_业务查找")->setText(QStringLiteral("1"));
@@ -263,8 +266,8 @@ void JobListsTest::gridReadsLongResultsInBlocks() {
     QVERIFY(model->isBlockRead());
     QCOMPARE(model->rowCount(), int(expected.size()));
     // Read from the far end first, then across a block boundary.
-    for (int r : {int(expected.size()) - 1, 0, TextTableModel::kBlockRows - 1,
-                  TextTableModel::kBlockRows, 2 * TextTableModel::kBlockRows + 5}) {
+    for (int r : {int(expected.size()) - 1, 0, JobGridModel::kBlockRows - 1,
+                  JobGridModel::kBlockRows, 2 * JobGridModel::kBlockRows + 5}) {
         QCOMPARE(model->rowKey(r).toLongLong(), expected[r]);
         QCOMPARE(model->cellText(r, 0), QStringLiteral("YW-%1").arg(expected[r]));
         QCOMPARE(model->data(model->index(r, JobGridModel::kStatusColumn), Qt::DisplayRole)
@@ -276,12 +279,12 @@ void JobListsTest::gridReadsLongResultsInBlocks() {
     // The cursor stays on the job the panes show; a removed row closes the gap.
     QCOMPARE(win.currentJob(), before);
     QCOMPARE(win.jobGrid()->currentIndex().row(), int(expected.indexOf(*before)));
-    win.removeJobRow(expected[TextTableModel::kBlockRows]);
+    win.removeJobRow(expected[JobGridModel::kBlockRows]);
     QCOMPARE(model->rowCount(), int(expected.size()) - 1);
-    QCOMPARE(model->rowKey(TextTableModel::kBlockRows).toLongLong(),
-             expected[TextTableModel::kBlockRows + 1]);
+    QCOMPARE(model->rowKey(JobGridModel::kBlockRows).toLongLong(),
+             expected[JobGridModel::kBlockRows + 1]);
     QCOMPARE(model->findKey(expected.last()), int(expected.size()) - 2);
-    QCOMPARE(model->findKey(expected[TextTableModel::kBlockRows]), -1);
+    QCOMPARE(model->findKey(expected[JobGridModel::kBlockRows]), -1);
 }
 
 QTEST_MAIN(JobListsTest)

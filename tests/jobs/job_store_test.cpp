@@ -19,7 +19,7 @@ bool addJobs(test::TestWorkspace& w, const QList<qint64>& numbers, int status = 
     return tx.commit();
 }
 
-QList<qint64> numbersOf(const QVector<JobListRow>& rows) {
+QList<qint64> numbersOf(const QVector<JobGridRecord>& rows) {
     QList<qint64> out;
     for (const auto& r : rows) out << r.number;
     return out;
@@ -28,7 +28,7 @@ QList<qint64> numbersOf(const QVector<JobListRow>& rows) {
 // The job numbers of a list read in blocks, every row read.
 QList<qint64> numbersOf(JobRowSource& rows) {
     QList<qint64> out;
-    for (const GridRow& r : rows.read(0, rows.size())) out << r.key.toLongLong();
+    for (const auto& r : rows.read(0, rows.size())) out << r.key.toLongLong();
     return out;
 }
 
@@ -102,9 +102,9 @@ void JobStoreTest::clockText() {
 void JobStoreTest::insertFindAndUpdate() {
     test::TestWorkspace w;
     JobStore store(w.db());
-    QCOMPARE(store.nextJobNumber(), std::optional<qint64>(1));
+    QCOMPARE(store.nextJobNumber().optional(), std::optional<qint64>(1));
     QVERIFY(store.insert(sampleJob(1)));
-    QCOMPARE(store.nextJobNumber(), std::optional<qint64>(2));
+    QCOMPARE(store.nextJobNumber().optional(), std::optional<qint64>(2));
     // The number is unique.
     QVERIFY(!store.insert(sampleJob(1)));
 
@@ -123,7 +123,7 @@ void JobStoreTest::insertFindAndUpdate() {
     changed.customer = QStringLiteral("王五");
     changed.technician.clear();
     QVERIFY(store.updateIntake(changed));
-    const auto job = store.find(1);
+    const auto job = store.find(1).value();
     QVERIFY(job);
     QCOMPARE(job->customer, QStringLiteral("王五"));
     QCOMPARE(job->technician, QString());
@@ -138,7 +138,7 @@ void JobStoreTest::updateOfMissingJobFails() {
     JobStore store(w.db());
     QVERIFY(!store.updateIntake(sampleJob(7)));
     QVERIFY(!store.setWarranty(7, QStringLiteral("保外")));
-    QVERIFY(!store.find(7));
+    QVERIFY(!store.find(7).value());
 }
 
 void JobStoreTest::statusFilter_data() {
@@ -160,17 +160,18 @@ void JobStoreTest::statusFilter() {
     for (int s : {4, 3, 2, 1, 0}) QVERIFY(addJobs(w, {10 + s}, s));
     QVERIFY(addJobs(w, {15}, 7));  // an unknown status
     JobStore store(w.db());
-    const JobPage page =
+    const Result<JobPage> read =
         store.page({ticked[0], ticked[1], ticked[2], ticked[3], ticked[4]}, QStringLiteral("1"));
-    QVERIFY(page.ok);
+    QVERIFY(read);
+    const JobPage& page = *read;
     QCOMPARE(numbersOf(page.rows), listed);
     for (const auto& r : page.rows) {
-        QCOMPARE(r.cells.size(), 14);
-        QCOMPARE(r.cells[0], QStringLiteral("YW-%1").arg(r.number));
+        QCOMPARE(r.cells().size(), 14);
+        QCOMPARE(r.cells()[0], QStringLiteral("YW-%1").arg(r.number));
         const QStringList statusTexts{"等待处理", "正在处理", "已派工", "等待取机", "已完成", ""};
-        QCOMPARE(r.cells[1], statusTexts.value(int(r.number - 10)));
-        QCOMPARE(r.cells[3], QStringLiteral("客户%1").arg(r.number));
-        QCOMPARE(r.cells[13], QStringLiteral("地址%1").arg(r.number));
+        QCOMPARE(r.cells()[1], statusTexts.value(int(r.number - 10)));
+        QCOMPARE(r.cells()[3], QStringLiteral("客户%1").arg(r.number));
+        QCOMPARE(r.cells()[13], QStringLiteral("地址%1").arg(r.number));
     }
 }
 
@@ -178,11 +179,11 @@ void JobStoreTest::pagesOf450Jobs() {
     test::TestWorkspace w;
     QVERIFY(addJobs(w, range(1, 450)));
     JobStore store(w.db());
-    const JobPage p3 = store.page({}, QStringLiteral("3"));
+    const JobPage p3 = store.page({}, QStringLiteral("3")).value();
     QCOMPARE(p3.window.pageCount, 3);
     QCOMPARE(p3.window.summary(), QStringLiteral("共有3页 共有450条数据 每页显示200条数据"));
     QCOMPARE(numbersOf(p3.rows), range(251, 450));
-    QCOMPARE(numbersOf(store.page({}, QStringLiteral("2")).rows), range(201, 400));
+    QCOMPARE(numbersOf(store.page({}, QStringLiteral("2"))->rows), range(201, 400));
 }
 
 void JobStoreTest::searchJobNumber_data() {
@@ -199,7 +200,7 @@ void JobStoreTest::searchJobNumber() {
     JobStore store(w.db());
     const auto rows = store.search(JobSearchField::JobNumber, typed);
     QVERIFY(rows);
-    QCOMPARE(numbersOf(*rows), (QList<qint64>{12, 112, 120, 1012}));
+    QCOMPARE(numbersOf(**rows), (QList<qint64>{12, 112, 120, 1012}));
 }
 
 void JobStoreTest::searchTakesWildcardsLiterally() {
@@ -209,11 +210,11 @@ void JobStoreTest::searchTakesWildcardsLiterally() {
     QVERIFY(w.exec("UPDATE \"维修业务\" SET \"客户名称\" = 'a_b' WHERE \"业务编号\" = 3"));
     QVERIFY(w.exec("UPDATE \"维修业务\" SET \"客户名称\" = 'axb' WHERE \"业务编号\" = 4"));
     JobStore store(w.db());
-    QCOMPARE(numbersOf(*store.search(JobSearchField::Customer, "%")), QList<qint64>{2});
-    QCOMPARE(numbersOf(*store.search(JobSearchField::Customer, "a_b")), QList<qint64>{3});
-    QCOMPARE(numbersOf(*store.search(JobSearchField::Address, QStringLiteral("地址4"))),
+    QCOMPARE(numbersOf(**store.search(JobSearchField::Customer, "%")), QList<qint64>{2});
+    QCOMPARE(numbersOf(**store.search(JobSearchField::Customer, "a_b")), QList<qint64>{3});
+    QCOMPARE(numbersOf(**store.search(JobSearchField::Address, QStringLiteral("地址4"))),
              QList<qint64>{4});
-    QVERIFY(store.search(JobSearchField::Serial, "x")->isEmpty());
+    QVERIFY((*store.search(JobSearchField::Serial, "x"))->isEmpty());
 }
 
 void JobStoreTest::searchResultIsWhole() {
@@ -221,7 +222,7 @@ void JobStoreTest::searchResultIsWhole() {
     QVERIFY(addJobs(w, range(1, 450)));
     JobStore store(w.db());
     // "客户" is in every name; a search is not paged.
-    QCOMPARE(store.search(JobSearchField::Customer, QStringLiteral("客户"))->size(), 450);
+    QCOMPARE((*store.search(JobSearchField::Customer, QStringLiteral("客户")))->size(), 450);
 }
 
 void JobStoreTest::listRequests() {
@@ -243,12 +244,12 @@ void JobStoreTest::listRequests() {
                     r.appointment ? QVariant(QString::fromLatin1(r.appointment))
                                   : QVariant(QMetaType::fromType<QString>())}));
     JobStore store(w.db());
-    QCOMPARE(numbersOf(*store.requested(JobListRequest::waiting())), (QList<qint64>{1, 6}));
+    QCOMPARE(numbersOf(**store.requested(JobListRequest::waiting())), (QList<qint64>{1, 6}));
     // The appointment lists do not leave out finished jobs.
-    QCOMPARE(numbersOf(*store.requested(JobListRequest::overdue(today))), (QList<qint64>{1, 2}));
-    QCOMPARE(numbersOf(*store.requested(JobListRequest::dueToday(today))), (QList<qint64>{3, 4}));
-    QCOMPARE(numbersOf(*store.requested(JobListRequest::awaitingPickup())), QList<qint64>{5});
-    QCOMPARE(numbersOf(*store.requested(JobListRequest::job(4))), QList<qint64>{4});
+    QCOMPARE(numbersOf(**store.requested(JobListRequest::overdue(today))), (QList<qint64>{1, 2}));
+    QCOMPARE(numbersOf(**store.requested(JobListRequest::dueToday(today))), (QList<qint64>{3, 4}));
+    QCOMPARE(numbersOf(**store.requested(JobListRequest::awaitingPickup())), QList<qint64>{5});
+    QCOMPARE(numbersOf(**store.requested(JobListRequest::job(4))), QList<qint64>{4});
 }
 
 void JobStoreTest::saveRepairRecord() {
@@ -266,7 +267,7 @@ void JobStoreTest::saveRepairRecord() {
              QStringLiteral("2011-02-17 15:30:00"));
     QCOMPARE(w.scalar("SELECT \"故障原因\" FROM \"维修业务\"").toString(),
              QStringLiteral("更换压缩机"));
-    auto quote = store.findQuote(5);
+    auto quote = store.findQuote(5).value();
     QVERIFY(quote);
     QCOMPARE(quote->repairFee.toDouble(), 50.0);
     QCOMPARE(quote->serviceFee.toDouble(), 10.0);
@@ -277,7 +278,7 @@ void JobStoreTest::saveRepairRecord() {
     r = store.saveRepairRecord(5, {"0", "60.5", "0", "60.5", ""}, QStringLiteral("清洗"), now);
     QVERIFY(r.hadQuote && r.quoteSaved && r.measuresSaved);
     QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 1);
-    QCOMPARE(store.findQuote(5)->repairFee.toDouble(), 60.5);
+    QCOMPARE(store.findQuote(5).value()->repairFee.toDouble(), 60.5);
 }
 
 void JobStoreTest::saveRejectsFeesThatAreNotNumbers() {
@@ -289,7 +290,7 @@ void JobStoreTest::saveRejectsFeesThatAreNotNumbers() {
     RepairRecordResult r =
         store.saveRepairRecord(5, {"0", "50", "", "50", ""}, QStringLiteral("措施A"), now);
     QVERIFY(r.jobFound && !r.hadQuote && !r.quoteSaved && r.measuresSaved);
-    QVERIFY(!store.findQuote(5));
+    QVERIFY(!store.findQuote(5).value());
     QCOMPARE(w.scalar("SELECT \"故障原因\" FROM \"维修业务\" WHERE \"业务编号\" = 5").toString(),
              QStringLiteral("措施A"));
 
@@ -297,7 +298,7 @@ void JobStoreTest::saveRejectsFeesThatAreNotNumbers() {
     QVERIFY(store.saveRepairRecord(6, {"0", "50", "5", "55", ""}, "", now).quoteSaved);
     r = store.saveRepairRecord(6, {"0", "50元", "5", "55", ""}, QStringLiteral("措施B"), now);
     QVERIFY(r.hadQuote && !r.quoteSaved && r.measuresSaved);
-    QCOMPARE(store.findQuote(6)->repairFee.toDouble(), 50.0);
+    QCOMPARE(store.findQuote(6).value()->repairFee.toDouble(), 50.0);
     QCOMPARE(w.scalar("SELECT typeof(\"维修费\") FROM \"费用\"").toString(),
              QStringLiteral("real"));
 }
@@ -316,7 +317,7 @@ void JobStoreTest::warranty() {
     QVERIFY(addJobs(w, {3}));
     JobStore store(w.db());
     QVERIFY(store.setWarranty(3, QStringLiteral("保外")));
-    QCOMPARE(store.find(3)->warranty, QStringLiteral("保外"));
+    QCOMPARE(store.find(3).value()->warranty, QStringLiteral("保外"));
 }
 
 QTEST_MAIN(JobStoreTest)

@@ -51,7 +51,7 @@ class PartsJobTest : public QObject {
         QCOMPARE(parts.add(16, p), JobParts::AddResult::Added);
         QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"检修配件\"")).toInt(), 2);
 
-        const QVector<JobPartLine> lines = parts.lines(15);
+        const QVector<JobPartLine> lines = parts.lines(15).value();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].name, QStringLiteral("压缩机"));
         QCOMPARE(lines[0].model, QStringLiteral("QD-65"));
@@ -136,12 +136,12 @@ class PartsJobTest : public QObject {
             tw.exec(QStringLiteral("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", "
                                    "\"数量\", \"价格\", \"总汇\") VALUES (15, 8, 2, 5, 10), "
                                    "(16, 7, 1, 99, 99)")));
-        QCOMPARE(partCost(parts.lines(15)), 10.0);
+        QCOMPARE(partCost(parts.lines(15).value()), 10.0);
         parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
-        QCOMPARE(partCost(parts.lines(15)), 85.0);
+        QCOMPARE(partCost(parts.lines(15).value()), 85.0);
         // Refused afterwards: the total reads 0 again and so does its share.
         parts.editLine(15, 7, QStringLiteral("30"), QStringLiteral("25"));
-        QCOMPARE(partCost(parts.lines(15)), 10.0);
+        QCOMPARE(partCost(parts.lines(15).value()), 10.0);
         QCOMPARE(partCost({}), 0.0);
         QCOMPARE(quoteTotal(85, 50, 10), 145.0);
         QCOMPARE(quoteTotal(0.1, 0.2, 0), 0.1 + 0.2);

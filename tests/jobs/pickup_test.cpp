@@ -63,7 +63,7 @@ class PickupTest : public QObject {
         test::TestWorkspace tw;
         addJob(tw, 15);
         const PickupRequest r = examplePickup(tw);
-        QCOMPARE(JobParts(tw.db()).lines(15).size(), 1);
+        QCOMPARE(JobParts(tw.db()).lines(15)->size(), 1);
         QVERIFY(JobSettlement(tw.db()).pickup(r, kNow));
 
         QSqlQuery job = tw.db().query(QStringLiteral(
@@ -133,7 +133,7 @@ class PickupTest : public QObject {
         const PickupRequest r{15, partCost, repairFee, 0};
         QVERIFY(!pickupFiguresUsable(r));
         QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
-        QCOMPARE(JobSettlement(tw.db()).status(15), std::optional<int>(3));
+        QCOMPARE(JobSettlement(tw.db()).status(15).value(), std::optional<int>(3));
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
     }
 
@@ -164,7 +164,7 @@ class PickupTest : public QObject {
         QVERIFY(tw.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'x'); END")
                             .arg(trigger)));
         QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
-        QCOMPARE(JobSettlement(tw.db()).status(15), std::optional<int>(2));
+        QCOMPARE(JobSettlement(tw.db()).status(15).value(), std::optional<int>(2));
         QVERIFY(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).isNull());
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
         QCOMPARE(count(tw, QStringLiteral("回访")), 0);

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +178,22 @@ void ProcessingTest::pager() {
     click(win, u"业务_上一页");  // already on the first page
     QCOMPARE(text(win, u"业务_当前页数"), QStringLiteral("1"));
     click(win, u"业务_下一页");
+    QCOMPARE(listed(win), range(201, 400));
+
+    // What the clerk sees of the pager: 首页 and 尾页 narrower than the
+    // other buttons, a page box of 44 that takes a typed page.
+    QCOMPARE(child<QPushButton>(win, u"业务_首页")->maximumWidth(), 44);
+    QCOMPARE(child<QPushButton>(win, u"业务_尾页")->maximumWidth(), 44);
+    QCOMPARE(child<QPushButton>(win, u"业务_上一页")->maximumWidth(), 56);
+    QCOMPARE(child<QPushButton>(win, u"业务_下一页")->maximumWidth(), 56);
+    QCOMPARE(edit(win, u"业务_当前页数")->maximumWidth(), 44);
+    QVERIFY(!edit(win, u"业务_当前页数")->isReadOnly());
+    QCOMPARE(child<QFrame>(win, u"客户_外形框")->findChild<QLabel*>(QStringLiteral("业务_页数")),
+             child<QLabel>(win, u"业务_页数"));
+    // A typed page is where the moves count from.
+    edit(win, u"业务_当前页数")->setText(QStringLiteral("3"));
+    click(win, u"业务_上一页");
+    QCOMPARE(text(win, u"业务_当前页数"), QStringLiteral("2"));
     QCOMPARE(listed(win), range(201, 400));
 }
 

@@ -134,7 +134,7 @@ void RegistrationTest::registersAndClearsForTheNextJob() {
     QCOMPARE(ctx.texts(), QStringList{QStringLiteral("登记成功！")});
 
     JobStore store(w.db());
-    const auto job = store.find(1);
+    const auto job = store.find(1).value();
     QVERIFY(job);
     QCOMPARE(job->customer, QStringLiteral(" 张三\u3000"));  // stored as typed
     QCOMPARE(job->intakeTime, QDateTime(QDate(2011, 2, 16), QTime(9, 5)));
@@ -162,7 +162,7 @@ void RegistrationTest::registersAndClearsForTheNextJob() {
     combo(win, u"组_接修类型")->setCurrentIndex(1);
     press(win);
     QCOMPARE(ctx.lastText(), QStringLiteral("登记成功！"));
-    QCOMPARE(store.find(2)->intakeKind, QStringLiteral("上门接机"));
+    QCOMPARE(store.find(2).value()->intakeKind, QStringLiteral("上门接机"));
 }
 
 void RegistrationTest::invalidTimeIsRefused() {
@@ -258,7 +258,7 @@ void RegistrationTest::modifyLoadsAndStores() {
     QCOMPARE(ctx.texts(), QStringList{QStringLiteral("修改成功！")});
     QCOMPARE(modified, QList<qint64>{15});
     JobStore store(w.db());
-    const auto job = store.find(15);
+    const auto job = store.find(15).value();
     QCOMPARE(job->customer, QStringLiteral("张三丰"));
     QCOMPARE(job->technician, QString());
     QCOMPARE(job->status, 2);

@@ -17,7 +17,7 @@ class StatusTest : public QObject {
         JobSettlement settlement(tw.db());
         for (int status : {3, 1, 2, 0, 0}) {
             QCOMPARE(settlement.setStatus(15, status), JobSettlement::StatusResult::Changed);
-            QCOMPARE(settlement.status(15), std::optional<int>(status));
+            QCOMPARE(settlement.status(15).value(), std::optional<int>(status));
         }
         QCOMPARE(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).toString(),
                  QStringLiteral("2011-02-16 10:00:00"));
@@ -46,7 +46,7 @@ class StatusTest : public QObject {
                             {current}));
         JobSettlement settlement(tw.db());
         QCOMPARE(int(settlement.setStatus(15, wanted)), result);
-        QCOMPARE(settlement.status(15),
+        QCOMPARE(settlement.status(15).value(),
                  current >= 0 ? std::optional<int>(current) : std::optional<int>());
     }
 };

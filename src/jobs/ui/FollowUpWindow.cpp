@@ -18,23 +18,32 @@
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
 #include "jobs/Job.h"
+#include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/ProcessingControls.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/GridExport.h"
 #include "widgets/PagerBar.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
 
 namespace {
 
-const QStringList kHeaders{QStringLiteral("业务编号"), QStringLiteral("接修日期"),
-                           QStringLiteral("完成时间"), QStringLiteral("客户名称"),
-                           QStringLiteral("联系电话"), QStringLiteral("手机"),
-                           QStringLiteral("电子邮件"), QStringLiteral("维修品牌"),
-                           QStringLiteral("维修机器"), QStringLiteral("维修型号")};
+// The grid's columns, each showing one field of the line.
+QVector<RecordColumn<FollowUpListRow>> gridColumns() {
+    using R = FollowUpListRow;
+    using Column = RecordColumn<R>;
+    auto date = [](const char16_t* header, QDateTime R::*field) {
+        return Column(QString::fromUtf16(header),
+                      [field](const R& r) { return dateTimeText(r.*field); });
+    };
+    return QVector<Column>{Column(QStringLiteral("业务编号"),
+                                  [](const R& r) { return jobNumberText(r.number); }),
+                           date(u"接修日期", &R::intakeTime), date(u"完成时间", &R::completed)} +
+           jobLineColumns<R>();
+}
 
 // The search drop-down, in the order of FollowUpSearchField.
 const QStringList kSearchItems{QStringLiteral("业务编号"), QStringLiteral("序列号"),
@@ -64,7 +73,7 @@ FollowUpWindow::FollowUpWindow(AppContext& ctx, Session& session, QWidget* paren
     unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
     refreshList();
-    caller_->addItems(store_.staffNames());
+    caller_->addItems(store_.staffNames().value_or({}));
     caller_->setCurrentIndex(-1);
     caller_->setEditText(QString());
 
@@ -90,8 +99,8 @@ void FollowUpWindow::buildUi() {
     setWindowTitle(QStringLiteral("客户回访"));
     resize(618, 459);
 
-    model_ = new TextTableModel(this);
-    model_->setHeaders(kHeaders);
+    model_ = new RecordTableModel<FollowUpListRow>(this);
+    model_->setColumns(gridColumns());
     grid_ = new CursorTableView(this);
     grid_->setObjectName(QStringLiteral("回访表格"));
     grid_->setModel(model_);
@@ -137,14 +146,7 @@ QWidget* FollowUpWindow::buildSearchRow() {
 }
 
 QWidget* FollowUpWindow::buildPagerRow() {
-    PagerBar::Look look;
-    look.spacing = 4;
-    look.buttonMaxWidth = 56;
-    look.pageBoxWidth = 44;
-    look.pageBoxTyped = true;
-    look.rule = PagerBar::Rule::UntilPageCount;
-    look.wrapSummary = true;  // long counts wrap instead of widening the window
-    pager_ = new PagerBar(QStringLiteral("业务"), this, look);
+    pager_ = jobPager(this);
     pager_->setLeaveCheck([this] { return unsaved_->confirmLeave(); });
     connect(pager_, &PagerBar::pageChosen, this, &FollowUpWindow::refreshList);
     // A page stands for every finished job; a search is exported as listed.
@@ -153,7 +155,7 @@ QWidget* FollowUpWindow::buildPagerRow() {
         ctx_, QStringLiteral("客户回访"),
         [this, kinds]() -> std::unique_ptr<ExportSource> {
             if (!pageShown_) return gridExportSource(*model_, kinds);
-            QVector<ExportColumn> columns = textColumns(kHeaders);
+            QVector<ExportColumn> columns = textColumns(model_->headers());
             for (int c = 0; c < kinds.size(); ++c) columns[c].kind = kinds[c];
             return store_.exportFinished(columns);
         },
@@ -206,18 +208,14 @@ QWidget* FollowUpWindow::buildFollowUpGroup() {
 // ---- The list ---------------------------------------------------------------
 
 void FollowUpWindow::refreshList() {
-    const FollowUpPage page = store_.page(pager_->pageText());
-    pager_->setPageCount(page.window.pageCount);
-    pager_->setSummary(page.window.summary());
-    showRows(page.rows);
+    const Result<FollowUpPage> page = store_.page(pager_->pageText());
     pageShown_ = true;
+    showRows(page ? page->rows : QVector<FollowUpListRow>());
+    showPageWindow(ctx_, *pager_, page ? &page->window : nullptr);
 }
 
 void FollowUpWindow::showRows(const QVector<FollowUpListRow>& rows) {
-    QVector<TextTableModel::Row> gridRows;
-    gridRows.reserve(rows.size());
-    for (const FollowUpListRow& r : rows) gridRows.push_back({r.cells, r.number, {}, {}});
-    model_->setRows(std::move(gridRows));
+    model_->setRecords(rows, [](const FollowUpListRow& r) { return QVariant(r.number); });
     // The fields keep the shown job; the cursor stays on it while it is listed.
     const int row = shownJob_ ? model_->findKey(*shownJob_) : -1;
     if (row >= 0)
@@ -234,10 +232,16 @@ void FollowUpWindow::search() {
     }
     if (!unsaved_->confirmLeave()) return;
     const auto field = FollowUpSearchField(std::max(0, searchField_->currentIndex()));
-    const QVector<FollowUpListRow> rows =
-        store_.search(field, text).value_or(QVector<FollowUpListRow>{});
-    showRows(rows);
+    const Result<QVector<FollowUpListRow>> found = store_.search(field, text);
     pageShown_ = false;
+    if (!found) {
+        showRows({});
+        pager_->setSummary(QString());
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    const QVector<FollowUpListRow>& rows = *found;
+    showRows(rows);
     pager_->setSummary(rows.isEmpty() ? QStringLiteral("没有搜索到相关记录")
                                       : QStringLiteral("共搜索到%1条记录").arg(rows.size()));
 }
@@ -245,15 +249,15 @@ void FollowUpWindow::search() {
 // ---- The follow-up record ---------------------------------------------------
 
 void FollowUpWindow::onCursorMoved(int row) {
-    const QVariant key = model_->rowKey(row);
-    if (!key.isValid()) {
+    const FollowUpListRow* line = model_->record(row);
+    if (!line) {
         clearFields();
         return;
     }
     // The cursor kept on the shown job after a new list must not replace
     // what the clerk has typed for it.
-    if (shownJob_ == key.toLongLong()) return;
-    loadFollowUp(key.toLongLong());
+    if (shownJob_ == line->number) return;
+    loadFollowUp(line->number);
 }
 
 void FollowUpWindow::clearFields() {
@@ -268,7 +272,9 @@ void FollowUpWindow::loadFollowUp(qint64 number) {
     shownJob_ = number;
     jobNumber_->setText(jobNumberText(number));
     // A job that has not been picked up has no follow-up: empty fields.
-    const FollowUp f = store_.find(number).value_or(FollowUp{});
+    const Result<std::optional<FollowUp>> found = store_.find(number);
+    if (!found) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+    const FollowUp f = found.value_or(std::nullopt).value_or(FollowUp{});
     setComboText(caller_, f.caller);
     setComboText(result_, f.result);
     setComboText(form_, f.form);

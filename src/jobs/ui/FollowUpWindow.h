@@ -19,7 +19,8 @@ class AppContext;
 struct Session;
 class CursorTableView;
 class PagerBar;
-class TextTableModel;
+template <class T>
+class RecordTableModel;
 
 // 客户回访: the finished jobs, 200 to a page, or the jobs a search found; the
 // follow-up record of the selected job (opened empty by its pickup) is
@@ -55,7 +56,7 @@ class FollowUpWindow : public QDialog {
 
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
-    TextTableModel* model_ = nullptr;
+    RecordTableModel<FollowUpListRow>* model_ = nullptr;
     bool pageShown_ = false;  // the grid shows a page, not a search
     CursorTableView* grid_ = nullptr;
     PagerBar* pager_ = nullptr;

@@ -38,12 +38,16 @@ JobFormButtons::JobFormButtons(AppContext& ctx, Session& session, QWidget* paren
 void JobFormButtons::preview(JobForm form, qint64 job) {
     const auto data = loadJobFormData(store_, job);
     if (!data) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    if (!*data) {
         ctx_.message(QStringLiteral("请选择一条记录"));
         return;
     }
     // Read when printing, so a change in the settings shows at once.
     const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
-    const auto document = jobFormDocument(form, *data, shop);
+    const auto document = jobFormDocument(form, **data, shop);
     previewForm(ctx_, *document, shop.paper, jobFormTitle(form));
 }
 

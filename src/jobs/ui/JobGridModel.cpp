@@ -21,29 +21,34 @@ QColor jobStatusColor(int status) {
     }
 }
 
-void JobGridModel::setJobRows(const QVector<JobListRow>& rows) {
-    QVector<Row> gridRows;
-    gridRows.reserve(rows.size());
-    for (const JobListRow& r : rows)
-        gridRows.push_back(
-            {r.cells, r.number, {}, {}, QVariant::fromValue(JobGridRecord{r.number, r.status})});
-    setRows(std::move(gridRows));
+JobGridModel::JobGridModel(QObject* parent) : RecordTableModel<JobGridRecord>(parent) {
+    using Column = RecordColumn<JobGridRecord>;
+    using R = JobGridRecord;
+    setColumns(
+        QVector<Column>{
+            Column(QStringLiteral("业务编号"), [](const R& r) { return jobNumberText(r.number); }),
+            Column(QStringLiteral("维修状态"), [](const R& r) { return jobStatusText(r.status); })
+                .withBackground([](const R& r) { return jobStatusColor(r.status); }),
+            fieldColumn<R>(u"接修类型", &R::intakeKind)} +
+        jobLineColumns<R>() +
+        QVector<Column>{
+            fieldColumn<R>(u"机器外观", &R::casing), fieldColumn<R>(u"随机附件", &R::accessories),
+            fieldColumn<R>(u"维修人员", &R::technician), fieldColumn<R>(u"地址", &R::address)});
 }
 
-std::optional<JobGridRecord> JobGridModel::record(int row) const {
-    if (row < 0 || row >= rowCount()) return std::nullopt;
-    const QVariant& r = this->row(row).record;
-    if (!r.canConvert<JobGridRecord>()) return std::nullopt;
-    return r.value<JobGridRecord>();
+void JobGridModel::setJobRows(const QVector<JobGridRecord>& rows) {
+    jobs_.reset();
+    setRecords(rows, [](const JobGridRecord& r) { return QVariant(r.number); });
 }
 
-QVariant JobGridModel::data(const QModelIndex& index, int role) const {
-    if (role == Qt::BackgroundRole && index.column() == kStatusColumn) {
-        const auto r = record(index.row());
-        const QColor color = r ? jobStatusColor(r->status) : QColor();
-        return color.isValid() ? QVariant(color) : QVariant();
-    }
-    return TextTableModel::data(index, role);
+void JobGridModel::setJobSource(std::shared_ptr<JobRowSource> jobs) {
+    jobs_ = jobs;
+    setSource(std::move(jobs));
+}
+
+void JobGridModel::clearRows() {
+    jobs_.reset();
+    RecordTableModel<JobGridRecord>::clearRows();
 }
 
 }  // namespace rs

@@ -88,7 +88,10 @@ QString JobPartsTab::helpHtml() {
 
 void JobPartsTab::showJob(std::optional<qint64> job) {
     job_ = job;
-    model_->setLines(job ? parts_.lines(*job) : QVector<JobPartLine>());
+    const Result<QVector<JobPartLine>> lines =
+        job ? parts_.lines(*job) : Result<QVector<JobPartLine>>(QVector<JobPartLine>());
+    model_->setLines(lines.value_or({}));
+    if (!lines) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
     emit linesChanged(model_->lines());
 }
 

@@ -155,10 +155,15 @@ QString jobFormTitle(JobForm form) {
     return {};
 }
 
-std::optional<JobFormData> loadJobFormData(JobStore& store, qint64 number) {
-    auto job = store.find(number);
-    if (!job) return std::nullopt;
-    return JobFormData{*job, store.findQuote(number), store.usedParts(number)};
+Result<std::optional<JobFormData>> loadJobFormData(JobStore& store, qint64 number) {
+    const auto job = store.find(number);
+    if (!job) return fail(job.error());
+    if (!*job) return std::optional<JobFormData>();
+    const auto quote = store.findQuote(number);
+    if (!quote) return fail(quote.error());
+    const auto parts = store.usedParts(number);
+    if (!parts) return fail(parts.error());
+    return std::optional<JobFormData>(JobFormData{**job, *quote, *parts});
 }
 
 QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& shop) {

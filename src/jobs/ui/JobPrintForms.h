@@ -28,8 +28,9 @@ struct JobFormData {
 };
 
 QString jobFormTitle(JobForm form);
-// Reads a job's rows for printing; nothing when the job does not exist.
-std::optional<JobFormData> loadJobFormData(JobStore& store, qint64 number);
+// Reads a job's rows for printing: the job with its quote and parts;
+// nothing when the job does not exist.
+Result<std::optional<JobFormData>> loadJobFormData(JobStore& store, qint64 number);
 // The form as HTML, headed by the shop's details and laid out for its paper
 // (one narrow column on a receipt roll); every stored text is escaped. The
 // dispatch order and the pickup receipt carry the job number in large type

@@ -23,18 +23,12 @@
 #include "jobs/ui/ProcessingControls.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
+#include "widgets/PagerBar.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
 
 namespace {
-
-const QStringList kJobHeaders{
-    QStringLiteral("业务编号"), QStringLiteral("维修状态"), QStringLiteral("接修类型"),
-    QStringLiteral("客户名称"), QStringLiteral("联系电话"), QStringLiteral("手机"),
-    QStringLiteral("电子邮件"), QStringLiteral("维修品牌"), QStringLiteral("维修机器"),
-    QStringLiteral("维修型号"), QStringLiteral("机器外观"), QStringLiteral("随机附件"),
-    QStringLiteral("维修人员"), QStringLiteral("地址")};
 
 // The search drop-down, in the order of JobSearchField.
 const QStringList kSearchItems{QStringLiteral("业务编号"), QStringLiteral("序列号"),
@@ -53,7 +47,6 @@ void JobProcessingWindow::buildUi() {
     unsaved_ = new UnsavedChanges(ctx_, this);
 
     jobModel_ = new JobGridModel(this);
-    jobModel_->setHeaders(kJobHeaders);
     jobGrid_ = gridView(QStringLiteral("检修表格"), jobModel_, this);
 
     auto* tabs = new QTabWidget(this);
@@ -130,8 +123,7 @@ QWidget* JobProcessingWindow::buildTopRow() {
         ctx_, QStringLiteral("维修业务"),
         [this]() -> std::unique_ptr<ExportSource> {
             const QStringList headers = jobModel_->headers();
-            if (const auto source = jobModel_->source())
-                return std::make_unique<GridRowsExportSource>(source, textColumns(headers));
+            if (auto jobs = jobModel_->jobSource()) return JobStore::exportListed(jobs, headers);
             return store_.exportStates(statusFilter(), headers);
         },
         searchFrame);
@@ -150,38 +142,13 @@ QWidget* JobProcessingWindow::buildPagerRow() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
 
-    QFrame* pager = frame(QStringLiteral("客户_外形框"), bar);
-    QHBoxLayout* pages = rowLayout(pager);
-    auto pagerButton = [&](const QString& name, const QString& caption) {
-        QPushButton* b = button(name, caption, pager);
-        b->setMaximumWidth(56);
-        pages->addWidget(b);
-        return b;
-    };
-    QPushButton* first = pagerButton(QStringLiteral("业务_首页"), QStringLiteral("首页"));
-    first->setMaximumWidth(44);
-    QPushButton* previous = pagerButton(QStringLiteral("业务_上一页"), QStringLiteral("上一页"));
-    pageEdit_ = new QLineEdit(QStringLiteral("1"), pager);
-    pageEdit_->setObjectName(QStringLiteral("业务_当前页数"));
-    pageEdit_->setAlignment(Qt::AlignCenter);
-    pageEdit_->setFixedWidth(44);
-    pages->addWidget(pageEdit_);
-    QPushButton* next = pagerButton(QStringLiteral("业务_下一页"), QStringLiteral("下一页"));
-    QPushButton* last = pagerButton(QStringLiteral("业务_尾页"), QStringLiteral("尾页"));
-    last->setMaximumWidth(44);
-    pagesLabel_ = new QLabel(pager);
-    pagesLabel_->setObjectName(QStringLiteral("业务_页数"));
-    pagesLabel_->setTextFormat(Qt::PlainText);
-    // Long counts wrap instead of widening the window.
-    pagesLabel_->setWordWrap(true);
-    pages->addWidget(pagesLabel_, 1);
-    connect(first, &QPushButton::clicked, this, &JobProcessingWindow::goFirstPage);
-    connect(previous, &QPushButton::clicked, this, &JobProcessingWindow::goPreviousPage);
-    connect(next, &QPushButton::clicked, this, &JobProcessingWindow::goNextPage);
-    connect(last, &QPushButton::clicked, this, &JobProcessingWindow::goLastPage);
+    // 首页 and 尾页 narrower than the other buttons.
+    pager_ = jobPager(bar, 44);
+    pager_->setLeaveCheck([this] { return unsaved_->confirmLeave(); });
+    connect(pager_, &PagerBar::pageChosen, this, &JobProcessingWindow::refreshList);
 
     forms_ = new JobFormButtons(ctx_, session_, bar);
-    row->addWidget(pager, 1);
+    row->addWidget(pager_, 1);
     row->addWidget(forms_);
     return bar;
 }

@@ -2,10 +2,8 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <cmath>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
@@ -17,7 +15,9 @@
 #include "jobs/ui/JobRepairTab.h"
 #include "jobs/ui/JobSettlementActions.h"
 #include "jobs/ui/JobStatusFilterFrame.h"
+#include "jobs/ui/ProcessingControls.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "widgets/PagerBar.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
@@ -32,8 +32,8 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
     buildUi();
     if (request) {
         // A handed-over list is shown whole; the pager keeps its texts.
-        const auto rows = store_.requested(*request);
-        showSource(rows);
+        const Result<std::shared_ptr<JobRowSource>> rows = store_.requested(*request);
+        showSource(rows.value_or(nullptr));
         if (!rows) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
     } else {
         refreshList();
@@ -56,26 +56,21 @@ JobProcessingWindow::~JobProcessingWindow() {
 JobStatusFilter JobProcessingWindow::statusFilter() const { return filter_->filter(); }
 
 void JobProcessingWindow::refreshList() {
-    const JobPage page = store_.page(statusFilter(), pageEdit_->text());
-    lastPageCount_ = page.window.pageCount;
-    pagesLabel_->setText(page.window.summary());
-    showRows(page.rows);
-    if (!page.ok) {
-        pagesLabel_->setText(QString());
-        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-    }
+    const Result<JobPage> page = store_.page(statusFilter(), pager_->pageText());
+    showRows(page ? page->rows : QVector<JobGridRecord>());
+    showPageWindow(ctx_, *pager_, page ? &page->window : nullptr);
 }
 
-void JobProcessingWindow::showRows(const QVector<JobListRow>& rows) {
+void JobProcessingWindow::showRows(const QVector<JobGridRecord>& rows) {
     showList([&] { jobModel_->setJobRows(rows); });
 }
 
-void JobProcessingWindow::showSource(std::shared_ptr<RowBlockSource> source) {
+void JobProcessingWindow::showSource(std::shared_ptr<JobRowSource> source) {
     if (!source) {
         showRows({});
         return;
     }
-    showList([&] { jobModel_->setSource(std::move(source)); });
+    showList([&] { jobModel_->setJobSource(std::move(source)); });
 }
 
 void JobProcessingWindow::showList(const std::function<void()>& fill) {
@@ -106,19 +101,19 @@ void JobProcessingWindow::setCursorRow(int row) {
 std::optional<qint64> JobProcessingWindow::currentJob() const {
     const QModelIndex cur = jobGrid_->currentIndex();
     if (!cur.isValid()) return std::nullopt;
-    const QVariant key = jobModel_->rowKey(cur.row());
-    if (!key.isValid()) return std::nullopt;
-    return key.toLongLong();
+    // A job deleted since a long list was counted has no record.
+    const JobGridRecord* record = jobModel_->record(cur.row());
+    if (!record || !jobModel_->rowKey(cur.row()).isValid()) return std::nullopt;
+    return record->number;
 }
 
 void JobProcessingWindow::followCursor() {
     const auto job = currentJob();
     repairTab_->setJob(job);
     forms_->setJob(job);
-    const auto record = jobModel_->record(jobGrid_->currentIndex().row());
-    settlement_->setJob(
-        job ? std::optional<ListedJob>(ListedJob{*job, record ? record->status : -1})
-            : std::nullopt);
+    const JobGridRecord* record = jobModel_->record(jobGrid_->currentIndex().row());
+    settlement_->setJob(job ? std::optional<ListedJob>(ListedJob{*job, record->isFinished()})
+                            : std::nullopt);
     if (job == shownJob_) return;
     if (job) {
         loadJob(*job);
@@ -130,16 +125,24 @@ void JobProcessingWindow::followCursor() {
 
 void JobProcessingWindow::loadJob(qint64 number) {
     shownJob_ = number;
-    const auto job = store_.find(number);
-    if (!job) {
+    const Result<std::optional<Job>> job = store_.find(number);
+    const Result<std::optional<JobQuote>> quote =
+        job && *job ? store_.findQuote(number) : Result<std::optional<JobQuote>>(std::nullopt);
+    if (!job || !quote) {
+        clearDetails();
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    if (!*job) {
         clearDetails();
         return;
     }
-    showIntake(*job);
-    settlement_->showState(*job);
-    repairTab_->showMeasures(job->repairMeasures);
+    const Job& j = **job;
+    showIntake(j);
+    settlement_->showState(j);
+    repairTab_->showMeasures(j.repairMeasures);
     partsTab_->showJob(number);
-    quote_->showJob(number, store_.findQuote(number));
+    quote_->showJob(number, *quote);
     unsaved_->markClean();
 }
 
@@ -171,37 +174,6 @@ void JobProcessingWindow::clearDetails() {
     unsaved_->markClean();
 }
 
-void JobProcessingWindow::goFirstPage() {
-    if (pageEdit_->text() == QStringLiteral("1")) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(QStringLiteral("1"));
-    refreshList();
-}
-
-void JobProcessingWindow::goPreviousPage() {
-    const double p = textToNumber(pageEdit_->text());
-    if (std::fabs(p - 1) <= 1e-7) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(numberText(p - 1));
-    refreshList();
-}
-
-void JobProcessingWindow::goNextPage() {
-    const double p = textToNumber(pageEdit_->text());
-    if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(numberText(p + 1));
-    refreshList();
-}
-
-void JobProcessingWindow::goLastPage() {
-    const double p = textToNumber(pageEdit_->text());
-    if (std::fabs(p - double(lastPageCount_)) <= 1e-7) return;
-    if (!unsaved_->confirmLeave()) return;
-    pageEdit_->setText(QString::number(lastPageCount_));
-    refreshList();
-}
-
 void JobProcessingWindow::search() {
     const QString text = searchEdit_->text();
     if (isBlank(text)) {
@@ -211,22 +183,23 @@ void JobProcessingWindow::search() {
     }
     if (!unsaved_->confirmLeave()) return;
     const auto field = JobSearchField(std::max(0, searchField_->currentIndex()));
-    const std::shared_ptr<JobRowSource> rows = store_.search(field, text);
-    showSource(rows);
-    if (!rows) {
-        pagesLabel_->setText(QString());
+    const Result<std::shared_ptr<JobRowSource>> found = store_.search(field, text);
+    showSource(found.value_or(nullptr));
+    if (!found) {
+        pager_->setSummary(QString());
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
         return;
     }
-    pagesLabel_->setText(rows->isEmpty() ? QStringLiteral("没有搜索到相关记录")
-                                         : QStringLiteral("共搜索到%1条记录").arg(rows->size()));
+    const std::shared_ptr<JobRowSource>& rows = *found;
+    pager_->setSummary(rows->isEmpty() ? QStringLiteral("没有搜索到相关记录")
+                                       : QStringLiteral("共搜索到%1条记录").arg(rows->size()));
 }
 
 void JobProcessingWindow::editIntake(const QModelIndex& index) {
     if (!index.isValid()) return;
-    const QVariant key = jobModel_->rowKey(index.row());
-    if (!key.isValid()) return;
-    RegistrationWindow window(ctx_, session_, EditJob{key.toLongLong()});
+    const JobGridRecord* record = jobModel_->record(index.row());
+    if (!record || !jobModel_->rowKey(index.row()).isValid()) return;
+    RegistrationWindow window(ctx_, session_, EditJob{record->number});
     window.setPickers(pickers_);
     connect(&window, &RegistrationWindow::jobModified, this, &JobProcessingWindow::intakeModified);
     ctx_.execModal(&window);
@@ -237,7 +210,7 @@ void JobProcessingWindow::intakeModified(qint64 number) {
     // The list keeps the panes on a job still listed; its intake fields in
     // them must show the modified data too.
     if (shownJob_ != number) return;
-    if (const auto job = store_.find(number)) showIntake(*job);
+    if (const auto job = store_.find(number); job && *job) showIntake(**job);
 }
 
 // ---- Repair record ----------------------------------------------------------

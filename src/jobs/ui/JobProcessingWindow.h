@@ -10,7 +10,6 @@
 #include "jobs/ui/JobPickers.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -25,6 +24,7 @@ class JobQuoteGroup;
 class JobRepairTab;
 class JobSettlementActions;
 class JobStatusFilterFrame;
+class PagerBar;
 class UnsavedChanges;
 
 // 维修业务[机器检修]: the job list with its filter, pager and search above;
@@ -62,16 +62,14 @@ class JobProcessingWindow : public QDialog {
   private:
     void buildUi();
     QWidget* buildTopRow();
-    // The pager (the register windows' PagerBar can take the place of its
-    // frame once it names its page box and summary label as these do) and
-    // the printed forms.
+    // The pager and the printed forms.
     QWidget* buildPagerRow();
 
     JobStatusFilter statusFilter() const;
     // Shows a list in the job grid and puts the panes on the cursor's job.
-    void showRows(const QVector<JobListRow>& rows);
+    void showRows(const QVector<JobGridRecord>& rows);
     // Shows a long list read in blocks as the grid scrolls.
-    void showSource(std::shared_ptr<RowBlockSource> source);
+    void showSource(std::shared_ptr<JobRowSource> source);
     void showList(const std::function<void()>& fill);
     void setCursorRow(int row);
     // Hands the cursor's job to the panes and loads it when it changed.
@@ -81,10 +79,6 @@ class JobProcessingWindow : public QDialog {
     void intakeModified(qint64 number);
     void clearDetails();
 
-    void goFirstPage();
-    void goPreviousPage();
-    void goNextPage();
-    void goLastPage();
     void search();
     void editIntake(const QModelIndex& index);
     void saveRepairRecord();
@@ -94,12 +88,10 @@ class JobProcessingWindow : public QDialog {
     JobStore store_;
     JobPickers pickers_;
     std::optional<qint64> shownJob_;
-    qint64 lastPageCount_ = 0;
     bool programMovesCursor_ = false;
 
     JobStatusFilterFrame* filter_ = nullptr;
-    QLineEdit* pageEdit_ = nullptr;
-    QLabel* pagesLabel_ = nullptr;
+    PagerBar* pager_ = nullptr;
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
     JobGridModel* jobModel_ = nullptr;

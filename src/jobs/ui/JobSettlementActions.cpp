@@ -119,7 +119,9 @@ void JobSettlementActions::clear() {
 }
 
 bool JobSettlementActions::isFinished(const ListedJob& job) {
-    return job.status == kFinished || settlement_.status(job.number) == kFinished;
+    if (job.finished) return true;
+    const Result<std::optional<int>> stored = settlement_.status(job.number);
+    return stored && *stored == kFinished;
 }
 
 void JobSettlementActions::warrantyChosen(int index) {
@@ -184,7 +186,7 @@ void JobSettlementActions::pickup(const QString& refusal) {
     emit pickedUp(job);
     // Still listed: show it settled, with its completion time.
     if (job_ && job_->number == job)
-        if (const auto stored = store_.find(job)) showState(*stored);
+        if (const auto stored = store_.find(job); stored && *stored) showState(**stored);
     // The list has moved on, maybe to another customer's job: the receipt is
     // offered for the job just picked up, whatever the cursor shows now.
     if (ctx_.message(QStringLiteral("取机成功！是否打印取机凭证？"), kDefaultCaption,

@@ -20,7 +20,7 @@ struct Session;
 // The job at the processing window's cursor as its grid lists it.
 struct ListedJob {
     qint64 number = 0;
-    int status = -1;  // 维修状态 of the grid's record
+    bool finished = false;  // the grid's record says 已完成
 };
 
 // The group 信息 of the processing window: the status box, the warranty

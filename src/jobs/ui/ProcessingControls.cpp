@@ -5,7 +5,10 @@
 #include <QHeaderView>
 #include <QPushButton>
 
+#include "core/AppContext.h"
+#include "core/db/Paging.h"
 #include "widgets/CursorTableView.h"
+#include "widgets/PagerBar.h"
 
 namespace rs {
 
@@ -32,6 +35,24 @@ QHBoxLayout* rowLayout(QWidget* parent) {
 
 QTableView* gridView(const QString& name, QAbstractItemModel* model, QWidget* parent) {
     return makeRowGrid(name, model, parent);
+}
+
+PagerBar* jobPager(QWidget* parent, int endButtonMaxWidth) {
+    PagerBar::Look look;
+    look.spacing = 4;
+    look.buttonMaxWidth = 56;
+    look.endButtonMaxWidth = endButtonMaxWidth;
+    look.pageBoxWidth = 44;
+    look.pageBoxTyped = true;
+    look.rule = PagerBar::Rule::UntilPageCount;
+    look.wrapSummary = true;  // long counts wrap instead of widening the window
+    return new PagerBar(QStringLiteral("业务"), parent, look);
+}
+
+void showPageWindow(AppContext& ctx, PagerBar& pager, const PageWindow* window) {
+    pager.setPageCount(window ? window->pageCount : 0);
+    pager.setSummary(window ? window->summary() : QString());
+    if (!window) ctx.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
 }
 
 }  // namespace rs

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace rs {
 
+class AppContext;
+class PagerBar;
+struct PageWindow;
+
 // Controls the job windows (processing with its parts, follow-up) build alike.
 
 // A named button that Enter in a field does not press.
@@ -21,5 +25,12 @@ QFrame* frame(const QString& name, QWidget* parent);
 QHBoxLayout* rowLayout(QWidget* parent);
 // A read-only grid of whole rows whose cursor follows the clerk's moves.
 QTableView* gridView(const QString& name, QAbstractItemModel* model, QWidget* parent);
+// The job windows' pager (prefix 业务): spacing 4, buttons up to 56 wide, a
+// page box of 44 that takes a typed page, a wrapping summary; 下一页 counts
+// on while the page is not the page count.
+PagerBar* jobPager(QWidget* parent, int endButtonMaxWidth = 0);
+// A page's count and summary in the pager; with no page (its read failed)
+// an empty pager and the program's read-failure message.
+void showPageWindow(AppContext& ctx, PagerBar& pager, const PageWindow* window);
 
 }  // namespace rs

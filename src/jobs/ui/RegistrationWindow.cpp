@@ -60,7 +60,10 @@ void clearCombo(QComboBox* c) {
 }  // namespace
 
 RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), store_(session.db()), pickers_(JobPickerHooks::make(ctx, session)) {
+    : QDialog(parent),
+      ctx_(ctx),
+      store_(session.db()),
+      pickers_(JobPickerHooks::make(ctx, session)) {
     buildUi();
     fillLists();
     submitButton_->setText(QStringLiteral("登记"));
@@ -244,7 +247,8 @@ void RegistrationWindow::buildUi() {
 }
 
 void RegistrationWindow::fillLists() {
-    const IntakeChoices choices = store_.intakeChoices();
+    // Lists that cannot be read are offered empty; the clerk can still type.
+    const IntakeChoices choices = store_.intakeChoices().value_or({});
     const std::pair<QComboBox*, const QStringList*> lists[] = {
         {brand_, &choices.brands},
         {machine_, &choices.machines},
@@ -264,7 +268,12 @@ void RegistrationWindow::showNextNumber() {
 
 void RegistrationWindow::loadJob(qint64 number) {
     numberEdit_->setText(jobNumberText(number));
-    const auto job = store_.find(number);
+    const Result<std::optional<Job>> found = store_.find(number);
+    if (!found) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    const std::optional<Job>& job = *found;
     if (!job) return;
     // A job without a stored time shows today and the current time.
     const QDateTime now = ctx_.now();
@@ -285,7 +294,7 @@ void RegistrationWindow::loadJob(qint64 number) {
     setComboText(casing_, job->casing);
     setComboText(machine_, job->machine);
     // The model list offers the loaded machine's models.
-    model_->addItems(store_.modelsOf(job->machine));
+    model_->addItems(store_.modelsOf(job->machine).value_or({}));
     setComboText(model_, job->model);
     setComboText(technician_, job->technician);
     setComboText(intakeKind_, job->intakeKind);
@@ -298,7 +307,7 @@ void RegistrationWindow::loadJob(qint64 number) {
 void RegistrationWindow::machineChosen() {
     const QString model = model_->currentText();
     model_->clear();
-    model_->addItems(store_.modelsOf(machine_->currentText()));
+    model_->addItems(store_.modelsOf(machine_->currentText()).value_or({}));
     setComboText(model_, model);
 }
 

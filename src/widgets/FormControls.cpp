@@ -11,8 +11,12 @@ QPushButton* compactButton(const QString& name, const QString& text, QWidget* pa
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 28);
+    fitToCaption(b);
     return b;
+}
+
+void fitToCaption(QPushButton* button) {
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 28);
 }
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {

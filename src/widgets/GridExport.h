@@ -6,6 +6,7 @@
 
 namespace rs {
 
+class RecordTableModelBase;
 class TextTableModel;
 
 // The rows a grid holds, for a list that is shown whole (a search, a
@@ -14,6 +15,9 @@ class TextTableModel;
 // by the column kinds given (columns beyond them are text). A grid that reads
 // a long list in blocks is exported from its source, block by block.
 std::unique_ptr<ExportSource> gridExportSource(const TextTableModel& model,
+                                               const QVector<CellKind>& kinds);
+// The same for a grid of typed records, its rows as the grid shows them.
+std::unique_ptr<ExportSource> gridExportSource(const RecordTableModelBase& model,
                                                const QVector<CellKind>& kinds);
 
 }  // namespace rs

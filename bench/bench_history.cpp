@@ -415,13 +415,13 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                  [&](const QString& page) { (void)parts.page(page); });
     CustomerStore customers(db);
     measurePages(db, QStringLiteral("customers page"),
-                 customers.page(CustomerFilter::All, QStringLiteral("1")).window.pageCount,
+                 customers.page(CustomerFilter::All, QStringLiteral("1"))->window.pageCount,
                  QStringLiteral("≤ 25"),
-                 [&](const QString& page) { customers.page(CustomerFilter::All, page); });
+                 [&](const QString& page) { (void)customers.page(CustomerFilter::All, page); });
     measurePages(db, QStringLiteral("customers page, 男"),
-                 customers.page(CustomerFilter::Male, QStringLiteral("1")).window.pageCount,
+                 customers.page(CustomerFilter::Male, QStringLiteral("1"))->window.pageCount,
                  QStringLiteral("≤ 25"),
-                 [&](const QString& page) { customers.page(CustomerFilter::Male, page); });
+                 [&](const QString& page) { (void)customers.page(CustomerFilter::Male, page); });
     SalesStore sales(db);
     measurePages(db, QStringLiteral("sales documents page"),
                  sales.page(QStringLiteral("1"))->window.pageCount, QStringLiteral("≤ 25"),
@@ -521,12 +521,12 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                            mobile.mid(2, 7)},
               CustomerCase{QStringLiteral("number KH-12345"), CustomerSearchField::Number,
                            QStringLiteral("KH-12345")}}) {
-            const CustomerRows found = customers.search(c.field, c.text);
+            const auto found = customers.search(c.field, c.text);
             measure(
                 db, QStringLiteral("customer search ") + c.name,
                 c.text.size() >= 3 ? QStringLiteral("≤ 100") : QStringLiteral("≤ 200"),
-                [&] { customers.search(c.field, c.text); }, 5,
-                QStringLiteral("\"%1\": %2 hits").arg(c.text).arg(found.customers.size()));
+                [&] { (void)customers.search(c.field, c.text); }, 5,
+                QStringLiteral("\"%1\": %2 hits").arg(c.text).arg(found ? found->size() : -1));
         }
     }
     {
@@ -570,7 +570,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
         // What the window reads: the keys and totals, and the first block.
         struct LedgerCase {
             QString name;
-            std::function<LedgerListing()> list;
+            std::function<rs::Result<LedgerListing>()> list;
         };
         const auto filtered = [&](LedgerKind kind, LedgerPeriod period, QDate reference) {
             return [&ledger, &today, kind, period, reference] {
@@ -591,14 +591,14 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
               LedgerCase{QStringLiteral("ledger rows of one employee (staff window)"), [&] {
                              return ledger.listed(LedgerListRequest::employeeRows(employee));
                          }}}) {
-            const LedgerListing rows = c.list();
+            const rs::Result<LedgerListing> rows = c.list();
             measure(
                 db, c.name, QStringLiteral("≤ 200"),
                 [&] {
-                    if (const LedgerListing l = c.list(); l.rows)
-                        l.rows->read(0, TextTableModel::kBlockRows);
+                    if (const rs::Result<LedgerListing> l = c.list(); l)
+                        l->rows->read(0, TextTableModel::kBlockRows);
                 },
-                5, QStringLiteral("%1 rows").arg(rows.rows ? rows.rows->size() : -1));
+                5, QStringLiteral("%1 rows").arg(rows ? rows->rows->size() : -1));
         }
     }
     {
@@ -643,7 +643,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
     {
         StaffStore staff(db);
         measure(db, QStringLiteral("staff list 未结算工资"), QStringLiteral("≤ 200"),
-                [&] { staff.list(StaffFilter::Unsettled); });
+                [&] { (void)staff.list(StaffFilter::Unsettled); });
     }
 
     // Selecting a job: what the panes read.
@@ -761,9 +761,9 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
     // run, so that every run and the raw replay settle the same rows.
     {
         StaffStore staff(db);
-        const QVector<JobTitle> titles = staff.titles();
+        const QVector<JobTitle> titles = staff.titles().value_or({});
         QVector<Payee> payees;
-        for (const EmployeeRecord& e : staff.list(StaffFilter::All).employees)
+        for (const EmployeeRecord& e : staff.list(StaffFilter::All).value_or({}))
             payees.push_back({e.name, e.title >= 0 && e.title < titles.size()
                                           ? titles[e.title].title
                                           : QString()});

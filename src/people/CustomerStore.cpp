@@ -4,6 +4,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/db/TextColumn.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
 
@@ -45,13 +46,12 @@ std::optional<qint64> CustomerStore::numberFromShown(const QString& shown) {
     return rs::numberFromShown(shown);
 }
 
-CustomerRows CustomerStore::readAll(const ListQuery& query) {
-    CustomerRows r;
+Result<QVector<CustomerRecord>> CustomerStore::readAll(const ListQuery& query) {
     QSqlQuery q = fetchAll(db_, query);
-    if (!q.isActive()) return r;
-    while (q.next()) r.customers.push_back(readCustomer(q));
-    r.ok = true;
-    return r;
+    if (!q.isActive()) return db_.lastFailure();
+    QVector<CustomerRecord> customers;
+    while (q.next()) customers.push_back(readCustomer(q));
+    return customers;
 }
 
 namespace {
@@ -79,18 +79,18 @@ std::unique_ptr<ExportSource> CustomerStore::exportFilter(
     return source;
 }
 
-CustomerPage CustomerStore::page(CustomerFilter filter, const QString& pageText) {
+Result<CustomerPage> CustomerStore::page(CustomerFilter filter, const QString& pageText) {
     const ListQuery list = filterList(filter);
     PagedRows paged = fetchPage(db_, list, pageText);
+    if (!paged.ok) return db_.lastFailure();
     CustomerPage page;
     page.window = paged.window;
-    if (!paged.ok) return page;
     while (paged.rows.next()) page.customers.push_back(readCustomer(paged.rows));
-    page.ok = true;
     return page;
 }
 
-CustomerRows CustomerStore::search(CustomerSearchField field, const QString& text) {
+Result<QVector<CustomerRecord>> CustomerStore::search(CustomerSearchField field,
+                                                      const QString& text) {
     ListQuery q;
     q.table = kTable;
     q.columns = kColumns;
@@ -111,43 +111,57 @@ CustomerRows CustomerStore::search(CustomerSearchField field, const QString& tex
     return readAll(q);
 }
 
-std::optional<CustomerRecord> CustomerStore::find(qint64 number) {
+Result<std::optional<CustomerRecord>> CustomerStore::find(qint64 number) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT %1 FROM %2 WHERE \"客户编号\" = ?").arg(kColumns, kTable), {number});
-    if (!q.isActive() || !q.next()) return std::nullopt;
-    return readCustomer(q);
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) return std::optional<CustomerRecord>();
+    return std::optional<CustomerRecord>(readCustomer(q));
 }
 
-std::optional<qint64> CustomerStore::nextNumber() {
-    return rs::nextNumber(db_, NumberSeries::Customer);
+Result<qint64> CustomerStore::nextNumber() {
+    const std::optional<qint64> next = rs::nextNumber(db_, NumberSeries::Customer);
+    if (!next) return db_.lastFailure();
+    return *next;
 }
 
-bool CustomerStore::add(const CustomerRecord& customer) {
+Result<void> CustomerStore::add(const CustomerRecord& customer) {
     // The unique key on 客户编号 refuses a number that exists.
     QVariantList binds{customer.number};
     binds << customerValues(customer);
-    return db_.exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kTable, kColumns),
-        binds);
+    if (!db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(kTable, kColumns),
+                  binds))
+        return db_.lastFailure();
+    return {};
 }
 
-bool CustomerStore::change(const CustomerRecord& customer) {
+Result<void> CustomerStore::change(const CustomerRecord& customer) {
     QVariantList binds = customerValues(customer);
     binds << customer.number;
     int changed = 0;
-    return db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"性别\" = ?, \"电话\" = ?, "
-                                   "\"手机\" = ?, \"电子邮件\" = ?, \"地址\" = ?, \"备注\" = ? "
-                                   "WHERE \"客户编号\" = ?")
-                        .arg(kTable),
-                    binds, &changed) &&
-           changed == 1;
+    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"性别\" = ?, \"电话\" = ?, "
+                                 "\"手机\" = ?, \"电子邮件\" = ?, \"地址\" = ?, \"备注\" = ? "
+                                 "WHERE \"客户编号\" = ?")
+                      .arg(kTable),
+                  binds, &changed))
+        return db_.lastFailure();
+    if (changed != 1) return fail(QStringLiteral("no customer %1 to change").arg(customer.number));
+    return {};
 }
 
-bool CustomerStore::remove(qint64 number) {
+Result<void> CustomerStore::remove(qint64 number) {
     int removed = 0;
-    return deleteRows(db_, QStringLiteral("客户管理"), QStringLiteral("\"客户编号\" = ?"), {number},
-                      &removed) &&
-           removed > 0;
+    if (!deleteRows(db_, QStringLiteral("客户管理"), QStringLiteral("\"客户编号\" = ?"), {number},
+                    &removed))
+        return db_.lastFailure();
+    if (removed == 0) return fail(QStringLiteral("no customer %1 to delete").arg(number));
+    return {};
+}
+
+Result<QStringList> CustomerStore::namesNewestFirst() {
+    return readTexts(
+        db_, QStringLiteral("SELECT \"姓名\" FROM %1 ORDER BY \"流水号\" DESC").arg(kTable));
 }
 
 }  // namespace rs

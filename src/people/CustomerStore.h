@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/db/Result.h"
 #include "core/export/ExportSource.h"
 #include "people/CustomerRecord.h"
 
@@ -21,13 +23,7 @@ enum class CustomerFilter { All, Female, Male };
 enum class CustomerSearchField { Number, Name, Mobile, Phone, Email };
 
 struct CustomerPage {
-    bool ok = false;
     PageWindow window;
-    QVector<CustomerRecord> customers;  // insertion order
-};
-
-struct CustomerRows {
-    bool ok = false;
     QVector<CustomerRecord> customers;  // insertion order
 };
 
@@ -43,12 +39,12 @@ class CustomerStore {
     static std::optional<qint64> numberFromShown(const QString& shown);
 
     // A page of 200 in insertion order; the page text as the page box holds it.
-    CustomerPage page(CustomerFilter filter, const QString& pageText);
+    Result<CustomerPage> page(CustomerFilter filter, const QString& pageText);
     // Every customer whose column contains the text. A customer number is
     // searched by "begins with" as typed, unless the text holds "KH-" in any
     // case or width: then the rest after the first three characters is
     // searched anywhere in the number.
-    CustomerRows search(CustomerSearchField field, const QString& text);
+    Result<QVector<CustomerRecord>> search(CustomerSearchField field, const QString& text);
 
     // Every customer of the filter (all pages, insertion order) for an
     // export, each made into cells by cellsOf; read in blocks. Null when the
@@ -57,18 +53,21 @@ class CustomerStore {
         CustomerFilter filter, QVector<ExportColumn> columns,
         std::function<QVariantList(const CustomerRecord&)> cellsOf);
 
-    std::optional<CustomerRecord> find(qint64 number);
-    std::optional<qint64> nextNumber();
+    // Nothing inside when there is no such customer.
+    Result<std::optional<CustomerRecord>> find(qint64 number);
+    Result<qint64> nextNumber();
+    // The customers' names, newest first, for other windows' customer lists.
+    Result<QStringList> namesNewestFirst();
 
     // Customer numbers are unique: adding a number that exists fails.
-    bool add(const CustomerRecord& customer);
-    // Changes the customer with customer.number; false when there is none.
-    bool change(const CustomerRecord& customer);
-    // Deletes the customer; false when it failed or there was no such customer.
-    bool remove(qint64 number);
+    Result<void> add(const CustomerRecord& customer);
+    // Changes the customer with customer.number; a failure when there is none.
+    Result<void> change(const CustomerRecord& customer);
+    // Deletes the customer; a failure when there was no such customer.
+    Result<void> remove(qint64 number);
 
   private:
-    CustomerRows readAll(const ListQuery& query);
+    Result<QVector<CustomerRecord>> readAll(const ListQuery& query);
 
     Database& db_;
 };

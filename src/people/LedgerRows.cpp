@@ -24,7 +24,7 @@ QVector<GridRow> LedgerRowSource::read(qsizetype first, qsizetype count) {
     count = std::clamp<qsizetype>(count, 0, ids_.size() - first);
     if (count == 0) return rows;
     QHash<qint64, GridRow> found;
-    for (const LedgerRow& e : LedgerStore(db_).rowsWithIds(ids_.mid(first, count)))
+    for (const LedgerRow& e : LedgerStore(db_).rowsWithIds(ids_.mid(first, count)).value_or({}))
         // The type goes with the row, so the grid colours it without reading
         // its text back.
         found.insert(e.id, GridRow{ledgerGridCells(e), e.id, e.type.value_or(-1)});

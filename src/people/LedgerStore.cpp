@@ -7,17 +7,18 @@
 #include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "people/CustomerStore.h"
 
 namespace rs {
 
-std::optional<double> LedgerStore::monthProfit(const QDate& day) {
+Result<double> LedgerStore::monthProfit(const QDate& day) {
     const QDate first(day.year(), day.month(), 1);
     const auto v = db_.scalar(
         QStringLiteral("SELECT coalesce(sum(CASE WHEN \"类型\" = 0 THEN \"金额\" ELSE 0 END), 0) - "
                        "coalesce(sum(CASE WHEN \"类型\" = 1 THEN \"金额\" ELSE 0 END), 0) "
                        "FROM \"日常收支\" WHERE \"日期\" >= ? AND \"日期\" < ?"),
         {toDbDate(first), toDbDate(first.addMonths(1))});
-    if (!v) return std::nullopt;
+    if (!v) return db_.lastFailure();
     return v->toDouble();
 }
 
@@ -77,13 +78,12 @@ QString ledgerTitle(const LedgerTotals& totals) {
            QStringLiteral("元 纯利润:") + numberText(totals.net());
 }
 
-LedgerRows LedgerStore::readAll(const ListQuery& query) {
-    LedgerRows out;
+Result<QVector<LedgerRow>> LedgerStore::readAll(const ListQuery& query) {
     QSqlQuery q = fetchAll(db_, query);
-    if (!q.isActive()) return out;
-    while (q.next()) out.rows.push_back(readRow(q));
-    out.ok = true;
-    return out;
+    if (!q.isActive()) return db_.lastFailure();
+    QVector<LedgerRow> rows;
+    while (q.next()) rows.push_back(readRow(q));
+    return rows;
 }
 
 namespace {
@@ -142,18 +142,19 @@ std::optional<ListQuery> filterQuery(const LedgerFilter& filter) {
 
 }  // namespace
 
-LedgerRows LedgerStore::list(const LedgerFilter& filter) {
+Result<QVector<LedgerRow>> LedgerStore::list(const LedgerFilter& filter) {
     const std::optional<ListQuery> q = filterQuery(filter);
-    return q ? readAll(*q) : LedgerRows{};
+    // An invalid period lists nothing.
+    return q ? readAll(*q) : QVector<LedgerRow>();
 }
 
-LedgerRows LedgerStore::list(const LedgerListRequest& request) {
+Result<QVector<LedgerRow>> LedgerStore::list(const LedgerListRequest& request) {
     ListQuery q = request.query();
     q.columns = kColumns;
     return readAll(q);
 }
 
-LedgerListing LedgerStore::readListing(const ListQuery& query) {
+Result<LedgerListing> LedgerStore::readListing(const ListQuery& query) {
     // The keys, and the type and amount of each row for the totals.
     LedgerListing out;
     LedgerTotals totals;
@@ -163,24 +164,24 @@ LedgerListing LedgerStore::readListing(const ListQuery& query) {
     auto ids = readKeys(db_, sql, query.binds, [&totals](const QVariantList& v) {
         (typeOf(v[0]) == 0 ? totals.income : totals.expense) += v[1].toDouble();
     });
-    if (!ids) return out;
+    if (!ids) return db_.lastFailure();
     out.rows = std::make_shared<LedgerRowSource>(db_, std::move(*ids));
     out.totals = totals;
     return out;
 }
 
-LedgerListing LedgerStore::listed(const LedgerFilter& filter) {
+Result<LedgerListing> LedgerStore::listed(const LedgerFilter& filter) {
     const std::optional<ListQuery> q = filterQuery(filter);
     // An invalid period lists nothing, as list() does.
-    if (!q) return {std::make_shared<LedgerRowSource>(db_, QVector<qint64>()), {}};
+    if (!q) return LedgerListing{std::make_shared<LedgerRowSource>(db_, QVector<qint64>()), {}};
     return readListing(*q);
 }
 
-LedgerListing LedgerStore::listed(const LedgerListRequest& request) {
+Result<LedgerListing> LedgerStore::listed(const LedgerListRequest& request) {
     return readListing(request.query());
 }
 
-QVector<LedgerRow> LedgerStore::rowsWithIds(const QVector<qint64>& ids) {
+Result<QVector<LedgerRow>> LedgerStore::rowsWithIds(const QVector<qint64>& ids) {
     QVector<LedgerRow> rows;
     if (ids.isEmpty()) return rows;
     QVariantList binds;
@@ -191,20 +192,22 @@ QVector<LedgerRow> LedgerStore::rowsWithIds(const QVector<qint64>& ids) {
                                  "\"编号\"")
                       .arg(kColumns, kTable, QStringLiteral("?, ").repeated(ids.size() - 1) + '?'),
                   binds);
+    if (!q.isActive()) return db_.lastFailure();
     while (q.next()) rows.push_back(readRow(q));
     return rows;
 }
 
-std::optional<LedgerRow> LedgerStore::find(qint64 id) {
+Result<std::optional<LedgerRow>> LedgerStore::find(qint64 id) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT %1 FROM %2 WHERE \"编号\" = ?").arg(kColumns, kTable), {id});
-    if (!q.isActive() || !q.next()) return std::nullopt;
-    return readRow(q);
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) return std::optional<LedgerRow>();
+    return std::optional<LedgerRow>(readRow(q));
 }
 
-std::optional<qint64> LedgerStore::rowCount() {
+Result<qint64> LedgerStore::rowCount() {
     const auto n = db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kTable));
-    if (!n) return std::nullopt;
+    if (!n) return db_.lastFailure();
     return n->toLongLong();
 }
 
@@ -228,23 +231,27 @@ LedgerStore::AddResult LedgerStore::add(const LedgerEntry& entry) {
     return tx.commit() ? AddResult::Added : AddResult::Failed;
 }
 
-bool LedgerStore::change(qint64 id, const LedgerEntry& entry) {
-    if (!usableEntry(entry)) return false;
+Result<void> LedgerStore::change(qint64 id, const LedgerEntry& entry) {
+    if (!usableEntry(entry)) return fail(QStringLiteral("ledger entry out of range"));
     int changed = 0;
-    return db_.exec(
-               QStringLiteral("UPDATE %1 SET \"日期\" = ?, \"类型\" = ?, \"客户\" = ?, "
-                              "\"金额\" = ?, \"备注\" = ? WHERE \"编号\" = ?")
-                   .arg(kTable),
-               {toDbDate(entry.date), entry.type, entry.customer, entry.amount, entry.remark, id},
-               &changed) &&
-           changed == 1;
+    if (!db_.exec(
+            QStringLiteral("UPDATE %1 SET \"日期\" = ?, \"类型\" = ?, \"客户\" = ?, "
+                           "\"金额\" = ?, \"备注\" = ? WHERE \"编号\" = ?")
+                .arg(kTable),
+            {toDbDate(entry.date), entry.type, entry.customer, entry.amount, entry.remark, id},
+            &changed))
+        return db_.lastFailure();
+    if (changed != 1) return fail(QStringLiteral("no ledger row %1 to change").arg(id));
+    return {};
 }
 
-bool LedgerStore::remove(qint64 id) {
+Result<void> LedgerStore::remove(qint64 id) {
     int removed = 0;
-    return deleteRows(db_, QStringLiteral("日常收支"), QStringLiteral("\"编号\" = ?"), {id},
-                      &removed) &&
-           removed == 1;
+    if (!deleteRows(db_, QStringLiteral("日常收支"), QStringLiteral("\"编号\" = ?"), {id},
+                    &removed))
+        return db_.lastFailure();
+    if (removed != 1) return fail(QStringLiteral("no ledger row %1 to delete").arg(id));
+    return {};
 }
 
 bool LedgerStore::book(const LedgerBooking& row) {
@@ -256,12 +263,6 @@ bool LedgerStore::book(const LedgerBooking& row) {
                      row.incomeKind, row.incomeNumber, row.employee});
 }
 
-QStringList LedgerStore::customerNames() {
-    QStringList names;
-    QSqlQuery q =
-        db_.query(QStringLiteral("SELECT \"姓名\" FROM \"客户管理\" ORDER BY \"流水号\" DESC"));
-    while (q.next()) names << q.value(0).toString();
-    return names;
-}
+Result<QStringList> LedgerStore::customerNames() { return CustomerStore(db_).namesNewestFirst(); }
 
 }  // namespace rs

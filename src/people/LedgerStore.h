@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/db/Result.h"
 #include "people/LedgerKinds.h"
 #include "people/LedgerList.h"
 #include "people/LedgerRows.h"
@@ -39,11 +40,6 @@ struct LedgerRow {
     bool isIncome() const { return type == 0; }
 };
 
-struct LedgerRows {
-    bool ok = false;
-    QVector<LedgerRow> rows;
-};
-
 // The kinds the ledger window filters by.
 enum class LedgerKind { All, Income, Expense, RepairIncome, SaleIncome };
 // The period: today's date, the month or the year of a chosen date.
@@ -69,7 +65,7 @@ QString ledgerTitle(const LedgerTotals& totals);
 // A list as the ledger window shows it: the rows, read in blocks as shown,
 // and the totals of all of them (summed in list order, as ledgerTotals does).
 struct LedgerListing {
-    std::shared_ptr<LedgerRowSource> rows;  // null when the list cannot be read
+    std::shared_ptr<LedgerRowSource> rows;
     LedgerTotals totals;
 };
 
@@ -102,24 +98,24 @@ class LedgerStore {
   public:
     explicit LedgerStore(Database& db) : db_(db) {}
 
-    // Income minus expense of the calendar month of day; nothing when
-    // unreadable.
-    std::optional<double> monthProfit(const QDate& day);
+    // Income minus expense of the calendar month of day.
+    Result<double> monthProfit(const QDate& day);
 
     // The rows of a kind and period in insertion order.
-    LedgerRows list(const LedgerFilter& filter);
+    Result<QVector<LedgerRow>> list(const LedgerFilter& filter);
     // The rows another window asked for, in insertion order.
-    LedgerRows list(const LedgerListRequest& request);
+    Result<QVector<LedgerRow>> list(const LedgerListRequest& request);
     // The same lists for the window: only the keys and the totals are read
     // at once.
-    LedgerListing listed(const LedgerFilter& filter);
-    LedgerListing listed(const LedgerListRequest& request);
+    Result<LedgerListing> listed(const LedgerFilter& filter);
+    Result<LedgerListing> listed(const LedgerListRequest& request);
     // The rows with these 编号, in insertion order.
-    QVector<LedgerRow> rowsWithIds(const QVector<qint64>& ids);
-    std::optional<LedgerRow> find(qint64 id);
+    Result<QVector<LedgerRow>> rowsWithIds(const QVector<qint64>& ids);
+    // Nothing inside when there is no such row.
+    Result<std::optional<LedgerRow>> find(qint64 id);
 
-    // Number of rows of the whole ledger; nothing when it cannot be read.
-    std::optional<qint64> rowCount();
+    // Number of rows of the whole ledger.
+    Result<qint64> rowCount();
     // "RC" + 2011-2-7 + "-0" + count: RC2011-2-7-05, RC2011-2-7-012.
     static QString proposedNumber(const QDate& date, qint64 rowCount);
 
@@ -128,21 +124,21 @@ class LedgerStore {
     // row carries already is refused.
     AddResult add(const LedgerEntry& entry);
     // Changes date, type, customer, amount and remark of exactly the row
-    // with this 编号; its number stays. False when no row changed.
-    bool change(qint64 id, const LedgerEntry& entry);
-    // Deletes exactly the row with this 编号; false when none was deleted.
-    bool remove(qint64 id);
+    // with this 编号; its number stays. A failure when no row changed.
+    Result<void> change(qint64 id, const LedgerEntry& entry);
+    // Deletes exactly the row with this 编号; a failure when none was deleted.
+    Result<void> remove(qint64 id);
 
     // Books one row inside the caller's transaction, so the ledger row and
     // what it books for are kept or lost together.
     bool book(const LedgerBooking& row);
 
     // The customers' names for the entry's customer list, newest first.
-    QStringList customerNames();
+    Result<QStringList> customerNames();
 
   private:
-    LedgerRows readAll(const ListQuery& query);
-    LedgerListing readListing(const ListQuery& query);
+    Result<QVector<LedgerRow>> readAll(const ListQuery& query);
+    Result<LedgerListing> readListing(const ListQuery& query);
 
     Database& db_;
 };

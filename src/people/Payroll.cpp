@@ -58,7 +58,7 @@ qint64 Payroll::baseSalary(const QString& title, const QVector<JobTitle>& titles
     return 0;
 }
 
-std::optional<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTitle>& titles) {
+rs::Result<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTitle>& titles) {
     PayBreakdown p;
     p.base = double(baseSalary(payee.title, titles));
     QStringList kinds;
@@ -75,7 +75,7 @@ std::optional<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTi
                                            "AND \"收入类型\" IN (%1)")
                                 .arg(placeholders),
                             binds);
-    if (!q.isActive()) return std::nullopt;
+    if (!q.isActive()) return db_.lastFailure();
     const double repairRate = settings_.repairRate();
     const double salesRate = settings_.salesRate();
     while (q.next()) {
@@ -127,7 +127,7 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
     if (!tx.active()) return r;
     double grand = 0;
     for (const Payee& payee : payees) {
-        const std::optional<PayBreakdown> p = pay(payee, titles);
+        const rs::Result<PayBreakdown> p = pay(payee, titles);
         if (!p) return r;
         grand += p->total();
         // Every row credited to the name ends up settled; rows settled

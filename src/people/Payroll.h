@@ -6,6 +6,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/db/Result.h"
 #include "people/JobTitle.h"
 
 namespace rs {
@@ -39,8 +40,8 @@ class Payroll {
     // The base salary of the first title whose text equals the title exactly;
     // 0 when base salaries are off, the title is blank or matches none.
     qint64 baseSalary(const QString& title, const QVector<JobTitle>& titles) const;
-    // The pay of one employee; nothing when the ledger cannot be read.
-    std::optional<PayBreakdown> pay(const Payee& payee, const QVector<JobTitle>& titles);
+    // The pay of one employee; a failure when the ledger cannot be read.
+    rs::Result<PayBreakdown> pay(const Payee& payee, const QVector<JobTitle>& titles);
     // 张三 基本工资:1500元,维修提成:35元,销售提成:8元,合计:1543
     static QString payText(const QString& name, const PayBreakdown& pay);
 

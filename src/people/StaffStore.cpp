@@ -82,11 +82,11 @@ bool StaffStore::releaseTitle(qint64 position) {
                     {position});
 }
 
-QVector<JobTitle> StaffStore::titles(bool* ok) {
+Result<QVector<JobTitle>> StaffStore::titles() {
     QVector<JobTitle> out;
     QSqlQuery q =
         db_.query(QStringLiteral("SELECT \"职务\", \"工资\" FROM \"职务\" ORDER BY rowid"));
-    if (ok) *ok = q.isActive();
+    if (!q.isActive()) return db_.lastFailure();
     while (q.next()) {
         const double salary = q.value(1).toDouble();
         // A salary no shop pays counts as none rather than overflowing.
@@ -96,20 +96,19 @@ QVector<JobTitle> StaffStore::titles(bool* ok) {
     return out;
 }
 
-EmployeeRows StaffStore::readAll(const QString& where, const QVariantList& binds,
-                                 const QString& orderBy) {
-    EmployeeRows r;
+Result<QVector<EmployeeRecord>> StaffStore::readAll(const QString& where, const QVariantList& binds,
+                                                    const QString& orderBy) {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(kColumns, kTable);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + orderBy;
     QSqlQuery q = db_.query(sql, binds);
-    if (!q.isActive()) return r;
-    while (q.next()) r.employees.push_back(readEmployee(q));
-    r.ok = true;
-    return r;
+    if (!q.isActive()) return db_.lastFailure();
+    QVector<EmployeeRecord> employees;
+    while (q.next()) employees.push_back(readEmployee(q));
+    return employees;
 }
 
-EmployeeRows StaffStore::list(StaffFilter filter) {
+Result<QVector<EmployeeRecord>> StaffStore::list(StaffFilter filter) {
     const QString byNumber = QStringLiteral("\"员工编号\"");
     switch (filter) {
         case StaffFilter::All:
@@ -123,10 +122,10 @@ EmployeeRows StaffStore::list(StaffFilter filter) {
         case StaffFilter::Unsettled:
             return readAll(kHasUnsettledCommission, {}, byNumber);
     }
-    return {};
+    return fail(QStringLiteral("unknown staff filter"));
 }
 
-EmployeeRows StaffStore::search(StaffSearchField field, const QString& text) {
+Result<QVector<EmployeeRecord>> StaffStore::search(StaffSearchField field, const QString& text) {
     QString wanted = text;
     QString column = ident(QString::fromUtf16(kSearchColumns[int(field)]));
     if (field == StaffSearchField::Number) {
@@ -140,43 +139,53 @@ EmployeeRows StaffStore::search(StaffSearchField field, const QString& text) {
                    QStringLiteral("\"流水号\""));
 }
 
-std::optional<EmployeeRecord> StaffStore::find(qint64 number) {
+Result<std::optional<EmployeeRecord>> StaffStore::find(qint64 number) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT %1 FROM %2 WHERE \"员工编号\" = ?").arg(kColumns, kTable), {number});
-    if (!q.isActive() || !q.next()) return std::nullopt;
-    return readEmployee(q);
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) return std::optional<EmployeeRecord>();
+    return std::optional<EmployeeRecord>(readEmployee(q));
 }
 
-std::optional<qint64> StaffStore::nextNumber() { return rs::nextNumber(db_, NumberSeries::Staff); }
+Result<qint64> StaffStore::nextNumber() {
+    const std::optional<qint64> next = rs::nextNumber(db_, NumberSeries::Staff);
+    if (!next) return db_.lastFailure();
+    return *next;
+}
 
-bool StaffStore::add(const EmployeeRecord& employee) {
+Result<void> StaffStore::add(const EmployeeRecord& employee) {
     // The unique key on 员工编号 refuses a number that exists.
     QVariantList binds{employee.number};
     binds << employeeValues(employee);
-    return db_.exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(kTable, kColumns),
-        binds);
+    if (!db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(kTable, kColumns),
+                  binds))
+        return db_.lastFailure();
+    return {};
 }
 
-bool StaffStore::change(const EmployeeRecord& employee) {
+Result<void> StaffStore::change(const EmployeeRecord& employee) {
     QVariantList binds = employeeValues(employee);
     binds << employee.number;
     int changed = 0;
-    return db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"年龄\" = ?, \"性别\" = ?, "
-                                   "\"职务\" = ?, \"电话\" = ?, \"手机\" = ?, \"电子邮件\" = ?, "
-                                   "\"学历\" = ?, \"身份证\" = ?, \"地址\" = ?, \"备注\" = ? "
-                                   "WHERE \"员工编号\" = ?")
-                        .arg(kTable),
-                    binds, &changed) &&
-           changed == 1;
+    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"年龄\" = ?, \"性别\" = ?, "
+                                 "\"职务\" = ?, \"电话\" = ?, \"手机\" = ?, \"电子邮件\" = ?, "
+                                 "\"学历\" = ?, \"身份证\" = ?, \"地址\" = ?, \"备注\" = ? "
+                                 "WHERE \"员工编号\" = ?")
+                      .arg(kTable),
+                  binds, &changed))
+        return db_.lastFailure();
+    if (changed != 1) return fail(QStringLiteral("no employee %1 to change").arg(employee.number));
+    return {};
 }
 
-bool StaffStore::remove(qint64 number) {
+Result<void> StaffStore::remove(qint64 number) {
     int removed = 0;
-    return deleteRows(db_, QStringLiteral("员工管理"), QStringLiteral("\"员工编号\" = ?"), {number},
-                      &removed) &&
-           removed > 0;
+    if (!deleteRows(db_, QStringLiteral("员工管理"), QStringLiteral("\"员工编号\" = ?"), {number},
+                    &removed))
+        return db_.lastFailure();
+    if (removed == 0) return fail(QStringLiteral("no employee %1 to delete").arg(number));
+    return {};
 }
 
 }  // namespace rs

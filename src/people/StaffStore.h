@@ -21,11 +21,6 @@ enum class StaffFilter { All, Female, Male, Settled, Unsettled };
 // The columns the staff search looks in, in the order of its drop-down list.
 enum class StaffSearchField { Number, Name, Age, Mobile, Phone, Email };
 
-struct EmployeeRows {
-    bool ok = false;
-    QVector<EmployeeRecord> employees;
-};
-
 // The staff register (员工管理) and the job titles it refers to.
 class StaffStore {
   public:
@@ -48,28 +43,30 @@ class StaffStore {
     bool releaseTitle(qint64 position);
 
     // The job titles in table order; a title's position is what 职务 stores.
-    QVector<JobTitle> titles(bool* ok = nullptr);
+    Result<QVector<JobTitle>> titles();
 
     // All employees the filter selects, by employee number.
-    EmployeeRows list(StaffFilter filter);
+    Result<QVector<EmployeeRecord>> list(StaffFilter filter);
     // Every employee whose column contains the text, in insertion order. For
     // the employee number a text holding "YG-" in any case or width searches
     // for its text after the first three characters.
-    EmployeeRows search(StaffSearchField field, const QString& text);
+    Result<QVector<EmployeeRecord>> search(StaffSearchField field, const QString& text);
 
-    std::optional<EmployeeRecord> find(qint64 number);
-    std::optional<qint64> nextNumber();
+    // Nothing inside when there is no such employee.
+    Result<std::optional<EmployeeRecord>> find(qint64 number);
+    Result<qint64> nextNumber();
 
     // Employee numbers are unique: adding a number that exists fails.
-    bool add(const EmployeeRecord& employee);
-    // Changes the employee with employee.number; false when there is none.
-    bool change(const EmployeeRecord& employee);
-    // Deletes the employee; the ledger rows keep the name. False when it
-    // failed or there was no such employee.
-    bool remove(qint64 number);
+    Result<void> add(const EmployeeRecord& employee);
+    // Changes the employee with employee.number; a failure when there is none.
+    Result<void> change(const EmployeeRecord& employee);
+    // Deletes the employee; the ledger rows keep the name. A failure when
+    // there was no such employee.
+    Result<void> remove(qint64 number);
 
   private:
-    EmployeeRows readAll(const QString& where, const QVariantList& binds, const QString& orderBy);
+    Result<QVector<EmployeeRecord>> readAll(const QString& where, const QVariantList& binds,
+                                            const QString& orderBy);
 
     Database& db_;
 };

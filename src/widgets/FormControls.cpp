@@ -9,7 +9,7 @@ namespace rs {
 
 QPushButton* compactButton(const QString& name, const QString& text, QWidget* parent) {
     QPushButton* b = namedButton(name, text, parent);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 28);
+    fitToCaption(b);
     return b;
 }
 
@@ -18,6 +18,10 @@ QPushButton* namedButton(const QString& name, const QString& text, QWidget* pare
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+void fitToCaption(QPushButton* button) {
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 28);
 }
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {

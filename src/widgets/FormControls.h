@@ -13,6 +13,8 @@ namespace rs {
 
 // A button as wide as its caption needs, that Enter in a field does not press.
 QPushButton* compactButton(const QString& name, const QString& text, QWidget* parent);
+// Makes a button as wide as its caption needs, as compactButton does.
+void fitToCaption(QPushButton* button);
 // A named button of the layout's width that Enter in a field does not press.
 QPushButton* namedButton(const QString& name, const QString& text, QWidget* parent);
 // A right-aligned label in front of a field.

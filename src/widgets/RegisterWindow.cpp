@@ -35,6 +35,7 @@ RegisterWindow::RegisterWindow(AppContext& ctx, const QString& title, const Text
     unsaved_->setActiveWhen([this] { return editMode_ != EditMode::None; });
     unsaved_->setDiscard([this] {
         if (newButton_) newButton_->setText(kNewCaption);
+        setEditMode(EditMode::None);
         onCursorMoved(cursorRow());
     });
 }
@@ -54,6 +55,7 @@ QHBoxLayout* RegisterWindow::makeSearchRow(const QString& fieldName, const QStri
     auto* start = new QPushButton(QStringLiteral("开始"), this);
     start->setObjectName(buttonName);
     start->setAutoDefault(false);
+    searchButton_ = start;
     row->addWidget(searchField_);
     row->addWidget(searchText_, 1);
     row->addWidget(start);
@@ -71,6 +73,10 @@ QComboBox* RegisterWindow::makeDisplayFilter(QHBoxLayout* searchRow, const QStri
     box->addItems(items);
     searchRow->insertWidget(0, box);
     searchRow->insertStretch(1, 1);
+    // Tab goes through the row from the left, the filter first.
+    setTabOrder(box, searchField_);
+    setTabOrder(searchField_, searchText_);
+    setTabOrder(searchText_, searchButton_);
     return box;
 }
 
@@ -91,6 +97,8 @@ CursorTableView* RegisterWindow::makeGrid(const QString& name, RecordTableModelB
         ++c;
     }
     unsaved_->guard(grid_);
+    // A new list shows no row in the panel until the cursor moves.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { shownRow_ = -1; });
     connect(grid_, &CursorTableView::cursorMoved, this, [this](int row) {
         if (!removingRow_) onCursorMoved(row);
     });
@@ -220,13 +228,16 @@ void RegisterWindow::showReadFailed() {
 }
 
 int RegisterWindow::cursorRow() const {
-    const QModelIndex current = grid_->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return shownRow_ < grid_->model()->rowCount() ? shownRow_ : -1;
 }
 
 void RegisterWindow::onCursorMoved(int row) {
-    setEditMode(EditMode::None);
-    showRow(row >= 0 && row < grid_->model()->rowCount() ? row : -1);
+    if (keepModeOnMove_)
+        modeLabel_->clear();
+    else
+        setEditMode(EditMode::None);
+    shownRow_ = row >= 0 && row < grid_->model()->rowCount() ? row : -1;
+    showRow(shownRow_);
     unsaved_->markClean();
 }
 
@@ -258,7 +269,7 @@ void RegisterWindow::onDelete() {
     }
     if (ctx_.message(
             QStringLiteral("你确定要删除") + deleteName(row) + QStringLiteral("这条数据吗？"),
-            kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
+            texts_.deleteCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
     if (!removeRecord(row)) {
         ctx_.message(texts_.deleteFailed, QStringLiteral("错误"), MsgIcon::Error);
@@ -270,7 +281,8 @@ void RegisterWindow::onDelete() {
     removingRow_ = true;
     static_cast<RecordTableModelBase*>(grid_->model())->removeRowAt(row);
     removingRow_ = false;
-    onCursorMoved(cursorRow());
+    const QModelIndex current = grid_->currentIndex();
+    onCursorMoved(current.isValid() ? current.row() : -1);
 }
 
 void RegisterWindow::onSearch() {

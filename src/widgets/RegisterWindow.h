@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include "core/AppContext.h"
 #include "widgets/PagerBar.h"
 
 class QComboBox;
@@ -40,8 +41,9 @@ class RegisterWindow : public QDialog {
 
   protected:
     struct Texts {
-        QString deleted;       // "…删除成功！"
-        QString deleteFailed;  // "…删除失败！"
+        QString deleted;                          // "…删除成功！"
+        QString deleteFailed;                     // "…删除失败！"
+        QString deleteCaption = kDefaultCaption;  // the caption of the delete question
     };
     // The title is also the window's object name.
     RegisterWindow(AppContext& ctx, const QString& title, const Texts& texts, QWidget* parent);
@@ -104,10 +106,16 @@ class RegisterWindow : public QDialog {
     virtual void showPage() = 0;
 
     // ---- For the window.
+    // A cursor move while adding or modifying loads the row but keeps the
+    // mode (only its caption goes), as the customer and staff registers do;
+    // by default the move ends the mode.
+    void keepModeOnCursorMove() { keepModeOnMove_ = true; }
     EditMode editMode() const { return editMode_; }
     void setEditMode(EditMode mode);
     // The panel now shows what is stored (after a load or a successful save).
     void markClean();
+    // The row the panel was last loaded from, or -1: the row the focus
+    // alone made current is not it.
     int cursorRow() const;
     // Asks about unsaved work; true when the clerk may move on.
     bool confirmLeave();
@@ -122,6 +130,7 @@ class RegisterWindow : public QDialog {
     PagerBar* pager_ = nullptr;
     QComboBox* searchField_ = nullptr;
     QLineEdit* searchText_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
     QPushButton* newButton_ = nullptr;
     QLabel* modeLabel_ = nullptr;
 
@@ -135,6 +144,8 @@ class RegisterWindow : public QDialog {
     Texts texts_;
     EditMode editMode_ = EditMode::None;
     bool removingRow_ = false;  // the cursor moves while a row is removed
+    int shownRow_ = -1;         // the row the panel was loaded from
+    bool keepModeOnMove_ = false;
 };
 
 }  // namespace rs

@@ -55,22 +55,22 @@ void ListPagesTest::customerPages() {
         QVERIFY(tx.commit());
     }
     CustomerStore store(w.db());
-    const auto numbers = [](const CustomerPage& p) {
+    const auto numbers = [](const Result<CustomerPage>& p) {
         QList<qint64> r;
-        for (const CustomerRecord& c : p.customers) r << c.number;
+        for (const CustomerRecord& c : p->customers) r << c.number;
         return r;
     };
     const QList<qint64> all = seeded();
-    const CustomerPage first = store.page(CustomerFilter::All, QStringLiteral("1"));
-    QVERIFY(first.ok);
-    QCOMPARE(first.window.summary(), QStringLiteral("共有3页 共有448条数据 每页显示200条数据"));
+    const Result<CustomerPage> first = store.page(CustomerFilter::All, QStringLiteral("1"));
+    QVERIFY(first.ok());
+    QCOMPARE(first->window.summary(), QStringLiteral("共有3页 共有448条数据 每页显示200条数据"));
     QCOMPARE(numbers(first), all.mid(0, 200));
-    QCOMPARE(first.customers[0].name, QStringLiteral("客户1"));
+    QCOMPARE(first->customers[0].name, QStringLiteral("客户1"));
     QCOMPARE(numbers(store.page(CustomerFilter::All, QStringLiteral("2"))), all.mid(200, 200));
-    const CustomerPage last = store.page(CustomerFilter::All, QStringLiteral("3"));
+    const Result<CustomerPage> last = store.page(CustomerFilter::All, QStringLiteral("3"));
     QCOMPARE(numbers(last), all.mid(248, 200));
-    QCOMPARE(last.customers.first().number, 250);
-    QCOMPARE(last.customers.last().name, QStringLiteral("客户450"));
+    QCOMPARE(last->customers.first().number, 250);
+    QCOMPARE(last->customers.last().name, QStringLiteral("客户450"));
     QCOMPARE(numbers(store.page(CustomerFilter::All, QStringLiteral("9"))), all.mid(248, 200));
 }
 
@@ -89,11 +89,11 @@ void ListPagesTest::customerPagesOfOneSex() {
     QList<qint64> even;
     for (qint64 n = 2; n <= 900; n += 2) even << n;
     for (const auto& [page, from] : {std::pair{"1", 0}, std::pair{"2", 200}, std::pair{"3", 250}}) {
-        const CustomerPage p = store.page(CustomerFilter::Female, QString::fromUtf8(page));
-        QVERIFY(p.ok);
-        QCOMPARE(p.window.recordCount, 450);
+        const Result<CustomerPage> p = store.page(CustomerFilter::Female, QString::fromUtf8(page));
+        QVERIFY(p.ok());
+        QCOMPARE(p->window.recordCount, 450);
         QList<qint64> shown;
-        for (const CustomerRecord& c : p.customers) shown << c.number;
+        for (const CustomerRecord& c : p->customers) shown << c.number;
         QCOMPARE(shown, even.mid(from, 200));
     }
 }

@@ -11,7 +11,7 @@
 #include "Controls.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 
 namespace rs::test {
 
@@ -63,8 +63,8 @@ inline QString shownText(QWidget& w, const char16_t* name) {
 
 inline void press(QWidget& w, const char16_t* name) { child<QPushButton>(w, name)->click(); }
 
-inline TextTableModel* gridModel(QTableView* grid) {
-    return static_cast<TextTableModel*>(grid->model());
+inline RecordTableModelBase* gridModel(QTableView* grid) {
+    return static_cast<RecordTableModelBase*>(grid->model());
 }
 
 inline QStringList gridColumn(QTableView* grid, int column) {

@@ -19,9 +19,9 @@ void addRow(test::TestWorkspace& tw, const QString& number, const QDate& date, c
                 {number, date.toString("yyyy-MM-dd") + " 00:00:00", type, amount, kind, employee}));
 }
 
-QStringList numbers(const LedgerRows& rows) {
+QStringList numbers(const Result<QVector<LedgerRow>>& rows) {
     QStringList out;
-    for (const LedgerRow& r : rows.rows) out << r.number;
+    for (const LedgerRow& r : *rows) out << r.number;
     return out;
 }
 
@@ -42,9 +42,9 @@ class LedgerStoreTest : public QObject {
         addRow(tw, "b", QDate(2011, 2, 2), 0, 500.25);
         addRow(tw, "c", QDate(2011, 2, 3), 1, 2000.0);
         LedgerStore store(tw.db());
-        const LedgerRows rows = store.list(
+        const Result<QVector<LedgerRow>> rows = store.list(
             {LedgerKind::All, LedgerPeriod::Month, QDate(2011, 2, 17), QDate(2011, 2, 17)});
-        QCOMPARE(ledgerTitle(ledgerTotals(rows.rows)),
+        QCOMPARE(ledgerTitle(ledgerTotals((*rows))),
                  QStringLiteral("日常收支  收入合计:1500.5元 开支合计:2000元 纯利润:-499.5"));
     }
 
@@ -54,13 +54,13 @@ class LedgerStoreTest : public QObject {
         addRow(tw, "none", QDate(2011, 2, 1), QVariant(), 3);
         addRow(tw, "cut", QDate(2011, 2, 1), 0.9, 1);  // cut to 0: income
         LedgerStore store(tw.db());
-        const LedgerRows rows = store.list(
+        const Result<QVector<LedgerRow>> rows = store.list(
             {LedgerKind::All, LedgerPeriod::Month, QDate(2011, 2, 17), QDate(2011, 2, 17)});
-        QCOMPARE(rows.rows.size(), 3);
-        QCOMPARE(rows.rows[0].typeText(), QString());
-        QCOMPARE(rows.rows[1].typeText(), QString());
-        QCOMPARE(rows.rows[2].typeText(), QStringLiteral("收入"));
-        const LedgerTotals t = ledgerTotals(rows.rows);
+        QCOMPARE((*rows).size(), 3);
+        QCOMPARE((*rows)[0].typeText(), QString());
+        QCOMPARE((*rows)[1].typeText(), QString());
+        QCOMPARE((*rows)[2].typeText(), QStringLiteral("收入"));
+        const LedgerTotals t = ledgerTotals((*rows));
         QCOMPARE(t.income, 1.0);
         QCOMPARE(t.expense, 10.0);
     }
@@ -106,9 +106,9 @@ class LedgerStoreTest : public QObject {
         addRow(tw, "去年2月17日", QDate(2010, 2, 17), 1, 1);
         addRow(tw, "修去年12月", QDate(2010, 12, 31), 0, 1, "维修业务", "李四");
         LedgerStore store(tw.db());
-        const LedgerRows rows =
+        const Result<QVector<LedgerRow>> rows =
             store.list({LedgerKind(kind), LedgerPeriod(period), reference, QDate(2011, 2, 17)});
-        QVERIFY(rows.ok);
+        QVERIFY(rows.ok());
         QCOMPARE(numbers(rows), listed);
     }
 
@@ -162,26 +162,26 @@ class LedgerStoreTest : public QObject {
                      SalesStore::SaveResult::Saved);
         }
         LedgerStore store(tw.db());
-        const LedgerRows rows = store.list(
+        const Result<QVector<LedgerRow>> rows = store.list(
             {LedgerKind::SaleIncome, LedgerPeriod::Today, QDate(2011, 2, 17), QDate(2011, 2, 17)});
         QCOMPARE(numbers(rows), (QStringList{"RC-2011-2-17XS", "RC-2011-2-17XS"}));
-        QCOMPARE(rows.rows[1].incomeNumber, QStringLiteral("XS-2"));
+        QCOMPARE((*rows)[1].incomeNumber, QStringLiteral("XS-2"));
 
         LedgerEntry changed = entry(QStringLiteral("ignored"), 0, 9);
-        QVERIFY(store.change(rows.rows[1].id, changed));
+        QVERIFY(store.change((*rows)[1].id, changed));
         QCOMPARE(tw.scalar("SELECT group_concat(\"单据编号\" || ':' || \"金额\", ';') FROM "
                            "(SELECT * FROM \"日常收支\" ORDER BY \"编号\")")
                      .toString(),
                  QStringLiteral("RC-2011-2-17XS:2.0;RC-2011-2-17XS:9.0"));
 
-        QVERIFY(store.remove(rows.rows[0].id));
+        QVERIFY(store.remove((*rows)[0].id));
         QCOMPARE(numbers(store.list(
                      {LedgerKind::All, LedgerPeriod::Year, QDate(2011, 1, 1), QDate(2011, 2, 17)})),
                  QStringList{"RC-2011-2-17XS"});
-        QCOMPARE(store.find(rows.rows[1].id)->incomeNumber, QStringLiteral("XS-2"));
+        QCOMPARE(store.find((*rows)[1].id).value()->incomeNumber, QStringLiteral("XS-2"));
         // The row is gone: nothing to change or delete.
-        QVERIFY(!store.remove(rows.rows[0].id));
-        QVERIFY(!store.change(rows.rows[0].id, changed));
+        QVERIFY(!store.remove((*rows)[0].id));
+        QVERIFY(!store.change((*rows)[0].id, changed));
     }
 
     void anEmployeesRows() {
@@ -191,9 +191,10 @@ class LedgerStoreTest : public QObject {
         addRow(tw, "c", QDate(2011, 2, 2), 0, 1, "销售业务", "李四");
         QVERIFY(tw.exec("UPDATE \"日常收支\" SET \"是否结算\" = -1 WHERE \"单据编号\" = 'c'"));
         LedgerStore store(tw.db());
-        const LedgerRows rows = store.list(LedgerListRequest::employeeRows(QStringLiteral("李四")));
+        const Result<QVector<LedgerRow>> rows =
+            store.list(LedgerListRequest::employeeRows(QStringLiteral("李四")));
         QCOMPARE(numbers(rows), (QStringList{"a", "c"}));
-        QVERIFY(rows.rows[1].settled);
+        QVERIFY((*rows)[1].settled);
     }
 
     // The window's list reads keys and totals at once and the rows in
@@ -221,38 +222,38 @@ class LedgerStoreTest : public QObject {
         LedgerStore store(tw.db());
         const LedgerFilter february{LedgerKind::All, LedgerPeriod::Month, QDate(2011, 2, 17),
                                     QDate(2011, 2, 17)};
-        const LedgerRows whole = store.list(february);
-        const LedgerListing listing = store.listed(february);
-        QVERIFY(listing.rows);
-        QCOMPARE(listing.rows->size(), 300);
-        QCOMPARE(whole.rows.size(), 300);
+        const Result<QVector<LedgerRow>> whole = store.list(february);
+        const Result<LedgerListing> listing = store.listed(february);
+        QVERIFY(listing.ok());
+        QCOMPARE(listing->rows->size(), 300);
+        QCOMPARE((*whole).size(), 300);
         // Exact, not fuzzy: the sums run over the same values in the same order.
-        QVERIFY(listing.totals.income == ledgerTotals(whole.rows).income);
-        QVERIFY(listing.totals.expense == ledgerTotals(whole.rows).expense);
-        QCOMPARE(listing.totals.income, 33496.1);
-        QCOMPARE(listing.totals.expense, 13536.6);
+        QVERIFY(listing->totals.income == ledgerTotals((*whole)).income);
+        QVERIFY(listing->totals.expense == ledgerTotals((*whole)).expense);
+        QCOMPARE(listing->totals.income, 33496.1);
+        QCOMPARE(listing->totals.expense, 13536.6);
         // Blocks of 128 and a read across their boundary.
-        QVector<GridRow> shown = listing.rows->read(0, 128);
-        shown += listing.rows->read(128, 100);
-        shown += listing.rows->read(228, 128);
+        QVector<GridRow> shown = listing->rows->read(0, 128);
+        shown += listing->rows->read(128, 100);
+        shown += listing->rows->read(228, 128);
         QCOMPARE(shown.size(), 300);
         for (int i = 0; i < 300; ++i) {
-            QCOMPARE(shown[i].key, QVariant(whole.rows[i].id));
-            QCOMPARE(shown[i].cells, ledgerGridCells(whole.rows[i]));
+            QCOMPARE(shown[i].key, QVariant((*whole)[i].id));
+            QCOMPARE(shown[i].cells, ledgerGridCells((*whole)[i]));
         }
         QCOMPARE(shown[0].cells, (QStringList{"R0", "2011年2月1日", "支出", "", "12.5元", "",
                                               "维修业务", "李四", ""}));
         QCOMPARE(shown[19].cells[2], QString());
         QCOMPARE(shown[29].cells[2], QStringLiteral("收入"));
         QCOMPARE(shown[23].cells[4], QStringLiteral("12.5元"));
-        QCOMPARE(listing.rows->find(whole.rows[200].id), 200);
+        QCOMPARE(listing->rows->find((*whole)[200].id), 200);
 
         // An employee's rows, as the staff window asks for them.
-        const LedgerListing employee =
+        const Result<LedgerListing> employee =
             store.listed(LedgerListRequest::employeeRows(QStringLiteral("李四")));
-        QVERIFY(employee.rows);
-        QCOMPARE(employee.rows->size(), 300);
-        QVERIFY(employee.totals.income == listing.totals.income);
+        QVERIFY(employee.ok());
+        QCOMPARE(employee->rows->size(), 300);
+        QVERIFY(employee->totals.income == listing->totals.income);
     }
 };
 

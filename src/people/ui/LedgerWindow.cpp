@@ -21,13 +21,13 @@
 #include "core/Session.h"
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
+#include "people/ui/LedgerGridModel.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/GridExport.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintedForm.h"
 #include "widgets/UnsavedChanges.h"
-#include "people/ui/LedgerGridModel.h"
 
 namespace rs {
 
@@ -81,7 +81,7 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     resize(623, 486);
     unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
-    customer_->addItems(store_.customerNames());
+    customer_->addItems(store_.customerNames().value_or({}));
     customer_->setCurrentIndex(-1);
     customer_->setEditText(QString());
     setPanelEnabled(false);
@@ -297,15 +297,19 @@ LedgerFilter LedgerWindow::filter() const {
 
 void LedgerWindow::listByFilters() { showRows(store_.listed(filter())); }
 
-void LedgerWindow::showRows(const LedgerListing& listing) {
+void LedgerWindow::showRows(const Result<LedgerListing>& listing) {
     // A year of a long history is a hundred thousand rows: the grid reads
     // them in blocks as it shows them.
-    if (listing.rows)
-        model_->setSource(listing.rows);
-    else
-        model_->clearRows();
     chosenRow_ = -1;
-    setWindowTitle(ledgerTitle(listing.totals));
+    if (!listing) {
+        // A list that could not be read is never shown as an empty one.
+        model_->clearRows();
+        setWindowTitle(ledgerTitle({}));
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    model_->setSource(listing->rows);
+    setWindowTitle(ledgerTitle(listing->totals));
 }
 
 // ---- Entry panel ------------------------------------------------------------
@@ -326,7 +330,8 @@ void LedgerWindow::chooseFirstRow() {
 
 void LedgerWindow::showInPanel(int row) {
     if (row < 0) return;
-    const std::optional<LedgerRow> e = store_.find(model_->rowKey(row).toLongLong());
+    const std::optional<LedgerRow> e =
+        store_.find(model_->rowKey(row).toLongLong()).value_or(std::nullopt);
     if (!e) return;
     panelRow_ = e->id;
     number_->setText(e->number);
@@ -351,7 +356,7 @@ void LedgerWindow::add() {
     number_->clear();
     customer_->setEditText(QString());
     type_->setCurrentIndex(-1);
-    const std::optional<qint64> count = store_.rowCount();
+    const Result<qint64> count = store_.rowCount();
     number_->setText(count ? LedgerStore::proposedNumber(date_->date(), *count) : QString());
     number_->setReadOnly(false);
     mode_ = EditMode::Adding;
@@ -442,7 +447,7 @@ void LedgerWindow::saveChange() {
         setPanelEnabled(false);
         return;
     }
-    if (panelRow_ && store_.change(*panelRow_, *entry)) {
+    if (panelRow_ && store_.change(*panelRow_, *entry).ok()) {
         unsaved_->markClean();
         listByFilters();
         ctx_.message(QStringLiteral("修改成功"));
@@ -461,7 +466,7 @@ void LedgerWindow::remove() {
                      QStringLiteral("删除提示"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;
-    if (!store_.remove(model_->rowKey(row).toLongLong())) {
+    if (!store_.remove(model_->rowKey(row).toLongLong()).ok()) {
         ctx_.message(QStringLiteral("删除失败"));
         return;
     }

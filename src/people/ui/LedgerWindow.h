@@ -52,7 +52,7 @@ class LedgerWindow : public QDialog {
     void listByFilters();
     // A click on a filter lists again, once unsaved work is dealt with.
     void filterClicked();
-    void showRows(const LedgerListing& listing);
+    void showRows(const Result<LedgerListing>& listing);
     void chooseRow(int row);
     void chooseFirstRow();
     void showInPanel(int row);

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,34 +15,15 @@
 #include "core/db/TextForms.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
-#include "widgets/GridExport.h"
-#include "widgets/TextTableModel.h"
-#include "widgets/UnsavedChanges.h"
 #include "widgets/FormControls.h"
+#include "widgets/GridExport.h"
 
 namespace rs {
 
 namespace {
 
-enum Column {
-    ColNumber,
-    ColName,
-    ColAge,
-    ColSex,
-    ColTitle,
-    ColPhone,
-    ColMobile,
-    ColEmail,
-    ColEducation,
-    ColIdCard,
-    ColAddress,
-    ColRemark,
-};
+using E = const EmployeeRecord&;
 
-const QString kAddingText = QStringLiteral("您正在【添加】记录！添加完成点击【保存】即可。");
-const QString kModifyingText = QStringLiteral("您正在【修改】记录！修改完成点击【保存】即可。");
-const QString kNewCaption = QStringLiteral("新建");
-const QString kCancelCaption = QStringLiteral("取消");
 const QString kSuccessCaption = QStringLiteral("成功");
 const QString kErrorCaption = QStringLiteral("错误");
 
@@ -68,60 +48,49 @@ void selectPosition(QComboBox* box, int position) {
 
 StaffWindow::StaffWindow(AppContext& ctx, Session& session,
                          std::function<void(const QString&)> openLedgerForEmployee, QWidget* parent)
-    : QDialog(parent),
-      ctx_(ctx),
+    : RegisterWindow(
+          ctx, QStringLiteral("员工管理"),
+          {QStringLiteral("员工资料删除成功！"), QStringLiteral("员工资料删除失败！"), QString()},
+          parent),
       session_(session),
       store_(session.db()),
       payroll_(session.db(), session.pay, session.paths().settingsFile()),
       openLedgerForEmployee_(std::move(openLedgerForEmployee)) {
-    setObjectName(QStringLiteral("员工管理"));
-    setWindowTitle(QStringLiteral("员工管理"));
     resize(684, 598);
-    unsaved_ = new UnsavedChanges(ctx_, this);
+    keepModeOnCursorMove();
     buildControls();
     if (!session_.pay.settlementEnabled()) settleButton_->setEnabled(false);
-    displayBox_->setCurrentIndex(0);
-    titles_ = store_.titles();
+    const Result<QVector<JobTitle>> titles = store_.titles();
+    titles_ = titles.value_or({});
     for (const JobTitle& t : titles_) titleBox_->addItem(t.title, t.baseSalary);
     titleBox_->setCurrentIndex(-1);
-    listEmployees();
-    unsaved_->markClean();
+    showPage();
+    if (!titles) showReadFailed();
+    markClean();
     searchText_->setFocus();
-}
-
-void StaffWindow::reject() {
-    if (unsaved_->confirmLeave()) QDialog::reject();
 }
 
 void StaffWindow::buildControls() {
     auto* root = new QVBoxLayout(this);
 
-    // Display filter and search.
+    // Display filter and search, framed.
     auto* top = new QFrame(this);
     top->setObjectName(QStringLiteral("外形框2"));
     top->setFrameShape(QFrame::StyledPanel);
-    auto* topRow = new QHBoxLayout(top);
+    QHBoxLayout* topRow =
+        makeSearchRow(QStringLiteral("组_员工查找"),
+                      {QStringLiteral("员工编号"), QStringLiteral("姓名"), QStringLiteral("年龄"),
+                       QStringLiteral("手机"), QStringLiteral("电话"), QStringLiteral("电子邮件")},
+                      QStringLiteral("编_员工查找"), QStringLiteral("按_员工查找"));
+    top->setLayout(topRow);
     topRow->setContentsMargins(6, 3, 6, 3);
-    displayBox_ = new QComboBox(top);
-    displayBox_->setObjectName(QStringLiteral("组合框_员工显示"));
-    displayBox_->addItems({QStringLiteral("全部"), QStringLiteral("性别为\"女\""),
-                           QStringLiteral("性别为\"男\""), QStringLiteral("已结算工资"),
-                           QStringLiteral("未结算工资")});
-    searchField_ = new QComboBox(top);
-    searchField_->setObjectName(QStringLiteral("组_员工查找"));
-    searchField_->addItems({QStringLiteral("员工编号"), QStringLiteral("姓名"),
-                            QStringLiteral("年龄"), QStringLiteral("手机"), QStringLiteral("电话"),
-                            QStringLiteral("电子邮件")});
-    searchText_ = namedLineEdit(QStringLiteral("编_员工查找"), 0, top);
-    QPushButton* searchButton =
-        compactButton(QStringLiteral("按_员工查找"), QStringLiteral("开始"), top);
-    topRow->addWidget(new QLabel(QStringLiteral("显示条件"), top));
-    topRow->addWidget(displayBox_);
-    topRow->addStretch(1);
-    topRow->addWidget(new QLabel(QStringLiteral("查找"), top));
-    topRow->addWidget(searchField_);
-    topRow->addWidget(searchText_, 1);
-    topRow->addWidget(searchButton);
+    fitToCaption(searchButton_);
+    topRow->insertWidget(0, new QLabel(QStringLiteral("查找"), top));
+    displayBox_ = makeDisplayFilter(
+        topRow, QStringLiteral("组合框_员工显示"),
+        {QStringLiteral("全部"), QStringLiteral("性别为\"女\""), QStringLiteral("性别为\"男\""),
+         QStringLiteral("已结算工资"), QStringLiteral("未结算工资")});
+    topRow->insertWidget(0, new QLabel(QStringLiteral("显示条件"), top));
     root->addWidget(top);
 
     // The pay of the employee under the cursor, and the settlement.
@@ -141,68 +110,51 @@ void StaffWindow::buildControls() {
     payRow->addWidget(settleButton_);
     root->addWidget(payBar);
 
-    model_ = new TextTableModel(this);
-    model_->setHeaders({QStringLiteral("员工编号"), QStringLiteral("姓名"), QStringLiteral("年龄"),
-                        QStringLiteral("性别"), QStringLiteral("职务"), QStringLiteral("联系电话"),
-                        QStringLiteral("手机"), QStringLiteral("电子邮件"), QStringLiteral("学历"),
-                        QStringLiteral("身份证"), QStringLiteral("地址"), QStringLiteral("备注")});
-    for (int c : {ColAge, ColSex, ColEducation}) model_->setColumnAlignment(c, Qt::AlignCenter);
-    grid_ = new CursorTableView(this);
-    grid_->setObjectName(QStringLiteral("员工表格"));
-    grid_->setModel(model_);
-    grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {60, 64, 40, 40, 70, 90, 90, 110, 44, 140, 120};
-    for (int c = 0; c < 11; ++c) grid_->setColumnWidth(c, widths[c]);
-    root->addWidget(grid_, 1);
-    root->addWidget(buildPanel());
-
-    // The panel counts as changed only while an employee is being added or
-    // modified; only then can 保存 keep it.
-    unsaved_->watch({nameEdit_, sexBox_, ageEdit_, phoneEdit_, mobileEdit_, titleBox_, emailEdit_,
-                     educationBox_, idCardEdit_, addressEdit_, remarkEdit_});
-    unsaved_->setActiveWhen([this] { return editMode_ != EditMode::None; });
-    unsaved_->setSaveButton(saveButton_);
-    unsaved_->guard(grid_);
-    unsaved_->setDiscard([this] {
-        newButton_->setText(kNewCaption);
-        setEditMode(EditMode::None);
-        onCursorMoved(cursorRow());
+    // The lists are stored as positions; the grid shows their items.
+    model_ = new RecordTableModel<EmployeeRecord>(this);
+    using Column = RecordColumn<EmployeeRecord>;
+    model_->setColumns({
+        Column(QStringLiteral("员工编号"), [](E e) { return StaffStore::shownNumber(e.number); }),
+        Column(QStringLiteral("姓名"), [](E e) { return e.name; }),
+        Column(
+            QStringLiteral("年龄"), [](E e) { return e.age; }, Qt::AlignCenter),
+        Column(
+            QStringLiteral("性别"),
+            [](E e) { return e.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"); },
+            Qt::AlignCenter),
+        Column(QStringLiteral("职务"), [this](E e) { return titleText(e.title); }),
+        Column(QStringLiteral("联系电话"), [](E e) { return e.phone; }),
+        Column(QStringLiteral("手机"), [](E e) { return e.mobile; }),
+        Column(QStringLiteral("电子邮件"), [](E e) { return e.email; }),
+        Column(
+            QStringLiteral("学历"),
+            [](E e) { return itemAt(StaffStore::educationLevels(), e.education); },
+            Qt::AlignCenter),
+        Column(QStringLiteral("身份证"), [](E e) { return e.idCard; }),
+        Column(QStringLiteral("地址"), [](E e) { return e.address; }),
+        Column(QStringLiteral("备注"), [](E e) { return e.remark; }),
     });
+    makeGrid(QStringLiteral("员工表格"), model_, {60, 64, 40, 40, 70, 90, 90, 110, 44, 140, 120});
+    grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
+    root->addWidget(grid_, 1);
+    buildPanel();
 
     connect(displayBox_, &QComboBox::activated, this, [this] {
-        if (!unsaved_->confirmLeave()) {
+        if (!confirmLeave()) {
             displayBox_->setCurrentIndex(listedDisplay_);
             return;
         }
-        listEmployees();
+        showPage();
     });
-    connect(searchButton, &QPushButton::clicked, this, &StaffWindow::onSearch);
-    // Enter in the search text starts the search as 开始 does.
-    connect(searchText_, &QLineEdit::returnPressed, this, &StaffWindow::onSearch);
     connect(settleButton_, &QPushButton::clicked, this, &StaffWindow::onSettle);
-    connect(grid_, &CursorTableView::cursorMoved, this, &StaffWindow::onCursorMoved);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         onDoubleClicked(index.isValid() ? index.row() : -1);
     });
-    connect(newButton_, &QPushButton::clicked, this, &StaffWindow::onNewOrCancel);
-    connect(modifyButton_, &QPushButton::clicked, this, &StaffWindow::onModify);
-    connect(saveButton_, &QPushButton::clicked, this, &StaffWindow::onSave);
-    connect(deleteButton_, &QPushButton::clicked, this, &StaffWindow::onDelete);
-    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QWidget* StaffWindow::buildPanel() {
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("外形框1"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* form = new QGridLayout(panel);
-    form->setContentsMargins(8, 6, 8, 6);
+void StaffWindow::buildPanel() {
+    QGridLayout* form = makePanel(QStringLiteral("外形框1"));
+    QWidget* panel = form->parentWidget();
 
     numberEdit_ = namedLineEdit(QStringLiteral("编_员工编号"), 0, panel);
     numberEdit_->setReadOnly(true);
@@ -222,85 +174,61 @@ QWidget* StaffWindow::buildPanel() {
     addressEdit_ = namedLineEdit(QStringLiteral("编_地址"), 250, panel);
     remarkEdit_ = namedLineEdit(QStringLiteral("编_备注"), 250, panel);
 
-    auto add = [&](int row, int column, const QString& label, QWidget* field, int span = 1) {
-        form->addWidget(fieldLabel(label, panel), row, column);
+    auto label = [panel](const QString& text) { return fieldLabel(text, panel); };
+    placeFields(form,
+                {{label(QStringLiteral("员工编号")), numberEdit_},
+                 {label(QStringLiteral("姓    名")), nameEdit_},
+                 {label(QStringLiteral("性    别")), sexBox_},
+                 {label(QStringLiteral("年    龄")), ageEdit_},
+                 {label(QStringLiteral("联系电话")), phoneEdit_},
+                 {label(QStringLiteral("手    机")), mobileEdit_},
+                 {label(QStringLiteral("职    务")), titleBox_},
+                 {label(QStringLiteral("学    历")), educationBox_}},
+                4);
+    auto wide = [&](int row, int column, const QString& text, QWidget* field, int span) {
+        form->addWidget(label(text), row, column);
         form->addWidget(field, row, column + 1, 1, span);
     };
-    add(0, 0, QStringLiteral("员工编号"), numberEdit_);
-    add(0, 2, QStringLiteral("姓    名"), nameEdit_);
-    add(0, 4, QStringLiteral("性    别"), sexBox_);
-    add(0, 6, QStringLiteral("年    龄"), ageEdit_);
-    add(1, 0, QStringLiteral("联系电话"), phoneEdit_);
-    add(1, 2, QStringLiteral("手    机"), mobileEdit_);
-    add(1, 4, QStringLiteral("职    务"), titleBox_);
-    add(1, 6, QStringLiteral("学    历"), educationBox_);
-    add(2, 0, QStringLiteral("电子邮件"), emailEdit_, 3);
-    add(2, 4, QStringLiteral("身 份 证"), idCardEdit_, 3);
-    add(3, 0, QStringLiteral("地    址"), addressEdit_, 7);
-    add(4, 0, QStringLiteral("备    注"), remarkEdit_, 7);
-    for (int c : {1, 3, 5, 7}) form->setColumnStretch(c, 1);
+    wide(2, 0, QStringLiteral("电子邮件"), emailEdit_, 3);
+    wide(2, 4, QStringLiteral("身 份 证"), idCardEdit_, 3);
+    wide(3, 0, QStringLiteral("地    址"), addressEdit_, 7);
+    wide(4, 0, QStringLiteral("备    注"), remarkEdit_, 7);
 
-    auto* actions = new QHBoxLayout;
-    modeLabel_ = new QLabel(panel);
-    modeLabel_->setObjectName(QStringLiteral("标签_操作"));
-    modeLabel_->setTextFormat(Qt::PlainText);
-    modeLabel_->setStyleSheet(QStringLiteral("color: red;"));
-    actions->addWidget(modeLabel_, 1);
-    auto actionButton = [&](const QString& name, const QString& text) {
-        QPushButton* b = compactButton(name, text, panel);
-        actions->addWidget(b);
-        return b;
-    };
-    newButton_ = actionButton(QStringLiteral("按钮_新建"), kNewCaption);
-    modifyButton_ = actionButton(QStringLiteral("按钮_修改"), QStringLiteral("修改"));
-    saveButton_ = actionButton(QStringLiteral("按钮_保存"), QStringLiteral("保存"));
-    deleteButton_ = actionButton(QStringLiteral("按钮_删除"), QStringLiteral("删除"));
-    // The staff listed (the filter or the search), as the grid shows them.
-    actions->addWidget(new ExportButton(
-        ctx_, QStringLiteral("员工管理"), [this] { return gridExportSource(*model_, {}); }, panel));
-    closeButton_ = actionButton(QStringLiteral("按钮_关闭"), QStringLiteral("关闭"));
+    QHBoxLayout* actions = makeActions(panel);
+    // The staff listed (the filter or the search), as the grid shows them;
+    // the button sits in front of 关闭.
+    actions->insertWidget(actions->count() - 1,
+                          new ExportButton(
+                              ctx_, QStringLiteral("员工管理"),
+                              [this] { return gridExportSource(*model_, {}); }, panel));
     form->addLayout(actions, 5, 0, 1, 8);
-    return panel;
+    layout()->addWidget(panel);
+
+    // The panel counts as changed only while an employee is being added or
+    // modified; only then can 保存 keep it.
+    watchEditors({nameEdit_, sexBox_, ageEdit_, phoneEdit_, mobileEdit_, titleBox_, emailEdit_,
+                  educationBox_, idCardEdit_, addressEdit_, remarkEdit_});
 }
+
+QString StaffWindow::titleText(int position) const {
+    return position >= 0 && position < titles_.size() ? titles_[position].title : QString();
+}
+
+Payee StaffWindow::payeeOf(const EmployeeRecord& e) const { return {e.name, titleText(e.title)}; }
 
 void StaffWindow::showEmployees(const QVector<EmployeeRecord>& employees) {
-    QStringList titleTexts;
-    for (const JobTitle& t : titles_) titleTexts << t.title;
-    const QStringList education = StaffStore::educationLevels();
-    QVector<TextTableModel::Row> rows;
-    rows.reserve(employees.size());
-    for (const EmployeeRecord& e : employees) {
-        TextTableModel::Row r;
-        r.cells = QStringList{StaffStore::shownNumber(e.number),
-                              e.name,
-                              e.age,
-                              e.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"),
-                              itemAt(titleTexts, e.title),
-                              e.phone,
-                              e.mobile,
-                              e.email,
-                              itemAt(education, e.education),
-                              e.idCard,
-                              e.address,
-                              e.remark};
-        r.key = e.number;
-        rows.push_back(std::move(r));
-    }
-    model_->setRows(std::move(rows));
-    cursorRow_ = -1;
+    model_->setRecords(employees, [](E e) { return QVariant(e.number); });
 }
 
-void StaffWindow::listEmployees() {
+void StaffWindow::showPage() {
     const auto filter = StaffFilter(std::clamp(displayBox_->currentIndex(), 0, 4));
     listedDisplay_ = int(filter);
-    showEmployees(store_.list(filter).employees);
+    showListed(store_.list(filter));
 }
 
-void StaffWindow::setEditMode(EditMode mode) {
-    editMode_ = mode;
-    modeLabel_->setText(mode == EditMode::Adding      ? kAddingText
-                        : mode == EditMode::Modifying ? kModifyingText
-                                                      : QString());
+void StaffWindow::showListed(const Result<QVector<EmployeeRecord>>& employees) {
+    showEmployees(employees.value_or({}));
+    if (!employees) showReadFailed();
 }
 
 void StaffWindow::clearTextFields() {
@@ -314,14 +242,8 @@ void StaffWindow::deselectLists() {
 }
 
 void StaffWindow::showNextNumber() {
-    const std::optional<qint64> next = store_.nextNumber();
+    const Result<qint64> next = store_.nextNumber();
     numberEdit_->setText(next ? StaffStore::shownNumber(*next) : QString());
-}
-
-void StaffWindow::showPay(int row) {
-    const Payee payee{model_->cellText(row, ColName), model_->cellText(row, ColTitle)};
-    const std::optional<PayBreakdown> pay = payroll_.pay(payee, titles_);
-    payLabel_->setText(pay ? Payroll::payText(payee.name, *pay) : QString());
 }
 
 EmployeeRecord StaffWindow::employeeFromFields(qint64 number) const {
@@ -341,19 +263,13 @@ EmployeeRecord StaffWindow::employeeFromFields(qint64 number) const {
     return e;
 }
 
-int StaffWindow::cursorRow() const { return cursorRow_ < model_->rowCount() ? cursorRow_ : -1; }
-
-void StaffWindow::onCursorMoved(int row) {
-    cursorRow_ = row;
-    modeLabel_->clear();
-    const std::optional<qint64> number =
-        row >= 0 ? StaffStore::numberFromShown(model_->cellText(row, ColNumber)) : std::nullopt;
-    const std::optional<EmployeeRecord> e = number ? store_.find(*number) : std::nullopt;
+void StaffWindow::showRow(int row) {
+    // The panel shows the employee as stored now, not as the list read it.
+    const EmployeeRecord* listed = model_->record(row);
+    const std::optional<EmployeeRecord> e =
+        listed ? store_.find(listed->number).value_or(std::nullopt) : std::nullopt;
     if (!e) {
-        numberEdit_->clear();
-        clearTextFields();
-        deselectLists();
-        unsaved_->markClean();
+        clearPanel();
         return;
     }
     numberEdit_->setText(StaffStore::shownNumber(e->number));
@@ -368,48 +284,37 @@ void StaffWindow::onCursorMoved(int row) {
     emailEdit_->setText(e->email);
     addressEdit_->setText(e->address);
     remarkEdit_->setText(e->remark);
-    if (session_.pay.settlementEnabled()) showPay(row);
-    unsaved_->markClean();
+    if (!session_.pay.settlementEnabled()) return;
+    const Payee payee = payeeOf(*listed);
+    const Result<PayBreakdown> pay = payroll_.pay(payee, titles_);
+    payLabel_->setText(pay ? Payroll::payText(payee.name, *pay) : QString());
 }
 
-void StaffWindow::onNewOrCancel() {
-    if (newButton_->text() == kCancelCaption) {
-        newButton_->setText(kNewCaption);
-        setEditMode(EditMode::None);
-        numberEdit_->clear();
-    } else {
-        newButton_->setText(kCancelCaption);
-        setEditMode(EditMode::Adding);
-        showNextNumber();
-    }
+void StaffWindow::clearPanel() {
+    numberEdit_->clear();
     clearTextFields();
     deselectLists();
-    unsaved_->markClean();
 }
 
-void StaffWindow::onModify() {
-    if (cursorRow() < 0) return;
-    setEditMode(EditMode::Modifying);
+void StaffWindow::startAdding() {
+    showNextNumber();
+    clearTextFields();
+    deselectLists();
 }
 
-void StaffWindow::onSave() {
-    if (editMode_ == EditMode::None) return;
-    if (isBlank(nameEdit_->text())) {
-        ctx_.message(QStringLiteral("请输入姓名！"));
-        nameEdit_->setFocus();
-        return;
-    }
+void StaffWindow::save(EditMode mode) {
+    if (!filled({{nameEdit_, nameEdit_->text(), QStringLiteral("请输入姓名！")}})) return;
     const std::optional<qint64> number = StaffStore::numberFromShown(numberEdit_->text());
-    if (editMode_ == EditMode::Adding) {
-        if (number && store_.add(employeeFromFields(*number))) {
+    if (mode == EditMode::Adding) {
+        if (number && store_.add(employeeFromFields(*number)).ok()) {
             // Stay in adding mode, ready for the next employee.
             clearTextFields();
             deselectLists();
             showNextNumber();
-            unsaved_->markClean();
+            markClean();
             ctx_.message(QStringLiteral("员工资料添加成功！"), kSuccessCaption);
             displayBox_->setCurrentIndex(0);
-            listEmployees();
+            showPage();
         } else {
             ctx_.message(QStringLiteral("员工资料添加失败！"), kErrorCaption, MsgIcon::Error);
             setEditMode(EditMode::None);
@@ -418,49 +323,26 @@ void StaffWindow::onSave() {
         }
         return;
     }
-    const bool changed = number && store_.change(employeeFromFields(*number));
+    const bool changed = number && store_.change(employeeFromFields(*number)).ok();
     setEditMode(EditMode::None);
-    if (changed) {
-        unsaved_->markClean();
-        ctx_.message(QStringLiteral("员工资料修改成功！"), kSuccessCaption);
-        displayBox_->setCurrentIndex(0);
-        listEmployees();
-    } else {
+    if (!changed) {
         ctx_.message(QStringLiteral("员工资料修改失败！"), kErrorCaption, MsgIcon::Error);
+        return;
     }
+    markClean();
+    ctx_.message(QStringLiteral("员工资料修改成功！"), kSuccessCaption);
+    displayBox_->setCurrentIndex(0);
+    showPage();
 }
 
-void StaffWindow::onDelete() {
-    const int row = cursorRow();
-    if (row < 0) {
-        ctx_.message(QStringLiteral("请选择一条要删除的记录"), kErrorCaption, MsgIcon::Error);
-        return;
-    }
-    const QString shown = model_->cellText(row, ColNumber);
-    if (ctx_.message(QStringLiteral("你确定要删除") + shown + QStringLiteral("这条数据吗？"),
-                     QString(), MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
-        return;
-    const std::optional<qint64> number = StaffStore::numberFromShown(shown);
-    if (!number || !store_.remove(*number)) {
-        ctx_.message(QStringLiteral("员工资料删除失败！"), kErrorCaption, MsgIcon::Error);
-        return;
-    }
-    // The cursor moves to a neighbouring row, and the panel follows it.
-    model_->removeRowAt(row);
-    const QModelIndex current = grid_->currentIndex();
-    cursorRow_ = current.isValid() ? current.row() : -1;
-    ctx_.message(QStringLiteral("员工资料删除成功！"), kSuccessCaption);
+QString StaffWindow::deleteName(int row) const {
+    return StaffStore::shownNumber(model_->record(row)->number);
 }
 
-void StaffWindow::onSearch() {
-    if (searchText_->text().isEmpty()) {
-        ctx_.message(QStringLiteral("搜索条件不能为空！"));
-        searchText_->setFocus();
-        return;
-    }
-    if (!unsaved_->confirmLeave()) return;
-    const auto field = StaffSearchField(std::clamp(searchField_->currentIndex(), 0, 5));
-    showEmployees(store_.search(field, searchText_->text()).employees);
+bool StaffWindow::removeRecord(int row) { return store_.remove(model_->record(row)->number).ok(); }
+
+void StaffWindow::search(int field, const QString& text) {
+    showListed(store_.search(StaffSearchField(std::clamp(field, 0, 5)), text));
 }
 
 void StaffWindow::onSettle() {
@@ -480,8 +362,7 @@ void StaffWindow::onSettle() {
         return;
     // Everyone the grid lists now, under its filter or search.
     QVector<Payee> payees;
-    for (int r = 0; r < model_->rowCount(); ++r)
-        payees.push_back({model_->cellText(r, ColName), model_->cellText(r, ColTitle)});
+    for (int r = 0; r < model_->rowCount(); ++r) payees.push_back(payeeOf(*model_->record(r)));
     switch (payroll_.settle(payees, titles_, ctx_.now()).outcome) {
         case Payroll::Outcome::Settled:
             ctx_.message(QStringLiteral("结算完毕！"));
@@ -502,9 +383,9 @@ void StaffWindow::onSettle() {
 }
 
 void StaffWindow::onDoubleClicked(int row) {
-    if (row < 0 || row >= model_->rowCount()) return;
-    if (session_.forbidden(Permission::Ledger) || !openLedgerForEmployee_) return;
-    openLedgerForEmployee_(model_->cellText(row, ColName));
+    const EmployeeRecord* e = model_->record(row);
+    if (!e || session_.forbidden(Permission::Ledger) || !openLedgerForEmployee_) return;
+    openLedgerForEmployee_(e->name);
 }
 
 }  // namespace rs

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -9,6 +8,8 @@
 #include "people/JobTitle.h"
 #include "people/Payroll.h"
 #include "people/StaffStore.h"
+#include "widgets/RecordTableModel.h"
+#include "widgets/RegisterWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -17,16 +18,12 @@ class QPushButton;
 
 namespace rs {
 
-class AppContext;
 struct Session;
-class TextTableModel;
-class CursorTableView;
-class UnsavedChanges;
 
 // 员工管理: the staff register with its filter, search and editor, the pay due
 // to the employee under the cursor, the settlement of everyone listed
 // (全部发放工资), and the ledger rows credited to an employee on a double click.
-class StaffWindow : public QDialog {
+class StaffWindow : public RegisterWindow {
     Q_OBJECT
   public:
     // openLedgerForEmployee opens the ledger listing every row credited to the
@@ -35,51 +32,42 @@ class StaffWindow : public QDialog {
                 std::function<void(const QString& employeeName)> openLedgerForEmployee = {},
                 QWidget* parent = nullptr);
 
-    // Closing asks first when an employee being added or modified is unsaved.
-    void reject() override;
-
   private:
-    enum class EditMode { None, Adding, Modifying };
-
     void buildControls();
-    QWidget* buildPanel();
-    void listEmployees();
+    void buildPanel();
     void showEmployees(const QVector<EmployeeRecord>& employees);
-    void setEditMode(EditMode mode);
+    // The list read, or an empty grid and the read-failed message.
+    void showListed(const Result<QVector<EmployeeRecord>>& employees);
     void clearTextFields();
     void deselectLists();
     void showNextNumber();
-    void showPay(int row);
+    QString titleText(int position) const;
+    Payee payeeOf(const EmployeeRecord& e) const;
     EmployeeRecord employeeFromFields(qint64 number) const;
-
-    // The row the panel was last loaded from, or -1.
-    int cursorRow() const;
-    void onCursorMoved(int row);
-    void onNewOrCancel();
-    void onModify();
-    void onSave();
-    void onDelete();
-    void onSearch();
     void onSettle();
     void onDoubleClicked(int row);
 
-    AppContext& ctx_;
+    void showRow(int row) override;
+    void clearPanel() override;
+    void startAdding() override;
+    void save(EditMode mode) override;
+    QString deleteName(int row) const override;
+    bool removeRecord(int row) override;
+    void search(int field, const QString& text) override;
+    // Lists the employees the display filter selects (the list has no pages).
+    void showPage() override;
+
     Session& session_;
     StaffStore store_;
     Payroll payroll_;
     std::function<void(const QString&)> openLedgerForEmployee_;
     QVector<JobTitle> titles_;  // read once, when the window opens
-    EditMode editMode_ = EditMode::None;
-    int cursorRow_ = -1;
+    int listedDisplay_ = 0;     // the filter of the listed employees
 
-    TextTableModel* model_ = nullptr;
-    CursorTableView* grid_ = nullptr;
+    RecordTableModel<EmployeeRecord>* model_ = nullptr;
     QComboBox* displayBox_ = nullptr;
-    QComboBox* searchField_ = nullptr;
-    QLineEdit* searchText_ = nullptr;
     QLabel* payLabel_ = nullptr;
     QPushButton* settleButton_ = nullptr;
-    QLabel* modeLabel_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;
     QComboBox* sexBox_ = nullptr;
@@ -92,13 +80,6 @@ class StaffWindow : public QDialog {
     QLineEdit* idCardEdit_ = nullptr;
     QLineEdit* addressEdit_ = nullptr;
     QLineEdit* remarkEdit_ = nullptr;
-    QPushButton* newButton_ = nullptr;
-    QPushButton* modifyButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
-    QPushButton* closeButton_ = nullptr;
-    UnsavedChanges* unsaved_ = nullptr;
-    int listedDisplay_ = 0;  // the filter of the listed employees
 };
 
 }  // namespace rs

@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, with a
+# throwaway PostgreSQL cluster for the tests of the server backend.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
+
+# The PostgreSQL tests skip without a cluster; here one is always there, so
+# a cluster that cannot start fails the run instead of skipping them.
+if ! cluster="$(scripts/pg-cluster.sh start)"; then
+  echo "test.sh: the PostgreSQL test cluster did not start" >&2
+  exit 1
+fi
+eval "$cluster"
+trap 'scripts/pg-cluster.sh stop "$RS_TEST_PG_DIR"' EXIT
+echo "PostgreSQL test cluster: $RS_TEST_PG_HOST (user $RS_TEST_PG_USER)"
+
 cd build && ctest --output-on-failure "$@"

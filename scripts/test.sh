@@ -9,12 +9,14 @@ cmake --build build
 
 # The PostgreSQL tests skip without a cluster; here one is always there, so
 # a cluster that cannot start fails the run instead of skipping them.
-if ! cluster="$(scripts/pg-cluster.sh start)"; then
+cluster_script="$PWD/scripts/pg-cluster.sh"
+if ! cluster="$("$cluster_script" start)"; then
   echo "test.sh: the PostgreSQL test cluster did not start" >&2
   exit 1
 fi
 eval "$cluster"
-trap 'scripts/pg-cluster.sh stop "$RS_TEST_PG_DIR"' EXIT
+# Stopped however the run ends; the exit status stays that of the tests.
+trap 'status=$?; "$cluster_script" stop "$RS_TEST_PG_DIR" || true; exit $status' EXIT
 echo "PostgreSQL test cluster: $RS_TEST_PG_HOST (user $RS_TEST_PG_USER)"
 
 cd build && ctest --output-on-failure "$@"

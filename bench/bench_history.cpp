@@ -31,15 +31,15 @@
 
 #include "FakeContext.h"
 #include "HistoryGenerator.h"
+#include "app/Dashboard.h"
+#include "app/MainWindow.h"
 #include "core/AppPaths.h"
 #include "core/Backup.h"
-#include "app/Dashboard.h"
 #include "core/DataFolder.h"
 #include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
-#include "app/MainWindow.h"
 #include "jobs/FollowUpStore.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/JobStore.h"
@@ -409,8 +409,9 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                      QStringLiteral("≤ 25"),
                      [&](const QString& page) { jobs.page(c.filter, page); });
     }
-    measurePages(db, QStringLiteral("parts page"), parts.page(QStringLiteral("1")).window.pageCount,
-                 QStringLiteral("≤ 25"), [&](const QString& page) { parts.page(page); });
+    measurePages(db, QStringLiteral("parts page"),
+                 parts.page(QStringLiteral("1"))->window.pageCount, QStringLiteral("≤ 25"),
+                 [&](const QString& page) { (void)parts.page(page); });
     CustomerStore customers(db);
     measurePages(db, QStringLiteral("customers page"),
                  customers.page(CustomerFilter::All, QStringLiteral("1")).window.pageCount,
@@ -422,8 +423,8 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                  [&](const QString& page) { customers.page(CustomerFilter::Male, page); });
     SalesStore sales(db);
     measurePages(db, QStringLiteral("sales documents page"),
-                 sales.page(QStringLiteral("1")).window.pageCount, QStringLiteral("≤ 25"),
-                 [&](const QString& page) { sales.page(page); });
+                 sales.page(QStringLiteral("1"))->window.pageCount, QStringLiteral("≤ 25"),
+                 [&](const QString& page) { (void)sales.page(page); });
     FollowUpStore followUps(db);
     measurePages(db, QStringLiteral("follow-up list (finished jobs) page"),
                  followUps.page(QStringLiteral("1")).window.pageCount, QStringLiteral("≤ 25"),
@@ -536,7 +537,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
         struct SaleCase {
             QString name;
             QString goal;
-            std::function<SaleList()> list;
+            std::function<rs::Result<SaleList>()> list;
         };
         for (const SaleCase& c :
              {SaleCase{QStringLiteral("sales list 赊账 (on credit)"), QStringLiteral("≤ 200"),
@@ -549,14 +550,15 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                        [&] { return sales.numberContains(document.mid(3, 8)); }},
               SaleCase{QStringLiteral("sales search number, 2 characters"), QStringLiteral("≤ 200"),
                        [&] { return sales.numberContains(QStringLiteral("12")); }}}) {
-            const qsizetype n = c.list().rows.size();
+            const qsizetype n = c.list().value_or(SaleList{}).rows.size();
             measure(
-                db, c.name, c.goal, [&] { c.list(); }, 5, QStringLiteral("%1 documents").arg(n));
+                db, c.name, c.goal, [&] { (void)c.list(); }, 5,
+                QStringLiteral("%1 documents").arg(n));
         }
         measure(db, QStringLiteral("select a sales document (its lines)"), QStringLiteral("≤ 10"),
                 [&] {
-                    sales.document(document);
-                    sales.lines(document);
+                    (void)sales.document(document);
+                    (void)sales.lines(document);
                 });
     }
     {
@@ -622,7 +624,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
         struct PartCase {
             QString name;
             QString goal;
-            std::function<PartRows()> list;
+            std::function<rs::Result<PartRows>()> list;
         };
         for (const PartCase& c :
              {PartCase{QStringLiteral("parts list 库存不足 (low stock)"), QStringLiteral("≤ 200"),
@@ -632,9 +634,9 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
               PartCase{QStringLiteral("parts search number PJ-4321"), QStringLiteral("≤ 100"), [&] {
                            return parts.search(PartSearchField::Number, QStringLiteral("PJ-4321"));
                        }}}) {
-            const qsizetype n = c.list().parts.size();
+            const qsizetype n = c.list().value_or(PartRows{}).parts.size();
             measure(
-                db, c.name, c.goal, [&] { c.list(); }, 5, QStringLiteral("%1 parts").arg(n));
+                db, c.name, c.goal, [&] { (void)c.list(); }, 5, QStringLiteral("%1 parts").arg(n));
         }
     }
     {

@@ -1,8 +1,7 @@
 #include "stock/CatalogueStore.h"
 
-#include <QSqlQuery>
-
 #include "core/db/Database.h"
+#include "stock/TextColumn.h"
 
 namespace rs {
 
@@ -15,54 +14,53 @@ QString CatalogueStore::modelsTable() const {
                                          : QStringLiteral("\"家电型号\"");
 }
 
-std::optional<QStringList> CatalogueStore::column(const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = db_.query(sql, binds);
-    if (!q.isActive()) return std::nullopt;
-    QStringList out;
-    while (q.next()) out << q.value(0).toString();
-    return out;
+Result<void> CatalogueStore::run(const QString& sql, const QVariantList& binds, int* changed) {
+    if (!db_.exec(sql, binds, changed)) return db_.lastFailure();
+    if (changed && *changed == 0) return fail(QStringLiteral("no such catalogue entry"));
+    return {};
 }
 
-std::optional<QStringList> CatalogueStore::names() {
-    return column(QStringLiteral("SELECT \"名称\" FROM %1 ORDER BY rowid").arg(namesTable()));
+Result<QStringList> CatalogueStore::names() {
+    return readTexts(db_,
+                     QStringLiteral("SELECT \"名称\" FROM %1 ORDER BY rowid").arg(namesTable()));
 }
 
-std::optional<QStringList> CatalogueStore::models(const QString& name) {
-    return column(QStringLiteral("SELECT \"型号\" FROM %1 WHERE \"名称\" = ? ORDER BY rowid")
-                      .arg(modelsTable()),
-                  {name});
+Result<QStringList> CatalogueStore::models(const QString& name) {
+    return readTexts(db_,
+                     QStringLiteral("SELECT \"型号\" FROM %1 WHERE \"名称\" = ? ORDER BY rowid")
+                         .arg(modelsTable()),
+                     {name});
 }
 
-bool CatalogueStore::addName(const QString& name) {
-    return db_.exec(QStringLiteral("INSERT INTO %1 (\"名称\") VALUES (?)").arg(namesTable()),
-                    {name});
+Result<void> CatalogueStore::addName(const QString& name) {
+    return run(QStringLiteral("INSERT INTO %1 (\"名称\") VALUES (?)").arg(namesTable()), {name});
 }
 
-bool CatalogueStore::removeName(const QString& name) {
+Result<void> CatalogueStore::removeName(const QString& name) {
     Transaction tx(db_, "catalogue name removal");
-    if (!tx.active()) return false;
+    if (!tx.active()) return db_.lastFailure();
     int removed = 0;
-    if (!db_.exec(QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ?").arg(namesTable()), {name},
-                  &removed) ||
-        removed == 0)
-        return false;
-    if (!db_.exec(QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ?").arg(modelsTable()), {name}))
-        return false;
-    return tx.commit();
+    const Result<void> removedName = run(
+        QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ?").arg(namesTable()), {name}, &removed);
+    if (!removedName) return removedName;
+    const Result<void> models =
+        run(QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ?").arg(modelsTable()), {name});
+    if (!models) return models;
+    if (!tx.commit()) return db_.lastFailure();
+    return {};
 }
 
-bool CatalogueStore::addModel(const QString& name, const QString& model) {
-    return db_.exec(
+Result<void> CatalogueStore::addModel(const QString& name, const QString& model) {
+    return run(
         QStringLiteral("INSERT INTO %1 (\"名称\", \"型号\") VALUES (?, ?)").arg(modelsTable()),
         {name, model});
 }
 
-bool CatalogueStore::removeModel(const QString& name, const QString& model) {
+Result<void> CatalogueStore::removeModel(const QString& name, const QString& model) {
     int removed = 0;
-    return db_.exec(QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ? AND \"型号\" = ?")
-                        .arg(modelsTable()),
-                    {name, model}, &removed) &&
-           removed > 0;
+    return run(
+        QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ? AND \"型号\" = ?").arg(modelsTable()),
+        {name, model}, &removed);
 }
 
 }  // namespace rs

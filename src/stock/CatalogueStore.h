@@ -2,7 +2,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+
+#include "core/db/Result.h"
 
 namespace rs {
 
@@ -20,25 +21,26 @@ class CatalogueStore {
   public:
     CatalogueStore(Database& db, CatalogueKind kind) : db_(db), kind_(kind) {}
 
-    // The names in table order; nothing when the query fails.
-    std::optional<QStringList> names();
-    // The models of one name in table order; nothing when the query fails.
-    std::optional<QStringList> models(const QString& name);
+    // The names in table order.
+    Result<QStringList> names();
+    // The models of one name in table order.
+    Result<QStringList> models(const QString& name);
 
-    // The text is stored as given. False when the database refused it.
-    bool addName(const QString& name);
-    // Deletes the name and all its models in one transaction; false, with
-    // nothing deleted, when it failed or there is no such name.
-    bool removeName(const QString& name);
-    bool addModel(const QString& name, const QString& model);
+    // The text is stored as given. A failure when the database refused it.
+    Result<void> addName(const QString& name);
+    // Deletes the name and all its models in one transaction; a failure,
+    // with nothing deleted, when it failed or there is no such name.
+    Result<void> removeName(const QString& name);
+    Result<void> addModel(const QString& name, const QString& model);
     // Deletes the model under this name only (the same model text under
-    // another name stays); false when it failed or there was no such model.
-    bool removeModel(const QString& name, const QString& model);
+    // another name stays); a failure when it failed or there was no such
+    // model.
+    Result<void> removeModel(const QString& name, const QString& model);
 
   private:
     QString namesTable() const;
     QString modelsTable() const;
-    std::optional<QStringList> column(const QString& sql, const QVariantList& binds = {});
+    Result<void> run(const QString& sql, const QVariantList& binds, int* changed = nullptr);
 
     Database& db_;
     CatalogueKind kind_;

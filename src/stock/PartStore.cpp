@@ -7,13 +7,14 @@
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "stock/TextColumn.h"
 
 namespace rs {
 
-std::optional<qint64> PartStore::lowStockCount() {
+Result<qint64> PartStore::lowStockCount() {
     const auto v =
         db_.scalar(QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"警戒线\" > \"数量\""));
-    if (!v) return std::nullopt;
+    if (!v) return db_.lastFailure();
     return v->toLongLong();
 }
 
@@ -56,44 +57,44 @@ std::optional<qint64> PartStore::numberFromShown(const QString& shown) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-PartRows PartStore::readAll(const ListQuery& query) {
+Result<PartRows> PartStore::readAll(const ListQuery& query) {
     PartRows r;
     QSqlQuery q = fetchAll(db_, query);
-    if (!q.isActive()) return r;
+    if (!q.isActive()) return db_.lastFailure();
     while (q.next()) {
         r.parts.push_back(readPart(q));
         r.purchaseValue += r.parts.back().purchaseValue();
     }
     // A damaged page ends the walk with an error, not with the last row.
-    r.ok = !q.lastError().isValid();
+    if (q.lastError().isValid()) return fail(q.lastError().text());
     return r;
 }
 
-PartPage PartStore::page(const QString& pageText) {
+Result<PartPage> PartStore::page(const QString& pageText) {
     ListQuery list;
     list.table = kTable;
     list.columns = kColumns;
     list.orderBy = QStringLiteral("\"配件编号\"");
     list.key = list.orderBy;
     PagedRows paged = fetchPage(db_, list, pageText);
+    if (!paged.ok) return db_.lastFailure();
     PartPage page;
     page.window = paged.window;
-    if (!paged.ok) return page;
     while (paged.rows.next()) {
         page.parts.push_back(readPart(paged.rows));
         page.purchaseValue += page.parts.back().purchaseValue();
     }
-    page.ok = !paged.rows.lastError().isValid();
+    if (paged.rows.lastError().isValid()) return fail(paged.rows.lastError().text());
     return page;
 }
 
-PartRows PartStore::list(const PartListRequest& request) {
+Result<PartRows> PartStore::list(const PartListRequest& request) {
     ListQuery q = request.query();
     q.columns = kColumns;
     return readAll(q);
 }
 
-PartRows PartStore::search(PartSearchField field, const QString& text) {
+Result<PartRows> PartStore::search(PartSearchField field, const QString& text) {
     ListQuery q;
     q.table = kTable;
     q.columns = kColumns;
@@ -144,17 +145,25 @@ std::unique_ptr<ExportSource> PartStore::exportAll(const QStringList& headers) {
     return source;
 }
 
-std::optional<PartRecord> PartStore::find(qint64 number) {
+Result<std::optional<PartRecord>> PartStore::find(qint64 number) {
     QSqlQuery q = db_.query(
         QStringLiteral("SELECT %1 FROM %2 WHERE \"配件编号\" = ?").arg(kColumns, kTable), {number});
-    if (!q.isActive() || !q.next()) return std::nullopt;
-    return readPart(q);
+    if (!q.isActive()) return db_.lastFailure();
+    if (!q.next()) {
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+        return std::optional<PartRecord>();
+    }
+    return std::optional<PartRecord>(readPart(q));
 }
 
-std::optional<qint64> PartStore::nextNumber() { return rs::nextNumber(db_, NumberSeries::Part); }
+Result<qint64> PartStore::nextNumber() {
+    const auto n = rs::nextNumber(db_, NumberSeries::Part);
+    if (!n) return db_.lastFailure();
+    return *n;
+}
 
-bool PartStore::pairTaken(const QString& name, const QString& model, std::optional<qint64> except,
-                          bool* ok) {
+Result<bool> PartStore::pairTaken(const QString& name, const QString& model,
+                                  std::optional<qint64> except) {
     QString sql =
         QStringLiteral("SELECT count(*) FROM %1 WHERE \"名称\" = ? AND \"型号\" = ?").arg(kTable);
     QVariantList binds{name, model};
@@ -163,16 +172,16 @@ bool PartStore::pairTaken(const QString& name, const QString& model, std::option
         binds << *except;
     }
     const auto n = db_.scalar(sql, binds);
-    *ok = n.has_value();
-    return n && n->toLongLong() > 0;
+    if (!n) return db_.lastFailure();
+    return n->toLongLong() > 0;
 }
 
 PartStore::SaveResult PartStore::add(const PartRecord& part) {
     Transaction tx(db_, "part add");
     if (!tx.active()) return SaveResult::Failed;
-    bool ok = false;
-    if (pairTaken(part.name, part.model, std::nullopt, &ok)) return SaveResult::Duplicate;
-    if (!ok) return SaveResult::Failed;
+    const Result<bool> taken = pairTaken(part.name, part.model, std::nullopt);
+    if (!taken) return SaveResult::Failed;
+    if (*taken) return SaveResult::Duplicate;
     QVariantList binds{part.number};
     binds << partValues(part);
     if (!db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
@@ -185,9 +194,9 @@ PartStore::SaveResult PartStore::add(const PartRecord& part) {
 PartStore::SaveResult PartStore::change(const PartRecord& part) {
     Transaction tx(db_, "part change");
     if (!tx.active()) return SaveResult::Failed;
-    bool ok = false;
-    if (pairTaken(part.name, part.model, part.number, &ok)) return SaveResult::Duplicate;
-    if (!ok) return SaveResult::Failed;
+    const Result<bool> taken = pairTaken(part.name, part.model, part.number);
+    if (!taken) return SaveResult::Failed;
+    if (*taken) return SaveResult::Duplicate;
     QVariantList binds = partValues(part);
     binds << part.number;
     int changed = 0;
@@ -201,31 +210,27 @@ PartStore::SaveResult PartStore::change(const PartRecord& part) {
     return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
 }
 
-bool PartStore::remove(qint64 number) {
+Result<void> PartStore::remove(qint64 number) {
     int removed = 0;
-    return deleteRows(db_, QStringLiteral("配件管理"), QStringLiteral("\"配件编号\" = ?"), {number},
-                      &removed) &&
-           removed > 0;
+    if (!deleteRows(db_, QStringLiteral("配件管理"), QStringLiteral("\"配件编号\" = ?"), {number},
+                    &removed))
+        return db_.lastFailure();
+    if (removed == 0) return fail(QStringLiteral("no part %1").arg(number));
+    return {};
 }
 
-QStringList PartStore::column(const QString& sql, const QVariantList& binds) {
-    QStringList out;
-    QSqlQuery q = db_.query(sql, binds);
-    while (q.next()) out << q.value(0).toString();
-    return out;
+Result<QStringList> PartStore::partNames() {
+    return readTexts(db_, QStringLiteral("SELECT \"名称\" FROM \"配件\" ORDER BY rowid"));
 }
 
-QStringList PartStore::partNames() {
-    return column(QStringLiteral("SELECT \"名称\" FROM \"配件\" ORDER BY rowid"));
+Result<QStringList> PartStore::modelsOf(const QString& partName) {
+    return readTexts(
+        db_, QStringLiteral("SELECT \"型号\" FROM \"型号\" WHERE \"名称\" = ? ORDER BY rowid"),
+        {partName});
 }
 
-QStringList PartStore::modelsOf(const QString& partName) {
-    return column(QStringLiteral("SELECT \"型号\" FROM \"型号\" WHERE \"名称\" = ? ORDER BY rowid"),
-                  {partName});
-}
-
-QStringList PartStore::suppliers() {
-    return column(QStringLiteral("SELECT \"进货商\" FROM \"进货商\" ORDER BY rowid"));
+Result<QStringList> PartStore::suppliers() {
+    return readTexts(db_, QStringLiteral("SELECT \"进货商\" FROM \"进货商\" ORDER BY rowid"));
 }
 
 }  // namespace rs

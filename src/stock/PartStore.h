@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/db/Result.h"
 #include "core/export/ExportSource.h"
 #include "stock/PartList.h"
 #include "stock/PartRecord.h"
@@ -20,13 +21,11 @@ enum class PartSearchField { Number, Name, Model };
 
 // Parts as one list shows them, with the purchase value of the stock listed.
 struct PartRows {
-    bool ok = false;
     QVector<PartRecord> parts;
     double purchaseValue = 0;  // Σ 数量 × 进货价 over the listed parts
 };
 
 struct PartPage {
-    bool ok = false;
     PageWindow window;
     QVector<PartRecord> parts;  // ascending part number
     double purchaseValue = 0;
@@ -37,8 +36,8 @@ class PartStore {
   public:
     explicit PartStore(Database& db) : db_(db) {}
 
-    // The number of parts whose 警戒线 is above 数量; nothing when unreadable.
-    std::optional<qint64> lowStockCount();
+    // The number of parts whose 警戒线 is above 数量.
+    Result<qint64> lowStockCount();
 
     // "PJ-12" for 12.
     static QString shownNumber(qint64 number);
@@ -47,13 +46,13 @@ class PartStore {
     static std::optional<qint64> numberFromShown(const QString& shown);
 
     // A page of 200 in part-number order; the page text as the page box holds it.
-    PartPage page(const QString& pageText);
+    Result<PartPage> page(const QString& pageText);
     // The list another window asked for (the low-stock list).
-    PartRows list(const PartListRequest& request);
+    Result<PartRows> list(const PartListRequest& request);
     // Every part whose column contains the text. For the part number, a text
     // holding "PJ-" in any case and width searches for its text after the
     // first three characters; any other text is searched as typed.
-    PartRows search(PartSearchField field, const QString& text);
+    Result<PartRows> search(PartSearchField field, const QString& text);
 
     // An export of parts under the grid's headers: PJ-n, 名称, 型号, then
     // 警戒线, 数量, 进货价, 销售价 as numbers, 进货商, and the stock's purchase
@@ -64,8 +63,9 @@ class PartStore {
     // the parts cannot be counted.
     std::unique_ptr<ExportSource> exportAll(const QStringList& headers);
 
-    std::optional<PartRecord> find(qint64 number);
-    std::optional<qint64> nextNumber();
+    // The part as stored now; an empty value when there is no such part.
+    Result<std::optional<PartRecord>> find(qint64 number);
+    Result<qint64> nextNumber();
 
     enum class SaveResult { Saved, Duplicate, Failed };
     // (名称, 型号) is the key of a part: adding or changing a part so that it
@@ -73,19 +73,19 @@ class PartStore {
     SaveResult add(const PartRecord& part);
     // Changes the part with part.number; a part that is not there is Failed.
     SaveResult change(const PartRecord& part);
-    // Deletes the part; false when it failed or there was no such part.
-    bool remove(qint64 number);
+    // Deletes the part; a failure when a statement failed or there was no
+    // such part.
+    Result<void> remove(qint64 number);
 
     // Choice lists of the editor, in table order.
-    QStringList partNames();
-    QStringList modelsOf(const QString& partName);
-    QStringList suppliers();
+    Result<QStringList> partNames();
+    Result<QStringList> modelsOf(const QString& partName);
+    Result<QStringList> suppliers();
 
   private:
-    bool pairTaken(const QString& name, const QString& model, std::optional<qint64> except,
-                   bool* ok);
-    PartRows readAll(const ListQuery& query);
-    QStringList column(const QString& sql, const QVariantList& binds = {});
+    // Whether another part than `except` has the pair already.
+    Result<bool> pairTaken(const QString& name, const QString& model, std::optional<qint64> except);
+    Result<PartRows> readAll(const ListQuery& query);
 
     Database& db_;
 };

@@ -1,5 +1,6 @@
 #include "stock/PresetStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/db/Database.h"
@@ -38,7 +39,7 @@ QString kindCondition(const CategoryTable& t, QVariantList& binds) {
 
 QString PresetStore::categoryText(PresetCategory category) { return s(tableOf(category).text); }
 
-std::optional<QVector<PresetEntry>> PresetStore::entries(PresetCategory category) {
+Result<QVector<PresetEntry>> PresetStore::entries(PresetCategory category) {
     const CategoryTable& t = tableOf(category);
     const bool jobTitles = category == PresetCategory::JobTitle;
     QString sql = QStringLiteral("SELECT %1%2 FROM %3")
@@ -52,27 +53,40 @@ std::optional<QVector<PresetEntry>> PresetStore::entries(PresetCategory category
     // Table order: a job title's position in it is what staff rows store.
     sql += QStringLiteral(" ORDER BY rowid");
     QSqlQuery q = db_.query(sql, binds);
-    if (!q.isActive()) return std::nullopt;
+    if (!q.isActive()) return db_.lastFailure();
     QVector<PresetEntry> out;
     while (q.next()) out.push_back({q.value(0).toString(), jobTitles ? q.value(1) : QVariant()});
+    if (q.lastError().isValid()) return fail(q.lastError().text());
     return out;
 }
 
-bool PresetStore::add(PresetCategory category, const QString& text, double salary) {
+Result<void> PresetStore::add(PresetCategory category, const QString& text, double salary) {
     const CategoryTable& t = tableOf(category);
+    bool stored = false;
     if (category == PresetCategory::JobTitle)
-        return db_.exec(QStringLiteral("INSERT INTO \"职务\" (\"职务\", \"工资\") VALUES (?, ?)"),
-                        {text, salary});
-    if (t.kind)
-        return db_.exec(QStringLiteral("INSERT INTO \"故障\" (\"类型\", \"名称\") VALUES (?, ?)"),
-                        {s(t.kind), text});
-    return db_.exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(ident(s(t.table)), ident(s(t.column))),
-        {text});
+        stored = db_.exec(QStringLiteral("INSERT INTO \"职务\" (\"职务\", \"工资\") VALUES (?, ?)"),
+                          {text, salary});
+    else if (t.kind)
+        stored = db_.exec(QStringLiteral("INSERT INTO \"故障\" (\"类型\", \"名称\") VALUES (?, ?)"),
+                          {s(t.kind), text});
+    else
+        stored = db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                              .arg(ident(s(t.table)), ident(s(t.column))),
+                          {text});
+    if (!stored) return db_.lastFailure();
+    return {};
 }
 
-bool PresetStore::rename(PresetCategory category, const QString& oldText, const QString& newText,
-                         double salary) {
+Result<void> PresetStore::changeOne(const QString& sql, const QVariantList& binds,
+                                    const QString& text) {
+    int changed = 0;
+    if (!db_.exec(sql, binds, &changed)) return db_.lastFailure();
+    if (changed == 0) return fail(QStringLiteral("no entry ") + text);
+    return {};
+}
+
+Result<void> PresetStore::rename(PresetCategory category, const QString& oldText,
+                                 const QString& newText, double salary) {
     const CategoryTable& t = tableOf(category);
     QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(ident(s(t.table)), ident(s(t.column)));
     QVariantList binds{newText};
@@ -83,43 +97,42 @@ bool PresetStore::rename(PresetCategory category, const QString& oldText, const 
     sql += QStringLiteral(" WHERE %1 = ?").arg(ident(s(t.column)));
     binds << oldText;
     sql += kindCondition(t, binds);
-    int changed = 0;
-    return db_.exec(sql, binds, &changed) && changed > 0;
+    return changeOne(sql, binds, oldText);
 }
 
-bool PresetStore::remove(PresetCategory category, const QString& text) {
+Result<void> PresetStore::remove(PresetCategory category, const QString& text) {
     if (category == PresetCategory::JobTitle) return removeJobTitle(text);
     const CategoryTable& t = tableOf(category);
     QVariantList binds{text};
     QString sql =
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(s(t.table)), ident(s(t.column)));
     sql += kindCondition(t, binds);
-    int removed = 0;
-    return db_.exec(sql, binds, &removed) && removed > 0;
+    return changeOne(sql, binds, text);
 }
 
-bool PresetStore::removeJobTitle(const QString& title) {
+Result<void> PresetStore::removeJobTitle(const QString& title) {
     Transaction tx(db_, "job title removal");
-    if (!tx.active()) return false;
+    if (!tx.active()) return db_.lastFailure();
     const auto position =
         db_.scalar(QStringLiteral("SELECT count(*) FROM \"职务\" WHERE rowid < "
                                   "(SELECT min(rowid) FROM \"职务\" WHERE \"职务\" = ?)"),
                    {title});
     const auto held =
         db_.scalar(QStringLiteral("SELECT count(*) FROM \"职务\" WHERE \"职务\" = ?"), {title});
-    if (!position || !held || held->toLongLong() != 1) return false;
+    if (!position || !held) return db_.lastFailure();
+    if (held->toLongLong() != 1) return fail(QStringLiteral("not one job title ") + title);
     const qint64 p = position->toLongLong();
-    int removed = 0;
-    if (!db_.exec(QStringLiteral("DELETE FROM \"职务\" WHERE \"职务\" = ?"), {title}, &removed) ||
-        removed != 1)
-        return false;
+    const Result<void> removed =
+        changeOne(QStringLiteral("DELETE FROM \"职务\" WHERE \"职务\" = ?"), {title}, title);
+    if (!removed) return removed;
     if (!db_.exec(QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = -1 WHERE \"职务\" = ?"), {p}))
-        return false;
+        return db_.lastFailure();
     if (!db_.exec(
             QStringLiteral("UPDATE \"员工管理\" SET \"职务\" = \"职务\" - 1 WHERE \"职务\" > ?"),
             {p}))
-        return false;
-    return tx.commit();
+        return db_.lastFailure();
+    if (!tx.commit()) return db_.lastFailure();
+    return {};
 }
 
 }  // namespace rs

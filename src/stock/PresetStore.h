@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
-#include <optional>
+
+#include "core/db/Result.h"
 
 namespace rs {
 
@@ -38,23 +39,26 @@ class PresetStore {
     // 机器品牌 … 供货商
     static QString categoryText(PresetCategory category);
 
-    // The entries in table order; nothing when the query fails.
-    std::optional<QVector<PresetEntry>> entries(PresetCategory category);
+    // The entries in table order.
+    Result<QVector<PresetEntry>> entries(PresetCategory category);
 
-    // The salary is stored for job titles only. False when the database
+    // The salary is stored for job titles only. A failure when the database
     // refused the row (typically a duplicate text).
-    bool add(PresetCategory category, const QString& text, double salary = 0);
-    // False when the database refused the change or no entry has oldText.
-    bool rename(PresetCategory category, const QString& oldText, const QString& newText,
-                double salary = 0);
-    // False when it failed or no entry has this text. Staff store their job
+    Result<void> add(PresetCategory category, const QString& text, double salary = 0);
+    // A failure when the database refused the change or no entry has oldText.
+    Result<void> rename(PresetCategory category, const QString& oldText, const QString& newText,
+                        double salary = 0);
+    // A failure when it failed or no entry has this text. Staff store their job
     // title as its position in the list, so deleting a title moves, in the
     // same transaction, the staff holding it to -1 (no title) and those
     // holding a later title one position up: everyone keeps their title.
-    bool remove(PresetCategory category, const QString& text);
+    Result<void> remove(PresetCategory category, const QString& text);
 
   private:
-    bool removeJobTitle(const QString& title);
+    Result<void> removeJobTitle(const QString& title);
+    // Runs a statement meant for one entry; a failure when it failed or
+    // changed no row.
+    Result<void> changeOne(const QString& sql, const QVariantList& binds, const QString& text);
 
     Database& db_;
 };

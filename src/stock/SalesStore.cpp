@@ -1,11 +1,13 @@
 #include "stock/SalesStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "stock/TextColumn.h"
 
 namespace rs {
 
@@ -54,7 +56,7 @@ QString SalesStore::documentNumber(const QDateTime& at) {
         .arg(at.time().second());
 }
 
-std::optional<QString> SalesStore::proposeNumber(const QDateTime& at) {
+Result<QString> SalesStore::proposeNumber(const QDateTime& at) {
     const QString base = documentNumber(at);
     QString candidate = base;
     // The number repeats every minute of a day, so a later document of the
@@ -63,7 +65,7 @@ std::optional<QString> SalesStore::proposeNumber(const QDateTime& at) {
         const auto taken = db_.scalar(
             QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kDocuments),
             {candidate});
-        if (!taken) return std::nullopt;
+        if (!taken) return db_.lastFailure();
         if (taken->toLongLong() == 0) return candidate;
         candidate = base + QStringLiteral("-") + QString::number(suffix);
     }
@@ -79,12 +81,12 @@ double SalesStore::profit(const QVector<SaleLine>& lines) {
     return sum;
 }
 
-bool SalesStore::exceedsStock(qint64 partNumber, double quantity, bool* ok) {
+Result<bool> SalesStore::exceedsStock(qint64 partNumber, double quantity) {
     const auto n = db_.scalar(
         QStringLiteral("SELECT count(*) FROM \"配件管理\" WHERE \"配件编号\" = ? AND \"数量\" < ?"),
         {partNumber, quantity});
-    if (ok) *ok = n.has_value();
-    return n && n->toLongLong() > 0;
+    if (!n) return db_.lastFailure();
+    return n->toLongLong() > 0;
 }
 
 SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
@@ -137,15 +139,17 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
     return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
 }
 
-bool SalesStore::remove(const QString& number) {
+Result<void> SalesStore::remove(const QString& number) {
     Transaction tx(db_, "sale deletion");
-    if (!tx.active()) return false;
+    if (!tx.active()) return db_.lastFailure();
     const QString where = QStringLiteral("\"单据编号\" = ?");
-    if (!deleteRows(db_, QStringLiteral("销售配件"), where, {number})) return false;
+    if (!deleteRows(db_, QStringLiteral("销售配件"), where, {number})) return db_.lastFailure();
     int removed = 0;
-    if (!deleteRows(db_, QStringLiteral("销售管理"), where, {number}, &removed) || removed == 0)
-        return false;
-    return tx.commit();
+    if (!deleteRows(db_, QStringLiteral("销售管理"), where, {number}, &removed))
+        return db_.lastFailure();
+    if (removed == 0) return fail(QStringLiteral("no sale document ") + number);
+    if (!tx.commit()) return db_.lastFailure();
+    return {};
 }
 
 std::unique_ptr<ExportSource> SalesStore::exportAll(
@@ -157,62 +161,62 @@ std::unique_ptr<ExportSource> SalesStore::exportAll(
     return source;
 }
 
-SalePage SalesStore::page(const QString& pageText) {
+Result<SalePage> SalesStore::page(const QString& pageText) {
     ListQuery list = documents();
     list.key = list.orderBy;
     PagedRows paged = fetchPage(db_, list, pageText);
+    if (!paged.ok) return db_.lastFailure();
     SalePage page;
     page.window = paged.window;
-    if (!paged.ok) return page;
     while (paged.rows.next()) page.rows.push_back(readRow(paged.rows));
-    page.ok = true;
+    if (paged.rows.lastError().isValid()) return fail(paged.rows.lastError().text());
     return page;
 }
 
-SaleList SalesStore::readAll(const ListQuery& query) {
-    SaleList list;
+Result<SaleList> SalesStore::readAll(const ListQuery& query) {
     QSqlQuery q = fetchAll(db_, query);
-    if (!q.isActive()) return list;
+    if (!q.isActive()) return db_.lastFailure();
+    SaleList list;
     while (q.next()) list.rows.push_back(readRow(q));
-    list.ok = true;
+    if (q.lastError().isValid()) return fail(q.lastError().text());
     return list;
 }
 
-SaleList SalesStore::byPayment(SalePayment payment) {
+Result<SaleList> SalesStore::byPayment(SalePayment payment) {
     return readAll(documents(QStringLiteral("\"结账\" = ?"), {int(payment)}));
 }
 
-SaleList SalesStore::numberContains(const QString& text) {
+Result<SaleList> SalesStore::numberContains(const QString& text) {
     return readAll(
         documents(QStringLiteral("\"单据编号\" LIKE ? ESCAPE '\\'"), {likeContains(text)}));
 }
 
-SaleList SalesStore::handlerContains(const QString& text) {
+Result<SaleList> SalesStore::handlerContains(const QString& text) {
     return readAll(
         documents(QStringLiteral("\"经手人\" LIKE ? ESCAPE '\\'"), {likeContains(text)}));
 }
 
-SaleList SalesStore::handlerIs(const QString& name) {
+Result<SaleList> SalesStore::handlerIs(const QString& name) {
     return readAll(documents(QStringLiteral("\"经手人\" = ?"), {name}));
 }
 
-SaleList SalesStore::onDate(const QDate& date) {
+Result<SaleList> SalesStore::onDate(const QDate& date) {
     return readAll(documents(QStringLiteral("\"单据日期\" >= ? AND \"单据日期\" < ?"),
                              {toDbDate(date), toDbDate(date.addDays(1))}));
 }
 
-SaleList SalesStore::document(const QString& number) {
+Result<SaleList> SalesStore::document(const QString& number) {
     return readAll(documents(QStringLiteral("\"单据编号\" = ?"), {number}));
 }
 
-SoldLines SalesStore::lines(const QString& number) {
-    SoldLines out;
+Result<SoldLines> SalesStore::lines(const QString& number) {
     QSqlQuery q =
         db_.query(QStringLiteral("SELECT \"名称\", \"型号\", \"数量\", \"单价\", \"总价\" "
                                  "FROM \"销售配件\" WHERE \"单据编号\" = ? "
                                  "ORDER BY \"编号\""),
                   {number});
-    if (!q.isActive()) return out;
+    if (!q.isActive()) return db_.lastFailure();
+    SoldLines out;
     while (q.next()) {
         SoldLine l;
         l.name = q.value(0).toString();
@@ -223,16 +227,12 @@ SoldLines SalesStore::lines(const QString& number) {
         out.total += l.total;
         out.lines.push_back(l);
     }
-    out.ok = true;
+    if (q.lastError().isValid()) return fail(q.lastError().text());
     return out;
 }
 
-QStringList SalesStore::handlerNames() {
-    QStringList names;
-    QSqlQuery q =
-        db_.query(QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\""));
-    while (q.next()) names << q.value(0).toString();
-    return names;
+Result<QStringList> SalesStore::handlerNames() {
+    return readTexts(db_, QStringLiteral("SELECT \"姓名\" FROM \"员工管理\" ORDER BY \"流水号\""));
 }
 
 }  // namespace rs

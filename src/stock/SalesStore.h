@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/db/Result.h"
 #include "core/export/ExportSource.h"
 
 namespace rs {
@@ -56,12 +57,10 @@ struct SaleListRow {
 };
 
 struct SaleList {
-    bool ok = false;
     QVector<SaleListRow> rows;
 };
 
 struct SalePage {
-    bool ok = false;
     PageWindow window;
     QVector<SaleListRow> rows;  // in insertion order
 };
@@ -76,7 +75,6 @@ struct SoldLine {
 };
 
 struct SoldLines {
-    bool ok = false;
     QVector<SoldLine> lines;
     double total = 0;  // exact sum of the line totals
 };
@@ -91,9 +89,8 @@ class SalesStore {
     // 2011-02-17 10:05:07 gives XS-20112177.
     static QString documentNumber(const QDateTime& at);
     // The number proposed for a new document; when that number is taken
-    // already, "-2", "-3", … is appended until it is free. Nothing when the
-    // documents cannot be read.
-    std::optional<QString> proposeNumber(const QDateTime& at);
+    // already, "-2", "-3", … is appended until it is free.
+    Result<QString> proposeNumber(const QDateTime& at);
 
     // The ledger number every sale of a day shares: RC-2011-2-17XS.
     static QString ledgerNumber(const QDate& today);
@@ -102,7 +99,7 @@ class SalesStore {
 
     // True when the part's stock is below the quantity. A part that is not
     // in the inventory has nothing to check against and passes.
-    bool exceedsStock(qint64 partNumber, double quantity, bool* ok = nullptr);
+    Result<bool> exceedsStock(qint64 partNumber, double quantity);
 
     enum class SaveResult { Saved, DuplicateNumber, Failed };
     // In one transaction: the document (its number trimmed), each line with
@@ -115,34 +112,34 @@ class SalesStore {
                     const QDate& today);
 
     // Deletes the document and its lines in one transaction; stock and the
-    // ledger row stay. False, with nothing deleted, when the document is not
-    // there or a statement failed.
-    bool remove(const QString& number);
+    // ledger row stay. A failure, with nothing deleted, when the document is
+    // not there or a statement failed.
+    Result<void> remove(const QString& number);
 
     // Documents 200 to a page in insertion order; the page text as the page
     // box holds it.
-    SalePage page(const QString& pageText);
+    Result<SalePage> page(const QString& pageText);
     // Every document (all pages, insertion order) for an export, each made
     // into cells by cellsOf; read in blocks. Null when they cannot be counted.
     std::unique_ptr<ExportSource> exportAll(
         QVector<ExportColumn> columns, std::function<QVariantList(const SaleListRow&)> cellsOf);
-    SaleList byPayment(SalePayment payment);
+    Result<SaleList> byPayment(SalePayment payment);
     // 单据编号 contains the text; an empty text lists every document.
-    SaleList numberContains(const QString& text);
-    SaleList handlerContains(const QString& text);
-    SaleList handlerIs(const QString& name);
-    SaleList onDate(const QDate& date);
+    Result<SaleList> numberContains(const QString& text);
+    Result<SaleList> handlerContains(const QString& text);
+    Result<SaleList> handlerIs(const QString& name);
+    Result<SaleList> onDate(const QDate& date);
     // The one document with this number (or none).
-    SaleList document(const QString& number);
+    Result<SaleList> document(const QString& number);
 
     // The stored lines of a document in insertion order, with their total.
-    SoldLines lines(const QString& number);
+    Result<SoldLines> lines(const QString& number);
 
     // The names of the staff, in table order, for the handler lists.
-    QStringList handlerNames();
+    Result<QStringList> handlerNames();
 
   private:
-    SaleList readAll(const ListQuery& query);
+    Result<SaleList> readAll(const ListQuery& query);
 
     Database& db_;
 };

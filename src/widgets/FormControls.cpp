@@ -8,10 +8,15 @@
 namespace rs {
 
 QPushButton* compactButton(const QString& name, const QString& text, QWidget* parent) {
+    QPushButton* b = namedButton(name, text, parent);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 28);
+    return b;
+}
+
+QPushButton* namedButton(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 28);
     return b;
 }
 

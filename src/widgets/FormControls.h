@@ -13,6 +13,8 @@ namespace rs {
 
 // A button as wide as its caption needs, that Enter in a field does not press.
 QPushButton* compactButton(const QString& name, const QString& text, QWidget* parent);
+// A named button of the layout's width that Enter in a field does not press.
+QPushButton* namedButton(const QString& name, const QString& text, QWidget* parent);
 // A right-aligned label in front of a field.
 QLabel* fieldLabel(const QString& text, QWidget* parent);
 // A named edit box; maxLength 0 means no limit.

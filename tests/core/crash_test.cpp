@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "Seeds.h"
 #include "TestFiles.h"
 #include "core/Backup.h"
 #include "core/DataFolder.h"
@@ -22,7 +23,6 @@
 #include "core/Session.h"
 #include "core/db/DatabaseCheck.h"
 #include "jobs/JobParts.h"
-#include "stock/PartStore.h"
 
 using namespace rs;
 
@@ -63,25 +63,14 @@ bool makeProgramDir(const QString& dir, const QString& generation, int jobs) {
         db.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES (?)"), {generation});
         // Enough rows that copying and checking take a measurable time.
         const QString filler(200, QChar(u'修'));
-        for (int i = 100; i < 100 + jobs; ++i)
-            db.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
-                                   "\"报修故障\", \"维修状态\") VALUES (?, '张三', ?, 0)"),
-                    {i, filler});
-        db.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
-                               "\"维修人员\", \"维修状态\") VALUES (?, '张三', '李四', 3)"),
-                {kPickupJob});
+        for (int i = 100; i < 100 + jobs; ++i) test::addJob(db, test::JobSeed(i).fault(filler));
+        test::addJob(db, test::JobSeed(kPickupJob).status(3).technician(QStringLiteral("李四")));
         if (!tx.commit()) return false;
     }
     JobParts parts(db);
     for (auto [number, stock] : {std::pair<qint64, double>{1, 10}, {2, 5}}) {
-        PartRecord p;
-        p.number = number;
-        p.name = QStringLiteral("件%1").arg(number);
-        p.model = QStringLiteral("M");
-        p.quantity = stock;
-        p.purchasePrice = 1;
-        p.salePrice = 2;
-        if (PartStore(db).add(p) != PartStore::SaveResult::Saved) return false;
+        const PartRecord p = test::PartSeed(number).stock(stock);
+        if (!test::addPart(db, p)) return false;
         if (parts.add(kDeductJob, p) != JobParts::AddResult::Added) return false;
         if (parts.editLine(kDeductJob, number, QStringLiteral("3"), QStringLiteral("2")).outcome !=
             JobParts::Edit::Outcome::Stored)

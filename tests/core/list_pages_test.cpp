@@ -113,8 +113,9 @@ void ListPagesTest::salesDocumentPages() {
     SalesStore store(w.db());
     const QList<qint64> all = seeded();
     for (const auto& [page, from] : {std::pair{"1", 0}, std::pair{"2", 200}, std::pair{"3", 248}}) {
-        const SalePage p = store.page(QString::fromUtf8(page));
-        QVERIFY(p.ok);
+        const Result<SalePage> read = store.page(QString::fromUtf8(page));
+        QVERIFY(read.ok());
+        const SalePage& p = *read;
         QCOMPARE(p.window.pageCount, 3);
         QCOMPARE(p.window.recordCount, 448);
         QStringList shown, wanted;
@@ -172,8 +173,9 @@ void ListPagesTest::partPages() {
     PartStore store(w.db());
     const QList<qint64> all = seeded();
     for (const auto& [page, from] : {std::pair{"1", 0}, std::pair{"2", 200}, std::pair{"3", 248}}) {
-        const PartPage p = store.page(QString::fromUtf8(page));
-        QVERIFY(p.ok);
+        const Result<PartPage> read = store.page(QString::fromUtf8(page));
+        QVERIFY(read.ok());
+        const PartPage& p = *read;
         QCOMPARE(p.window.recordCount, 448);
         QCOMPARE(p.purchaseValue, 400.0);
         QList<qint64> shown;

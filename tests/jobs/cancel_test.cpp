@@ -2,6 +2,7 @@
 // follow-up rows stay.
 #include <QtTest>
 
+#include "Seeds.h"
 #include "TestWorkspace.h"
 #include "jobs/JobSettlement.h"
 
@@ -12,9 +13,7 @@ namespace {
 // Jobs 15 and 16, each with a cost row and a part row.
 void addJobs(test::TestWorkspace& tw) {
     for (qint64 job : {15, 16}) {
-        QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
-                                       "\"维修状态\") VALUES (?, '张三', 3)"),
-                        {job}));
+        QVERIFY(test::addJob(tw.db(), test::JobSeed(job).status(3)));
         QVERIFY(tw.exec(
             QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"维修费\") VALUES (?, 50)"),
             {job}));

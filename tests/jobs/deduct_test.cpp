@@ -2,6 +2,7 @@
 // transaction.
 #include <QtTest>
 
+#include "Seeds.h"
 #include "TestWorkspace.h"
 #include "jobs/JobParts.h"
 #include "stock/PartStore.h"
@@ -11,19 +12,13 @@ using namespace rs;
 namespace {
 
 PartRecord addPart(test::TestWorkspace& tw, qint64 number, double stock) {
-    PartRecord p;
-    p.number = number;
-    p.name = QStringLiteral("件%1").arg(number);
-    p.model = QStringLiteral("M");
-    p.quantity = stock;
-    p.purchasePrice = 1;
-    p.salePrice = 2;
-    if (PartStore(tw.db()).add(p) != PartStore::SaveResult::Saved) qWarning("part not added");
+    const PartRecord p = test::PartSeed(number).stock(stock);
+    if (!test::addPart(tw.db(), p)) qWarning("part not added");
     return p;
 }
 
 double stock(test::TestWorkspace& tw, qint64 part) {
-    return PartStore(tw.db()).find(part)->quantity;
+    return PartStore(tw.db()).find(part).value()->quantity;
 }
 
 double taken(test::TestWorkspace& tw, qint64 job, qint64 part) {

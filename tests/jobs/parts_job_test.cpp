@@ -2,6 +2,7 @@
 // price with the stock check, removing it, and the part cost.
 #include <QtTest>
 
+#include "Seeds.h"
 #include "TestWorkspace.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSums.h"
@@ -13,14 +14,12 @@ namespace {
 
 // PJ-7 with 10 in stock, sold for 25, bought for 20.
 PartRecord stockPart(test::TestWorkspace& tw, double stock = 10) {
-    PartRecord p;
-    p.number = 7;
-    p.name = QStringLiteral("压缩机");
-    p.model = QStringLiteral("QD-65");
-    p.quantity = stock;
-    p.purchasePrice = 20;
-    p.salePrice = 25;
-    PartStore(tw.db()).add(p);
+    const PartRecord p = test::PartSeed(7)
+                             .name(QStringLiteral("压缩机"))
+                             .model(QStringLiteral("QD-65"))
+                             .stock(stock)
+                             .prices(20, 25);
+    if (!test::addPart(tw.db(), p)) qWarning("part not added");
     return p;
 }
 
@@ -202,7 +201,7 @@ class PartsJobTest : public QObject {
         QVERIFY(!parts.remove(15, 7));
         QVERIFY(storedLine(tw, 15, 7).isEmpty());
         QVERIFY(!storedLine(tw, 16, 7).isEmpty());
-        QCOMPARE(PartStore(tw.db()).find(7)->quantity, 7.0);
+        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 7.0);
     }
 
     void cellNumbers_data() {

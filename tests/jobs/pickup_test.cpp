@@ -2,6 +2,7 @@
 // follow-up row is opened, all or nothing.
 #include <QtTest>
 
+#include "Seeds.h"
 #include "TestWorkspace.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
@@ -25,9 +26,8 @@ JobPartLine line(double quantity, double total, double purchasePrice) {
 }
 
 void addJob(test::TestWorkspace& tw, qint64 number, int status = 3) {
-    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
-                                   "\"维修人员\", \"维修状态\") VALUES (?, '张三', '李四', ?)"),
-                    {number, status}));
+    QVERIFY(test::addJob(tw.db(),
+                         test::JobSeed(number).status(status).technician(QStringLiteral("李四"))));
 }
 
 qint64 count(test::TestWorkspace& tw, const QString& table) {
@@ -37,14 +37,12 @@ qint64 count(test::TestWorkspace& tw, const QString& table) {
 // Job 15 used 3 pieces of a part bought for 20 at 25 each (total 75), with
 // repair fee 50 and service fee 10 confirmed.
 PickupRequest examplePickup(test::TestWorkspace& tw) {
-    PartRecord p;
-    p.number = 7;
-    p.name = QStringLiteral("电机");
-    p.model = QStringLiteral("M1");
-    p.quantity = 10;
-    p.purchasePrice = 20;
-    p.salePrice = 25;
-    PartStore(tw.db()).add(p);
+    const PartRecord p = test::PartSeed(7)
+                             .name(QStringLiteral("电机"))
+                             .model(QStringLiteral("M1"))
+                             .stock(10)
+                             .prices(20, 25);
+    if (!test::addPart(tw.db(), p)) qWarning("part not added");
     JobParts parts(tw.db());
     parts.add(15, p);
     parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
@@ -98,7 +96,7 @@ class PickupTest : public QObject {
         QVERIFY(!followUp.next());
 
         // The pickup changes no stock.
-        QCOMPARE(PartStore(tw.db()).find(7)->quantity, 10.0);
+        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 10.0);
     }
 
     void pickupBooksTheStoredLinesAndTheConfirmedQuote() {

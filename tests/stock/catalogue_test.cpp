@@ -76,10 +76,10 @@ class CatalogueTest : public QObject {
             tw.exec(QStringLiteral("CREATE TRIGGER \"挡\" BEFORE DELETE ON \"型号\" "
                                    "BEGIN SELECT RAISE(ABORT, 'locked'); END")));
         QVERIFY(!store.removeName(QStringLiteral("电容")));
-        QCOMPARE(store.names(), std::optional<QStringList>(QStringList{"电容", "电机"}));
+        QCOMPARE(store.names().optional(), std::optional<QStringList>(QStringList{"电容", "电机"}));
         QVERIFY(tw.exec(QStringLiteral("DROP TRIGGER \"挡\"")));
         QVERIFY(store.removeName(QStringLiteral("电容")));
-        QCOMPARE(store.names(), std::optional<QStringList>(QStringList{"电机"}));
+        QCOMPARE(store.names().optional(), std::optional<QStringList>(QStringList{"电机"}));
         QCOMPARE(models(tw, CatalogueKind::Parts, QStringLiteral("电容")), QStringList{});
         QCOMPARE(models(tw, CatalogueKind::Parts, QStringLiteral("电机")),
                  (QStringList{"X-1", "M-5"}));

@@ -2,6 +2,7 @@
 // the (名称, 型号) key on adding and changing.
 #include <QtTest>
 
+#include "Seeds.h"
 #include "TestWorkspace.h"
 #include "stock/PartStore.h"
 
@@ -12,27 +13,24 @@ namespace {
 // Parts 1..count, part n named 件n with model M-n; stock n % 7, warning 3,
 // purchase price 2.5.
 void addParts(test::TestWorkspace& tw, int count) {
-    Transaction tx(tw.db());
-    for (int n = 1; n <= count; ++n)
-        QVERIFY(
-            tw.exec(QStringLiteral("INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"型号\", "
-                                   "\"警戒线\", \"数量\", \"进货价\", \"销售价\", \"进货商\") "
-                                   "VALUES (?, ?, ?, 3, ?, 2.5, 4, '甲')"),
-                    {n, QStringLiteral("件%1").arg(n), QStringLiteral("M-%1").arg(n), n % 7}));
-    QVERIFY(tx.commit());
+    QVERIFY(test::addParts(tw.db(), count, [](qint64 n) {
+        return test::PartSeed(n)
+            .model(QStringLiteral("M-%1").arg(n))
+            .warningLine(3)
+            .stock(n % 7)
+            .prices(2.5, 4)
+            .supplier(QStringLiteral("甲"));
+    }));
 }
 
 PartRecord part(qint64 number, const QString& name, const QString& model) {
-    PartRecord p;
-    p.number = number;
-    p.name = name;
-    p.model = model;
-    p.warningLine = 2;
-    p.quantity = 10;
-    p.purchasePrice = 12.5;
-    p.salePrice = 20;
-    p.supplier = QStringLiteral("华强");
-    return p;
+    return test::PartSeed(number)
+        .name(name)
+        .model(model)
+        .warningLine(2)
+        .stock(10)
+        .prices(12.5, 20)
+        .supplier(QStringLiteral("华强"));
 }
 
 QList<qint64> numbers(const QVector<PartRecord>& parts) {
@@ -61,8 +59,9 @@ class PartsStoreTest : public QObject {
         test::TestWorkspace tw;
         addParts(tw, 450);
         PartStore store(tw.db());
-        const PartPage p = store.page(page);
-        QVERIFY(p.ok);
+        const Result<PartPage> read = store.page(page);
+        QVERIFY(read.ok());
+        const PartPage& p = *read;
         QCOMPARE(p.window.summary(), QStringLiteral("共有3页 共有450条数据 每页显示200条数据"));
         QCOMPARE(p.parts.size(), 200);
         QCOMPARE(p.parts.first().number, first);
@@ -77,14 +76,15 @@ class PartsStoreTest : public QObject {
         PartStore store(tw.db());
         for (const QString& page :
              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")}) {
-            const PartPage p = store.page(page);
-            QVERIFY(p.ok);
+            const Result<PartPage> read = store.page(page);
+            QVERIFY(read.ok());
+            const PartPage& p = *read;
             QCOMPARE(p.window.summary(), QStringLiteral("共有0页 共有0条数据 每页显示200条数据"));
             QCOMPARE(p.window.pageCount, qint64(0));
             QVERIFY(p.parts.isEmpty());
             QCOMPARE(p.purchaseValue, 0.0);
         }
-        QCOMPARE(store.nextNumber(), std::optional<qint64>(1));
+        QCOMPARE(store.nextNumber().optional(), std::optional<qint64>(1));
     }
 
     void lowStockListsOnlyPartsBelowTheirWarningLine() {
@@ -101,8 +101,9 @@ class PartsStoreTest : public QObject {
             p.quantity = r.quantity;
             QCOMPARE(store.add(p), PartStore::SaveResult::Saved);
         }
-        const PartRows low = store.list(PartListRequest::lowStock());
-        QVERIFY(low.ok);
+        const Result<PartRows> read = store.list(PartListRequest::lowStock());
+        QVERIFY(read.ok());
+        const PartRows& low = *read;
         QCOMPARE(numbers(low.parts), (QList<qint64>{2, 3, 5}));
         QCOMPARE(low.purchaseValue, (4 - 2 + 0) * 12.5);
     }
@@ -127,8 +128,9 @@ class PartsStoreTest : public QObject {
         for (qint64 n : {1, 2, 12, 21, 112, 120, 212})
             QCOMPARE(store.add(part(n, QStringLiteral("件%1").arg(n), QStringLiteral("M"))),
                      PartStore::SaveResult::Saved);
-        const PartRows rows = store.search(PartSearchField::Number, text);
-        QVERIFY(rows.ok);
+        const Result<PartRows> read = store.search(PartSearchField::Number, text);
+        QVERIFY(read.ok());
+        const PartRows& rows = *read;
         QCOMPARE(numbers(rows.parts), found);
     }
 
@@ -141,9 +143,9 @@ class PartsStoreTest : public QObject {
                  PartStore::SaveResult::Saved);
         QCOMPARE(store.add(part(3, QStringLiteral("电阻"), QStringLiteral("10uFx50V"))),
                  PartStore::SaveResult::Saved);
-        QCOMPARE(numbers(store.search(PartSearchField::Name, QStringLiteral("电容")).parts),
+        QCOMPARE(numbers(store.search(PartSearchField::Name, QStringLiteral("电容"))->parts),
                  (QList<qint64>{1, 2}));
-        QCOMPARE(numbers(store.search(PartSearchField::Model, QStringLiteral("uF_")).parts),
+        QCOMPARE(numbers(store.search(PartSearchField::Model, QStringLiteral("uF_"))->parts),
                  (QList<qint64>{1}));
     }
 
@@ -165,13 +167,13 @@ class PartsStoreTest : public QObject {
         // Changing part 2 into part 1's pair is refused, and part 2 keeps its data.
         PartRecord changed = part(2, QStringLiteral("电容"), QStringLiteral("10uF"));
         QCOMPARE(store.change(changed), PartStore::SaveResult::Duplicate);
-        QCOMPARE(store.find(2)->name, QStringLiteral("电阻"));
+        QCOMPARE(store.find(2).value()->name, QStringLiteral("电阻"));
 
         // A part may keep its own pair while its other fields change.
         PartRecord own = part(1, QStringLiteral("电容"), QStringLiteral("10uF"));
         own.quantity = 3;
         QCOMPARE(store.change(own), PartStore::SaveResult::Saved);
-        QCOMPARE(store.find(1)->quantity, 3.0);
+        QCOMPARE(store.find(1).value()->quantity, 3.0);
 
         // A part that is not there is not changed.
         QCOMPARE(store.change(part(9, QStringLiteral("新"), QStringLiteral("新"))),
@@ -186,10 +188,10 @@ class PartsStoreTest : public QObject {
         QCOMPARE(store.add(part(2, QStringLiteral("c"), QStringLiteral("d"))),
                  PartStore::SaveResult::Saved);
         QVERIFY(store.remove(2));
-        QVERIFY(!store.find(2));
+        QVERIFY(!store.find(2).value());
         QVERIFY(!store.remove(2));
         // The number of a deleted part is not handed out again.
-        QCOMPARE(store.nextNumber(), std::optional<qint64>(3));
+        QCOMPARE(store.nextNumber().optional(), std::optional<qint64>(3));
     }
 
     void shownNumbers_data() {

@@ -1,17 +1,21 @@
 // The inventory window driven through its controls with the fake context.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "FakeContext.h"
+#include "Seeds.h"
 #include "TestWorkspace.h"
 #include "app/MainWindow.h"
-#include "widgets/RecordTableModel.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "widgets/RecordTableModel.h"
 
 using namespace rs;
 
@@ -66,14 +70,10 @@ struct Window {
 };
 
 void addParts(test::TestWorkspace& tw, int count) {
-    Transaction tx(tw.db());
-    for (int n = 1; n <= count; ++n)
-        QVERIFY(
-            tw.exec(QStringLiteral("INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"型号\", "
-                                   "\"警戒线\", \"数量\", \"进货价\", \"销售价\", \"进货商\") "
-                                   "VALUES (?, ?, 'M', ?, 2, 1.5, 3, '甲')"),
-                    {n, QStringLiteral("件%1").arg(n), n % 3}));
-    QVERIFY(tx.commit());
+    QVERIFY(test::addParts(tw.db(), count, [](qint64 n) {
+        return test::PartSeed(n).warningLine(n % 3).stock(2).prices(1.5, 3).supplier(
+            QStringLiteral("甲"));
+    }));
 }
 
 qint64 partCount(test::TestWorkspace& tw) {
@@ -201,7 +201,7 @@ class PartsWindowTest : public QObject {
         w.press(u"按钮_保存");
         QCOMPARE(w.ctx.texts(), QStringList{"配件资料添加成功！"});
         QCOMPARE(w.ctx.messages[0].caption, QStringLiteral("成功"));
-        const auto stored = PartStore(tw.db()).find(1);
+        const auto stored = PartStore(tw.db()).find(1).value_or(std::nullopt);
         QVERIFY(stored);
         QCOMPARE(stored->quantity, 4.0);
         QCOMPARE(stored->purchasePrice, 12.5);
@@ -223,7 +223,7 @@ class PartsWindowTest : public QObject {
         w.set(u"组_型号", QStringLiteral("22uF"));
         w.press(u"按钮_保存");
         QCOMPARE(w.ctx.lastText(), QStringLiteral("配件资料添加成功！"));
-        QCOMPARE(PartStore(tw.db()).find(2)->model, QStringLiteral("22uF"));
+        QCOMPARE(PartStore(tw.db()).find(2).value()->model, QStringLiteral("22uF"));
 
         w.press(u"按钮_新建");  // 取消
         QCOMPARE(w.text(u"按钮_新建"), QStringLiteral("新建"));
@@ -256,15 +256,15 @@ class PartsWindowTest : public QObject {
         w.set(u"组_型号", QStringLiteral("10uF"));
         w.press(u"按钮_保存");
         QCOMPARE(w.ctx.texts(), QStringList{"数据重复！"});
-        QCOMPARE(store.find(2)->name, QStringLiteral("电阻"));
+        QCOMPARE(store.find(2).value()->name, QStringLiteral("电阻"));
 
         w.set(u"组_型号", QStringLiteral("47uF"));
         w.set(u"编_数量", QStringLiteral("9"));
         w.press(u"按钮_保存");
         QCOMPARE(w.ctx.lastText(), QStringLiteral("配件资料修改成功！"));
         QCOMPARE(w.ctx.messages.last().caption, QStringLiteral("成功"));
-        QCOMPARE(store.find(2)->model, QStringLiteral("47uF"));
-        QCOMPARE(store.find(2)->quantity, 9.0);
+        QCOMPARE(store.find(2).value()->model, QStringLiteral("47uF"));
+        QCOMPARE(store.find(2).value()->quantity, 9.0);
         QCOMPARE(w.model()->cellText(1, 2), QStringLiteral("47uF"));
         QCOMPARE(w.text(u"标签_操作"), QString());
         const int shown = w.ctx.messages.size();
@@ -292,7 +292,7 @@ class PartsWindowTest : public QObject {
         w.press(u"按钮_保存");
         QCOMPARE(w.ctx.lastText(), QStringLiteral("配件资料修改失败！"));
         QCOMPARE(w.ctx.messages.last().icon, MsgIcon::Error);
-        QCOMPARE(PartStore(tw.db()).find(1)->salePrice, 3.0);
+        QCOMPARE(PartStore(tw.db()).find(1).value()->salePrice, 3.0);
     }
 
     void numbersBeyondAnyAmountAreRefused() {
@@ -346,7 +346,7 @@ class PartsWindowTest : public QObject {
         w.press(u"按钮_删除");
         QCOMPARE(w.ctx.lastText(), QStringLiteral("配件资料删除成功！"));
         QCOMPARE(w.ctx.messages.last().caption, QStringLiteral("成功"));
-        QVERIFY(!PartStore(tw.db()).find(2));
+        QVERIFY(!PartStore(tw.db()).find(2).value());
         QCOMPARE(w.column(0), (QStringList{"PJ-1", "PJ-3"}));
         QCOMPARE(w.text(u"合计"), total);
         // The panel follows the row the cursor landed on.
@@ -405,6 +405,29 @@ class PartsWindowTest : public QObject {
         QCOMPARE(child<QComboBox>(w.w, u"组_名称")->count(), 0);
     }
 
+    // The handed-over list is what the clerk exports, not the inventory
+    // behind it; a search afterwards exports its own rows the same way.
+    void lowStockListExportsOnlyItsRows() {
+        test::TestWorkspace tw;
+        addParts(tw, 9);
+        QVERIFY(tw.exec(
+            QStringLiteral("UPDATE \"配件管理\" SET \"警戒线\" = 3 WHERE \"配件编号\" IN (4, 8)")));
+        Window w(tw, PartListRequest::lowStock());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("low.csv"));
+        w.ctx.fileAnswers.enqueue(path);
+        w.press(u"按_导出");
+        QCOMPARE(w.ctx.lastText(),
+                 QStringLiteral("导出成功！共2条记录。\n") + QDir::toNativeSeparators(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].startsWith(QStringLiteral("PJ-4,件4,M,3,2,1.5,3,甲,3")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("PJ-8,件8,M,3,2,1.5,3,甲,3")));
+    }
+
     void namesOfferTheirModels() {
         test::TestWorkspace tw;
         for (const char* sql : {"INSERT INTO \"配件\" VALUES ('电容'), ('电阻')",
@@ -447,7 +470,7 @@ class PartsWindowTest : public QObject {
         QCOMPARE(w.text(u"编_配件编号"), QStringLiteral("PJ-4"));
         w.press(u"按钮_保存");
         QCOMPARE(w.ctx.lastText(), QStringLiteral("配件资料添加成功！"));
-        QCOMPARE(PartStore(tw.db()).find(4)->name, QStringLiteral("电容"));
+        QCOMPARE(PartStore(tw.db()).find(4).value()->name, QStringLiteral("电容"));
 
         // A move by the clerk does load the row.
         QTest::keyClick(w.grid(), Qt::Key_Down);
@@ -466,7 +489,7 @@ class PartsWindowTest : public QObject {
         emit w.grid()->doubleClicked(w.model()->index(2, 1));
         emit w.grid()->doubleClicked(w.model()->index(0, 0));
         QCOMPARE(picked.size(), 2);
-        QCOMPARE(picked[0], *PartStore(tw.db()).find(3));
+        QCOMPARE(picked[0], *PartStore(tw.db()).find(3).value());
         QCOMPARE(picked[1].number, qint64(1));
         QCOMPARE(w.w.result(), 0);
         QVERIFY(w.ctx.messages.isEmpty());

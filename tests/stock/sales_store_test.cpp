@@ -2,6 +2,7 @@
 // the delete, and the lists of the lower half.
 #include <QtTest>
 
+#include "Seeds.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
 #include "stock/SalesStore.h"
@@ -11,9 +12,7 @@ using namespace rs;
 namespace {
 
 void addPart(test::TestWorkspace& tw, qint64 number, double stock, double purchasePrice) {
-    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"型号\", "
-                                   "\"数量\", \"进货价\", \"销售价\") VALUES (?, ?, 'M', ?, ?, 0)"),
-                    {number, QStringLiteral("件%1").arg(number), stock, purchasePrice}));
+    QVERIFY(test::addPart(tw.db(), test::PartSeed(number).stock(stock).prices(purchasePrice, 0)));
 }
 
 double stock(test::TestWorkspace& tw, qint64 number) {
@@ -158,12 +157,12 @@ class SalesStoreTest : public QObject {
         test::TestWorkspace tw;
         addPart(tw, 7, 5, 1);
         SalesStore store(tw.db());
-        bool ok = false;
-        QVERIFY(!store.exceedsStock(7, 5, &ok));
-        QVERIFY(ok);
-        QVERIFY(store.exceedsStock(7, 6));
-        QVERIFY(store.exceedsStock(7, 5.5));
-        QVERIFY(!store.exceedsStock(99, 1000));  // not in the inventory: nothing to check
+        const Result<bool> atStock = store.exceedsStock(7, 5);
+        QVERIFY(atStock.ok());
+        QVERIFY(!*atStock);
+        QVERIFY(store.exceedsStock(7, 6).value());
+        QVERIFY(store.exceedsStock(7, 5.5).value());
+        QVERIFY(!store.exceedsStock(99, 1000).value());  // not in the inventory: nothing to check
     }
 
     void deleteIsAllOrNothing() {
@@ -211,9 +210,10 @@ class SalesStoreTest : public QObject {
              SalePayment::OnCredit);
         save(QStringLiteral("XS-c"), QDate(2011, 2, 17), QStringLiteral("李四"),
              SalePayment::Settled);
-        auto numbers = [](const SaleList& l) {
+        auto numbers = [](const Result<SaleList>& l) {
             QStringList out;
-            for (const SaleListRow& r : l.rows) out << r.number;
+            if (!l) return QStringList{QStringLiteral("read failed")};
+            for (const SaleListRow& r : l->rows) out << r.number;
             return out;
         };
         QCOMPARE(numbers(store.byPayment(SalePayment::Settled)), (QStringList{"XS-a", "XS-c"}));
@@ -224,11 +224,11 @@ class SalesStoreTest : public QObject {
                  (QStringList{"XS-a", "XS-b_1"}));
         QCOMPARE(numbers(store.handlerIs(QStringLiteral("王五"))), QStringList{"XS-a"});
         QCOMPARE(numbers(store.onDate(QDate(2011, 2, 17))), (QStringList{"XS-b_1", "XS-c"}));
-        const SaleList empty = store.onDate(QDate(2011, 2, 18));
-        QVERIFY(empty.ok);
-        QVERIFY(empty.rows.isEmpty());
+        const Result<SaleList> empty = store.onDate(QDate(2011, 2, 18));
+        QVERIFY(empty.ok());
+        QVERIFY(empty->rows.isEmpty());
         QCOMPARE(numbers(store.document(QStringLiteral("XS-c"))), QStringList{"XS-c"});
-        QVERIFY(store.document(QStringLiteral("XS-")).rows.isEmpty());
+        QVERIFY(store.document(QStringLiteral("XS-"))->rows.isEmpty());
     }
 
     void pagesOfTwoHundred() {
@@ -241,7 +241,9 @@ class SalesStoreTest : public QObject {
             QVERIFY(tx.commit());
         }
         SalesStore store(tw.db());
-        const SalePage p2 = store.page(QStringLiteral("2"));
+        const Result<SalePage> read = store.page(QStringLiteral("2"));
+        QVERIFY(read.ok());
+        const SalePage& p2 = *read;
         QCOMPARE(p2.window.summary(), QStringLiteral("共有2页 共有201条数据 每页显示200条数据"));
         QCOMPARE(p2.rows.size(), 200);
         QCOMPARE(p2.rows.first().number, QStringLiteral("XS-2"));

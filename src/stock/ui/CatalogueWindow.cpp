@@ -16,7 +16,7 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "widgets/CursorTableView.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/FormControls.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
@@ -24,13 +24,6 @@ namespace rs {
 namespace {
 
 const QString kErrorCaption = QStringLiteral("错误");
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -61,24 +54,20 @@ void CatalogueWindow::buildUi() {
     setWindowTitle(title);
     resize(443, 340);
 
-    nameModel_ = new TextTableModel(this);
-    nameModel_->setHeaders({parts ? QStringLiteral("配件名称") : QStringLiteral("家电名称")});
-    nameGrid_ = new CursorTableView(this);
-    nameGrid_->setObjectName(QStringLiteral("配件表格"));
-    nameGrid_->setModel(nameModel_);
-    nameGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    nameGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    nameGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    nameGrid_->verticalHeader()->hide();
-    nameGrid_->verticalHeader()->setDefaultSectionSize(22);
+    nameModel_ = new RecordTableModel<QString>(this);
+    nameModel_->setColumns({{parts ? QStringLiteral("配件名称") : QStringLiteral("家电名称"),
+                             [](const QString& name) { return name; }}});
+    nameGrid_ = makeRowGrid(QStringLiteral("配件表格"), nameModel_, this);
     nameGrid_->horizontalHeader()->setStretchLastSection(true);
     nameGrid_->setFixedWidth(104);
 
     nameEdit_ = new QLineEdit(this);
     nameEdit_->setObjectName(QStringLiteral("编_类别"));
     nameEdit_->setFixedWidth(104);
-    QPushButton* addName = button(QStringLiteral("超级按钮1"), QStringLiteral("增加类别"), this);
-    QPushButton* removeName = button(QStringLiteral("超级按钮2"), QStringLiteral("删除类别"), this);
+    QPushButton* addName =
+        namedButton(QStringLiteral("超级按钮1"), QStringLiteral("增加类别"), this);
+    QPushButton* removeName =
+        namedButton(QStringLiteral("超级按钮2"), QStringLiteral("删除类别"), this);
     for (QPushButton* b : {addName, removeName}) b->setFixedWidth(104);
 
     auto* left = new QVBoxLayout;
@@ -99,10 +88,11 @@ void CatalogueWindow::buildUi() {
     // The parts catalogue selects the whole model text when the mouse is
     // released in it, so that typing replaces it.
     if (parts) modelEdit_->installEventFilter(this);
-    QPushButton* addModel = button(QStringLiteral("按钮_元件新增"), QStringLiteral("增 加"), this);
+    QPushButton* addModel =
+        namedButton(QStringLiteral("按钮_元件新增"), QStringLiteral("增 加"), this);
     QPushButton* removeModel =
-        button(QStringLiteral("按钮_元件删除"), QStringLiteral("删 除"), this);
-    QPushButton* close = button(QStringLiteral("按钮_关闭"), QStringLiteral("关 闭"), this);
+        namedButton(QStringLiteral("按钮_元件删除"), QStringLiteral("删 除"), this);
+    QPushButton* close = namedButton(QStringLiteral("按钮_关闭"), QStringLiteral("关 闭"), this);
 
     auto* modelRow = new QHBoxLayout;
     modelRow->addWidget(new QLabel(QStringLiteral("配件型号"), this));
@@ -142,11 +132,10 @@ bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CatalogueWindow::fillNames() {
-    const QStringList names = store_.names().value_or(QStringList{});
-    QVector<TextTableModel::Row> rows;
-    rows.reserve(names.size());
-    for (const QString& n : names) rows.push_back({{n}, {}, {}, {}});
-    nameModel_->setRows(std::move(rows));
+    const Result<QStringList> read = store_.names();
+    if (!read) ctx_.message(kReadFailedText, kErrorCaption, MsgIcon::Error);
+    const QStringList names = read.value_or(QStringList{});
+    nameModel_->setRecords(names, [](const QString& name) { return QVariant(name); });
     const int row = selectedName_ ? int(names.indexOf(*selectedName_)) : -1;
     if (row < 0) {
         selectedName_.reset();
@@ -161,7 +150,9 @@ void CatalogueWindow::fillNames() {
 void CatalogueWindow::showModels() {
     modelList_->clear();
     if (!selectedName_) return;
-    const QStringList models = store_.models(*selectedName_).value_or(QStringList{});
+    const Result<QStringList> read = store_.models(*selectedName_);
+    if (!read) ctx_.message(kReadFailedText, kErrorCaption, MsgIcon::Error);
+    const QStringList models = read.value_or(QStringList{});
     QList<QTreeWidgetItem*> items;
     items.reserve(models.size());
     for (const QString& m : models) items << new QTreeWidgetItem(QStringList{m});
@@ -169,10 +160,10 @@ void CatalogueWindow::showModels() {
 }
 
 void CatalogueWindow::onNameMoved(int row) {
-    if (row < 0 || row >= nameModel_->rowCount())
-        selectedName_.reset();
+    if (const QString* name = nameModel_->record(row))
+        selectedName_ = *name;
     else
-        selectedName_ = nameModel_->cellText(row, 0);
+        selectedName_.reset();
     showModels();
 }
 

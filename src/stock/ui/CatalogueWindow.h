@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "stock/CatalogueStore.h"
+#include "widgets/RecordTableModel.h"
 
 class QLineEdit;
 class QTreeWidget;
@@ -13,7 +14,6 @@ namespace rs {
 class AppContext;
 struct Session;
 class CursorTableView;
-class TextTableModel;
 class UnsavedChanges;
 
 // 配件信息 and 家电信息: a two-level catalogue, the names on the left and the
@@ -51,7 +51,7 @@ class CatalogueWindow : public QDialog {
     CatalogueKind kind_;
     std::optional<QString> selectedName_;
 
-    TextTableModel* nameModel_ = nullptr;
+    RecordTableModel<QString>* nameModel_ = nullptr;
     CursorTableView* nameGrid_ = nullptr;
     QTreeWidget* modelList_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;

@@ -41,15 +41,17 @@ PartsInventoryWindow::PartsInventoryWindow(AppContext& ctx, Session& session,
     if (use_ == Use::PickForSale) purchaseLabel_->hide();
 
     if (request) {
-        const PartRows rows = store_.list(*request);
-        showParts(rows.parts, true);
+        const Result<PartRows> rows = store_.list(*request);
+        showParts(rows ? rows->parts : QVector<PartRecord>{}, true);
         pageShown_ = false;
-        totalBox_->setText(numberText(rows.purchaseValue));
-        if (!rows.ok) showReadFailed();
+        if (rows)
+            totalBox_->setText(numberText(rows->purchaseValue));
+        else
+            showReadFailed();
     } else {
         showAllParts();
-        supplierBox_->addItems(store_.suppliers());
-        nameBox_->addItems(store_.partNames());
+        supplierBox_->addItems(store_.suppliers().value_or(QStringList{}));
+        nameBox_->addItems(store_.partNames().value_or(QStringList{}));
         supplierBox_->setCurrentIndex(-1);
         nameBox_->setCurrentIndex(-1);
     }
@@ -160,7 +162,7 @@ void PartsInventoryWindow::buildControls() {
     connect(nameBox_, &QComboBox::activated, this, [this] {
         const QString typedModel = modelBox_->currentText();
         modelBox_->clear();
-        modelBox_->addItems(store_.modelsOf(nameBox_->currentText()));
+        modelBox_->addItems(store_.modelsOf(nameBox_->currentText()).value_or(QStringList{}));
         modelBox_->setCurrentIndex(-1);
         modelBox_->setEditText(typedModel);
     });
@@ -173,16 +175,18 @@ void PartsInventoryWindow::showParts(const QVector<PartRecord>& parts, bool with
 }
 
 void PartsInventoryWindow::showPage() {
-    const PartPage page = store_.page(pager_->pageText());
-    pager_->setPageCount(page.window.pageCount);
-    pager_->setSummary(page.window.summary());
-    showParts(page.parts, true);
-    totalBox_->setText(numberText(page.purchaseValue));
-    if (!page.ok) {
+    const Result<PartPage> page = store_.page(pager_->pageText());
+    if (!page) {
+        pager_->setPageCount(0);
         pager_->setSummary(QString());
+        showParts({}, true);
         totalBox_->clear();
-        showReadFailed();
+        return showReadFailed();
     }
+    pager_->setPageCount(page->window.pageCount);
+    pager_->setSummary(page->window.summary());
+    showParts(page->parts, true);
+    totalBox_->setText(numberText(page->purchaseValue));
 }
 
 void PartsInventoryWindow::showAllParts() {
@@ -196,7 +200,7 @@ void PartsInventoryWindow::clearEntryFields() {
 }
 
 void PartsInventoryWindow::showNextNumber() {
-    const std::optional<qint64> next = store_.nextNumber();
+    const Result<qint64> next = store_.nextNumber();
     numberEdit_->setText(next ? PartStore::shownNumber(*next) : QString());
 }
 
@@ -209,7 +213,7 @@ void PartsInventoryWindow::showRow(int row) {
     // The panel shows the part as stored now, not as the list read it.
     const qint64 number = model_->record(row)->number;
     numberEdit_->setText(PartStore::shownNumber(number));
-    const std::optional<PartRecord> part = store_.find(number);
+    const std::optional<PartRecord> part = store_.find(number).value_or(std::nullopt);
     if (!part) {
         clearEntryFields();
         return;
@@ -295,13 +299,13 @@ QString PartsInventoryWindow::deleteName(int row) const {
 }
 
 bool PartsInventoryWindow::removeRecord(int row) {
-    return store_.remove(model_->record(row)->number);
+    return store_.remove(model_->record(row)->number).ok();
 }
 
 void PartsInventoryWindow::search(int field, const QString& text) {
-    const PartRows rows = store_.search(PartSearchField(std::clamp(field, 0, 2)), text);
-    showParts(rows.parts, false);
-    if (rows.ok) return showFoundCount(rows.parts.size());
+    const Result<PartRows> rows = store_.search(PartSearchField(std::clamp(field, 0, 2)), text);
+    showParts(rows ? rows->parts : QVector<PartRecord>{}, false);
+    if (rows) return showFoundCount(rows->parts.size());
     pager_->setSummary(QString());
     showReadFailed();
 }

@@ -14,7 +14,7 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "widgets/CursorTableView.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/FormControls.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
@@ -61,11 +61,15 @@ void putCursorOn(QAbstractItemView* view, int row) {
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
+// The entries' grid: the category's name over the texts, and for job titles
+// the base salary.
+QVector<RecordColumn<PresetEntry>> entryColumns(PresetCategory category) {
+    using C = RecordColumn<PresetEntry>;
+    return {
+        C(PresetStore::categoryText(category), [](const PresetEntry& e) { return e.text; }),
+        C(
+            QStringLiteral("基本工资"), [](const PresetEntry& e) { return numberText(e.salary); },
+            Qt::AlignRight | Qt::AlignVCenter)};
 }
 
 }  // namespace
@@ -83,7 +87,7 @@ PresetsWindow::PresetsWindow(AppContext& ctx, Session& session, Opener opener, Q
     // title the grid showed in the boxes.
     unsaved_->watch({content_, salary_});
     unsaved_->setSave([this] {
-        if (category_ == PresetCategory::JobTitle && selectedRow(entryGrid_) >= 0)
+        if (category_ == PresetCategory::JobTitle && selectedEntry())
             onRename();
         else
             onAdd();
@@ -107,19 +111,18 @@ void PresetsWindow::buildUi() {
     setWindowTitle(QStringLiteral("基本信息"));
     resize(419, 318);
 
-    categoryModel_ = new TextTableModel(this);
-    categoryModel_->setHeaders({QStringLiteral("基本信息")});
-    categoryModel_->setColumnAlignment(0, Qt::AlignCenter);
-    QVector<TextTableModel::Row> categories;
-    for (int c = 1; c <= kPresetCategoryCount; ++c)
-        categories.push_back({{PresetStore::categoryText(PresetCategory(c))}, c, {}, {}});
-    categoryModel_->setRows(std::move(categories));
+    categoryModel_ = new RecordTableModel<PresetCategory>(this);
+    categoryModel_->setColumns(
+        {{QStringLiteral("基本信息"), [](PresetCategory c) { return PresetStore::categoryText(c); },
+          Qt::AlignCenter}});
+    QVector<PresetCategory> categories;
+    for (int c = 1; c <= kPresetCategoryCount; ++c) categories.push_back(PresetCategory(c));
+    categoryModel_->setRecords(categories, [](PresetCategory c) { return QVariant(int(c)); });
     categoryGrid_ = grid(QStringLiteral("基本表格"), categoryModel_, this);
     categoryGrid_->setFixedWidth(126);
 
-    entryModel_ = new TextTableModel(this);
-    entryModel_->setHeaders({QStringLiteral("职务预置"), QStringLiteral("基本工资")});
-    entryModel_->setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    entryModel_ = new RecordTableModel<PresetEntry>(this);
+    entryModel_->setColumns(entryColumns(PresetCategory::JobTitle));
     entryGrid_ = grid(QStringLiteral("基本表格1"), entryModel_, this);
 
     auto* grids = new QHBoxLayout;
@@ -141,10 +144,10 @@ void PresetsWindow::buildUi() {
     fields->addWidget(salaryLabel_);
     fields->addWidget(salary_, 1);
 
-    QPushButton* add = button(QStringLiteral("按钮_增加"), QStringLiteral("增加"), this);
-    QPushButton* rename = button(QStringLiteral("按钮_修改"), QStringLiteral("修改"), this);
-    QPushButton* remove = button(QStringLiteral("按钮_删除"), QStringLiteral("删除"), this);
-    QPushButton* close = button(QStringLiteral("按钮4"), QStringLiteral("关闭"), this);
+    QPushButton* add = namedButton(QStringLiteral("按钮_增加"), QStringLiteral("增加"), this);
+    QPushButton* rename = namedButton(QStringLiteral("按钮_修改"), QStringLiteral("修改"), this);
+    QPushButton* remove = namedButton(QStringLiteral("按钮_删除"), QStringLiteral("删除"), this);
+    QPushButton* close = namedButton(QStringLiteral("按钮4"), QStringLiteral("关闭"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {add, rename, remove, close}) buttons->addWidget(b);
@@ -169,13 +172,18 @@ void PresetsWindow::buildUi() {
 std::optional<PresetCategory> PresetsWindow::selectedCategory() const {
     const int row = selectedRow(categoryGrid_);
     if (row < 0) return std::nullopt;
-    return PresetCategory(row + 1);
+    return *categoryModel_->record(row);
+}
+
+const PresetEntry* PresetsWindow::selectedEntry() const {
+    const int row = selectedRow(entryGrid_);
+    return row < 0 ? nullptr : entryModel_->record(row);
 }
 
 void PresetsWindow::showCategory(PresetCategory category) {
     category_ = category;
     const bool jobTitles = category == PresetCategory::JobTitle;
-    entryModel_->setHeaders({PresetStore::categoryText(category), QStringLiteral("基本工资")});
+    entryModel_->setColumns(entryColumns(category));
     entryGrid_->setColumnHidden(1, !jobTitles);
     // Title and salary share the width; another category's text takes it all.
     if (jobTitles) entryGrid_->setColumnWidth(0, 138);
@@ -185,24 +193,23 @@ void PresetsWindow::showCategory(PresetCategory category) {
 }
 
 void PresetsWindow::fillEntries() {
-    entries_ = store_.entries(category_).value_or(QVector<PresetEntry>{});
-    QVector<TextTableModel::Row> rows;
-    rows.reserve(entries_.size());
-    for (const PresetEntry& e : entries_)
-        rows.push_back({{e.text, numberText(e.salary)}, {}, {}, {}});
-    entryModel_->setRows(std::move(rows));
+    const Result<QVector<PresetEntry>> read = store_.entries(category_);
+    if (!read) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+    // The text is the entry's key in the store.
+    entryModel_->setRecords(read.value_or(QVector<PresetEntry>{}),
+                            [](const PresetEntry& e) { return QVariant(e.text); });
 }
 
 void PresetsWindow::onCategoryMoved(int row) {
-    if (row < 0) return;
-    showCategory(PresetCategory(row + 1));
+    if (const PresetCategory* category = categoryModel_->record(row)) showCategory(*category);
 }
 
 void PresetsWindow::onEntryMoved(int row) {
     // Only a job title fills the boxes; other entries are typed afresh.
-    if (category_ != PresetCategory::JobTitle || row < 0 || row >= entries_.size()) return;
-    content_->setText(entries_[row].text);
-    salary_->setText(numberText(entries_[row].salary));
+    const PresetEntry* entry = entryModel_->record(row);
+    if (category_ != PresetCategory::JobTitle || !entry) return;
+    content_->setText(entry->text);
+    salary_->setText(numberText(entry->salary));
     unsaved_->markClean();
 }
 
@@ -230,67 +237,65 @@ void PresetsWindow::onAdd() {
         ctx_.message(QStringLiteral("请选择基本信息!"));
         return;
     }
+    storeTyped(
+        *category, QStringLiteral("请输入需要增加的信息!"),
+        [&](const QString& text, double salary) { return store_.add(*category, text, salary); });
+}
+
+void PresetsWindow::storeTyped(PresetCategory category, const QString& emptyMessage,
+                               const std::function<Result<void>(const QString&, double)>& write) {
     if (content_->text().isEmpty()) {
-        ctx_.message(QStringLiteral("请输入需要增加的信息!"));
+        ctx_.message(emptyMessage);
         return;
     }
-    const auto salary = salaryFor(*category);
+    const auto salary = salaryFor(category);
     if (!salary) return;
-    if (!store_.add(*category, content_->text(), *salary)) {
+    if (!write(content_->text(), *salary)) {
         ctx_.message(kDuplicate);
         return;
     }
     unsaved_->markClean();
-    showCategory(*category);
+    showCategory(category);
+}
+
+std::optional<PresetsWindow::Chosen> PresetsWindow::chosenEntry(const QString& noEntryMessage) {
+    const PresetEntry* entry = selectedEntry();
+    if (!entry) {
+        ctx_.message(noEntryMessage);
+        return std::nullopt;
+    }
+    const auto category = selectedCategory();
+    if (!category) {
+        ctx_.message(QStringLiteral("请选择要基本信息!"));
+        return std::nullopt;
+    }
+    return Chosen{*category, entry->text};
 }
 
 void PresetsWindow::onRename() {
-    const int row = selectedRow(entryGrid_);
-    if (row < 0 || row >= entries_.size()) {
-        ctx_.message(QStringLiteral("请选择要修改的数据!"));
-        return;
-    }
-    const auto category = selectedCategory();
-    if (!category) {
-        ctx_.message(QStringLiteral("请选择要基本信息!"));
-        return;
-    }
-    if (content_->text().isEmpty()) {
-        ctx_.message(QStringLiteral("请输入需要修改的信息!"));
-        return;
-    }
-    const auto salary = salaryFor(*category);
-    if (!salary) return;
-    if (!store_.rename(*category, entries_[row].text, content_->text(), *salary)) {
-        ctx_.message(kDuplicate);
-        return;
-    }
-    unsaved_->markClean();
-    showCategory(*category);
+    const auto chosen = chosenEntry(QStringLiteral("请选择要修改的数据!"));
+    if (!chosen) return;
+    storeTyped(chosen->category, QStringLiteral("请输入需要修改的信息!"),
+               [&](const QString& text, double salary) {
+                   return store_.rename(chosen->category, chosen->text, text, salary);
+               });
 }
 
 void PresetsWindow::onDelete() {
-    const int row = selectedRow(entryGrid_);
-    if (row < 0 || row >= entries_.size()) {
-        ctx_.message(QStringLiteral("请选择要删除的数据!"));
-        return;
-    }
-    const auto category = selectedCategory();
-    if (!category) {
-        ctx_.message(QStringLiteral("请选择要基本信息!"));
-        return;
-    }
-    if (!store_.remove(*category, entries_[row].text)) {
+    const auto chosen = chosenEntry(QStringLiteral("请选择要删除的数据!"));
+    if (!chosen) return;
+    if (!store_.remove(chosen->category, chosen->text)) {
         ctx_.message(QStringLiteral("删除失败!"));
         return;
     }
-    showCategory(*category);
+    showCategory(chosen->category);
 }
 
 void PresetsWindow::onEntryActivated(int row) {
     const auto wanted = pickCategory(opener_);
-    if (!wanted || category_ != *wanted || row < 0 || row >= entries_.size()) return;
-    picked_ = entries_[row].text;
+    const PresetEntry* entry = entryModel_->record(row);
+    if (!wanted || category_ != *wanted || !entry) return;
+    picked_ = entry->text;
     accept();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QVector>
+#include <functional>
 #include <optional>
 
 #include "stock/PresetStore.h"
+#include "widgets/RecordTableModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,6 @@ namespace rs {
 class AppContext;
 struct Session;
 class CursorTableView;
-class TextTableModel;
 class UnsavedChanges;
 
 // 基本信息: the short pick lists (brands, casings, accessories, job titles
@@ -49,6 +49,19 @@ class PresetsWindow : public QDialog {
     void fillEntries();
     // The category row the user has selected, or nothing.
     std::optional<PresetCategory> selectedCategory() const;
+    // The entry the user has selected, or null.
+    const PresetEntry* selectedEntry() const;
+    // The selected entry's text and its category; nothing, after the
+    // message, when either is not selected.
+    struct Chosen {
+        PresetCategory category;
+        QString text;
+    };
+    std::optional<Chosen> chosenEntry(const QString& noEntryMessage);
+    // Checks the typed text and salary, then stores them by write (an add or
+    // a rename) and lists the category again.
+    void storeTyped(PresetCategory category, const QString& emptyMessage,
+                    const std::function<Result<void>(const QString&, double)>& write);
     // The salary stored with an entry of category: 0 outside job titles, else
     // the one typed; nothing (after the message) when it is no usable amount.
     std::optional<double> salaryFor(PresetCategory category);
@@ -64,12 +77,11 @@ class PresetsWindow : public QDialog {
     PresetStore store_;
     Opener opener_;
     PresetCategory category_ = PresetCategory::Brand;
-    QVector<PresetEntry> entries_;  // the entries behind the grid rows
     std::optional<QString> picked_;
 
-    TextTableModel* categoryModel_ = nullptr;
+    RecordTableModel<PresetCategory>* categoryModel_ = nullptr;
     CursorTableView* categoryGrid_ = nullptr;
-    TextTableModel* entryModel_ = nullptr;
+    RecordTableModel<PresetEntry>* entryModel_ = nullptr;
     CursorTableView* entryGrid_ = nullptr;
     QLineEdit* content_ = nullptr;
     QLabel* salaryLabel_ = nullptr;

@@ -57,13 +57,13 @@ SalesWindow::SalesWindow(AppContext& ctx, Session& session, std::optional<QStrin
     unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
     proposeNumber();
-    const QStringList names = store_.handlerNames();
+    const QStringList names = store_.handlerNames().value_or(QStringList{});
     for (QComboBox* box : {handler_, handlerSearch_}) {
         box->addItems(names);
         box->setCurrentIndex(-1);
     }
     if (documentNumber)
-        showDocuments(store_.document(*documentNumber).rows);
+        showDocuments(listed(store_.document(*documentNumber)));
     else
         fillPage();
 
@@ -142,15 +142,14 @@ void SalesWindow::lineEdited(int row, int column) {
     linesModel_->setCellText(row, LineTotal, numberText(quantity * price));
     recomputeTotal();
 
-    bool ok = false;
-    const bool over = store_.exceedsStock(linesModel_->rowKey(row).toLongLong(), quantity, &ok);
-    if (over || !ok) {
+    const Result<bool> over = store_.exceedsStock(linesModel_->rowKey(row).toLongLong(), quantity);
+    if (!over || *over) {
         quantity = 0;
         linesModel_->setCellText(row, LineQuantity, QStringLiteral("0"));
         linesModel_->setCellText(row, LineTotal, numberText(quantity * price));
         recomputeTotal();
-        ctx_.message(ok ? QStringLiteral("你所填写的数量已经超过库存量！")
-                        : QStringLiteral("数据库出错！"));
+        ctx_.message(over ? QStringLiteral("你所填写的数量已经超过库存量！")
+                          : QStringLiteral("数据库出错！"));
     }
 }
 
@@ -260,11 +259,29 @@ void SalesWindow::save() {
 // ---- Stored documents -------------------------------------------------------
 
 void SalesWindow::fillPage() {
-    const SalePage page = store_.page(pager_->pageText());
-    pager_->setPageCount(page.window.pageCount);
-    pager_->setSummary(page.window.summary());
-    showDocuments(page.rows);
+    const Result<SalePage> page = store_.page(pager_->pageText());
+    if (!page) {
+        pager_->setPageCount(0);
+        pager_->setSummary(QString());
+        showDocuments({});
+        pageShown_ = true;
+        showReadFailed();
+        return;
+    }
+    pager_->setPageCount(page->window.pageCount);
+    pager_->setSummary(page->window.summary());
+    showDocuments(page->rows);
     pageShown_ = true;
+}
+
+QVector<SaleListRow> SalesWindow::listed(const Result<SaleList>& list) {
+    if (list) return list->rows;
+    showReadFailed();
+    return {};
+}
+
+void SalesWindow::showReadFailed() {
+    ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
 }
 
 QStringList SalesWindow::documentCells(const SaleListRow& d) {
@@ -292,12 +309,13 @@ void SalesWindow::showDocuments(const QVector<SaleListRow>& rows) {
     chosenDocument_ = -1;
 }
 
-void SalesWindow::showDateList(const SaleList& list) {
+void SalesWindow::showDateList(const Result<SaleList>& list) {
     pageShown_ = false;
+    const QVector<SaleListRow> rows = listed(list);
     // The date list names each document by its date and number only.
     QVector<TextTableModel::Row> gridRows;
-    gridRows.reserve(list.rows.size());
-    for (const SaleListRow& d : list.rows) {
+    gridRows.reserve(rows.size());
+    for (const SaleListRow& d : rows) {
         TextTableModel::Row r;
         r.cells = QStringList{QString(), dateTimeText(d.date), d.number};
         r.key = d.number;
@@ -306,17 +324,20 @@ void SalesWindow::showDateList(const SaleList& list) {
     documentsModel_->setRows(std::move(gridRows));
     chosenDocument_ = -1;
     clearHistory();
-    pager_->setSummary(list.rows.isEmpty()
-                           ? QStringLiteral("没有搜索到相关记录")
-                           : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
+    showFoundCount(list);
 }
 
-void SalesWindow::showSearchResult(const SaleList& list) {
-    showDocuments(list.rows);
+void SalesWindow::showSearchResult(const Result<SaleList>& list) {
+    showDocuments(listed(list));
     clearHistory();
-    pager_->setSummary(list.rows.isEmpty()
+    showFoundCount(list);
+}
+
+void SalesWindow::showFoundCount(const Result<SaleList>& list) {
+    if (!list) return pager_->setSummary(QString());
+    pager_->setSummary(list->rows.isEmpty()
                            ? QStringLiteral("没有搜索到相关记录")
-                           : QStringLiteral("共搜索到%1条记录").arg(list.rows.size()));
+                           : QStringLiteral("共搜索到%1条记录").arg(list->rows.size()));
 }
 
 void SalesWindow::showFilter(int index) {
@@ -327,8 +348,8 @@ void SalesWindow::showFilter(int index) {
             break;
         case 1:
         case 2:
-            showDocuments(
-                store_.byPayment(index == 1 ? SalePayment::Settled : SalePayment::OnCredit).rows);
+            showDocuments(listed(
+                store_.byPayment(index == 1 ? SalePayment::Settled : SalePayment::OnCredit)));
             clearHistory();
             break;
         default:
@@ -353,7 +374,13 @@ void SalesWindow::showLinesOf(int row) {
         clearHistory();
         return;
     }
-    const SoldLines sold = store_.lines(documentsModel_->rowKey(row).toString());
+    const Result<SoldLines> read = store_.lines(documentsModel_->rowKey(row).toString());
+    if (!read) {
+        clearHistory();
+        showReadFailed();
+        return;
+    }
+    const SoldLines& sold = *read;
     QVector<TextTableModel::Row> rows;
     rows.reserve(sold.lines.size());
     for (const SoldLine& l : sold.lines)
@@ -403,13 +430,18 @@ void SalesWindow::printDocument() {
         return;
     }
     const QString number = documentsModel_->rowKey(row).toString();
-    const SaleList head = store_.document(number);
-    if (head.rows.isEmpty()) {
+    const Result<SaleList> head = store_.document(number);
+    const Result<SoldLines> lines = store_.lines(number);
+    if (!head || !lines) {
+        showReadFailed();
+        return;
+    }
+    if (head->rows.isEmpty()) {
         ctx_.message(QStringLiteral("该单据已不存在！"));
         return;
     }
     const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
-    auto document = saleFormDocument(head.rows.first(), store_.lines(number), shop);
+    auto document = saleFormDocument(head->rows.first(), *lines, shop);
     previewForm(ctx_, *document, shop.paper, QStringLiteral("销售单 ") + number);
 }
 

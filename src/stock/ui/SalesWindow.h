@@ -70,8 +70,14 @@ class SalesWindow : public QDialog {
     // Stored documents.
     void fillPage();
     void showDocuments(const QVector<SaleListRow>& rows);
-    void showDateList(const SaleList& list);
-    void showSearchResult(const SaleList& list);
+    void showDateList(const Result<SaleList>& list);
+    void showSearchResult(const Result<SaleList>& list);
+    // The rows of a list read; none, after "数据读取失败！…", when the read
+    // failed.
+    QVector<SaleListRow> listed(const Result<SaleList>& list);
+    void showReadFailed();
+    // The pages label after a search: how many documents it found.
+    void showFoundCount(const Result<SaleList>& list);
     void showFilter(int index);
     void chooseDocument(int row);
     void showLinesOf(int row);

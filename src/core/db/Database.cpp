@@ -26,6 +26,19 @@ void sqlNow(sqlite3_context* context, int, sqlite3_value**) {
     const QByteArray text = toDbDateTime(db->clockNow()).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
+// A server's error for the log without the values it may quote: the
+// SQLSTATE and the first line of the message (the DETAIL lines repeat the
+// row's values, "Key (电话)=(…) already exists"), and for the class of data
+// errors (22: "invalid input syntax for type bigint: "…"") only up to the
+// colon that precedes the value.
+QString serverErrorText(const QSqlError& error) {
+    QString message = error.databaseText().section('\n', 0, 0).trimmed();
+    if (message.startsWith(QLatin1String("ERROR:"))) message = message.mid(6).trimmed();
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("22"))) message = message.section(':', 0, 0);
+    if (message.isEmpty()) message = error.driverText();
+    return state.isEmpty() ? message : QStringLiteral("%1 (SQLSTATE %2)").arg(message, state);
+}
 }  // namespace
 
 Database::Database()
@@ -43,8 +56,8 @@ bool Database::open(const QString& path, bool create) {
         lastError_ = QStringLiteral("missing file");
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
-                                                    : QSqlDatabase::addDatabase("QSQLITE", name_);
+    QSqlDatabase db = connectionFor(QStringLiteral("QSQLITE"));
+    backend_ = Backend::Sqlite;
     db.setDatabaseName(path);
     // Never let the driver create or rewrite a file that exists but is not ours.
     db.setConnectOptions(create ? QString() : QStringLiteral("QSQLITE_OPEN_READWRITE"));
@@ -81,6 +94,72 @@ bool Database::open(const QString& path, bool create) {
     return true;
 }
 
+QSqlDatabase Database::connectionFor(const QString& driver) {
+    if (QSqlDatabase::contains(name_)) {
+        if (QSqlDatabase::database(name_, false).driverName() == driver)
+            return QSqlDatabase::database(name_, false);
+        QSqlDatabase::removeDatabase(name_);
+    }
+    return QSqlDatabase::addDatabase(driver, name_);
+}
+
+bool Database::openServer(const ServerSettings& server) {
+    close();
+    lastError_.clear();
+    const QString where = QStringLiteral("%1@%2:%3/%4")
+                              .arg(server.user, server.host)
+                              .arg(server.port)
+                              .arg(server.database);
+    if (server.port < 1 || server.port > 65535 || server.database.isEmpty()) {
+        lastError_ = QStringLiteral("incomplete server settings");
+        qCWarning(lcDb).noquote() << "cannot open" << where << ":" << lastError_;
+        return false;
+    }
+    QSqlDatabase db = connectionFor(QStringLiteral("QPSQL"));
+    backend_ = Backend::Postgres;
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    db.setPassword(server.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    const bool opened = db.open();
+    // The driver keeps what it was given; the password is not needed again.
+    db.setPassword(QString());
+    if (!opened) {
+        // libpq's messages name the user and the server, never the password.
+        lastError_ = db.lastError().text();
+        qCWarning(lcDb).noquote() << "cannot open" << where << ":" << lastError_;
+        return false;
+    }
+    path_ = where;
+    pushedNow_.clear();
+    // Dates and texts as the SQLite file keeps them: UTF-8, and no
+    // server-side conversion of the ISO date-time texts.
+    if (!exec(QStringLiteral("SET client_encoding = 'UTF8'"))) {
+        db.close();
+        path_.clear();
+        return false;
+    }
+    return true;
+}
+
+QString Database::likeOperator() const {
+    return backend_ == Backend::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+}
+
+void Database::pushClock() {
+    const QString now = toDbDateTime(clockNow());
+    if (now == pushedNow_) return;
+    QSqlQuery q(connection());
+    // Not a session-only SET: a value set in a transaction that is rolled
+    // back is undone, which rollback() accounts for.
+    if (q.prepare(QStringLiteral("SELECT set_config('rs.now', ?, false)"))) {
+        q.addBindValue(now);
+        if (q.exec()) pushedNow_ = now;
+    }
+}
+
 bool Database::registerFunctions() {
     const QVariant h = connection().driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
@@ -106,7 +185,7 @@ void Database::sizeCachesFor(qint64 fileBytes) {
 
 void Database::releaseMemory() {
     if (!isOpen()) return;
-    exec(QStringLiteral("PRAGMA shrink_memory"));
+    if (backend_ == Backend::Sqlite) exec(QStringLiteral("PRAGMA shrink_memory"));
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -118,6 +197,7 @@ void Database::close() {
         if (db.isOpen()) db.close();
     }
     path_.clear();
+    pushedNow_.clear();
 }
 
 bool Database::isOpen() const {
@@ -125,13 +205,27 @@ bool Database::isOpen() const {
 }
 
 bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
-    bool ok = q.prepare(sql);
-    if (ok) {
+    bool ok = false;
+    if (backend_ == Backend::Postgres) {
+        pushClock();
+        if (binds.isEmpty()) {
+            // The driver prepares with PREPARE, which takes no DDL.
+            ok = q.exec(sql);
+        } else if ((ok = q.prepare(sql))) {
+            // SQLite stores a flag as 0 or 1; the server would refuse TRUE
+            // for an integer column.
+            for (const QVariant& v : binds)
+                q.addBindValue(
+                    v.typeId() == QMetaType::Bool && !v.isNull() ? QVariant(int(v.toBool())) : v);
+            ok = q.exec();
+        }
+    } else if ((ok = q.prepare(sql))) {
         for (const QVariant& v : binds) q.addBindValue(v);
         ok = q.exec();
     }
     if (!ok) {
-        lastError_ = q.lastError().text();
+        lastError_ =
+            backend_ == Backend::Postgres ? serverErrorText(q.lastError()) : q.lastError().text();
         // The statement's text only: bound values may be a customer's details.
         qCWarning(lcDb).noquote() << "statement failed:" << lastError_ << "|"
                                   << sql.simplified().left(300) << "|"
@@ -173,12 +267,16 @@ bool Database::commit() {
     if (!isOpen()) return false;
     QSqlDatabase db = connection();
     if (db.commit()) return true;
-    lastError_ = db.lastError().text();
+    lastError_ =
+        backend_ == Backend::Postgres ? serverErrorText(db.lastError()) : db.lastError().text();
     qCWarning(lcDb).noquote() << "commit failed:" << lastError_ << "|"
                               << QFileInfo(path_).fileName();
     return false;
 }
-bool Database::rollback() { return isOpen() && connection().rollback(); }
+bool Database::rollback() {
+    pushedNow_.clear();
+    return isOpen() && connection().rollback();
+}
 
 Transaction::Transaction(Database& db, const char* operation)
     : db_(db), operation_(operation), outerOperation_(db.operation_) {

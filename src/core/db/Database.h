@@ -9,12 +9,15 @@
 #include <functional>
 #include <optional>
 
+#include "core/db/Backend.h"
 #include "core/db/Result.h"
 
 namespace rs {
 
-// One connection to an SQLite file. Every statement goes through here with
-// bound parameters; table and column names are fixed by the callers.
+// One connection to an SQLite file or a PostgreSQL database. Every statement
+// goes through here with bound parameters; table and column names are fixed
+// by the callers. The statements are SQLite's; where the two differ the
+// caller asks backend() (the schema) or a helper here (likeOperator()).
 class Database {
   public:
     Database();
@@ -26,9 +29,17 @@ class Database {
     // An existing file that is not an SQLite database fails the open and is
     // left untouched.
     bool open(const QString& path, bool create = false);
+    // Connects to a PostgreSQL database. The password is handed to the
+    // driver only; the log names the host, port, database and user.
+    bool openServer(const ServerSettings& server);
     void close();
     bool isOpen() const;
+    Backend backend() const { return backend_; }
+    // The file's path, or for a server "user@host:port/database".
     QString path() const { return path_; }
+    // LIKE on SQLite ignores the case of ASCII letters; on PostgreSQL only
+    // ILIKE does. Use with likeContains() and ESCAPE '\'.
+    QString likeOperator() const;
     QString lastError() const { return lastError_; }
     // The last error as the reason of a failed Result.
     Failure lastFailure() const { return fail(lastError_); }
@@ -39,6 +50,9 @@ class Database {
     // triggers stamp a job's last change. The program's own clock (the
     // application context's), so that tests with a fixed clock see fixed
     // stamps; the system clock until set. Kept across close and open.
+    // On PostgreSQL rs_now() is a server function reading the session
+    // setting rs.now, which this connection keeps at the clock's second
+    // before each statement (one extra round trip when the second changed).
     void setClock(std::function<QDateTime()> clock);
     QDateTime clockNow() const;
     // Gives back the memory a long list took: the page cache, the mapped
@@ -64,9 +78,17 @@ class Database {
     bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds);
     void sizeCachesFor(qint64 fileBytes);
     bool registerFunctions();
+    // A connection of this driver under name_, replacing one of the other.
+    QSqlDatabase connectionFor(const QString& driver);
+    // Sets rs.now on the server when the clock's second moved on.
+    void pushClock();
 
     QString name_;
     QString path_;
+    Backend backend_ = Backend::Sqlite;
+    // The rs.now last set on the server; empty when unknown (a rollback
+    // undoes a setting made in its transaction).
+    QString pushedNow_;
     QString lastError_;
     std::function<QDateTime()> clock_;
     // The operation a failing statement belongs to (the innermost named

@@ -19,9 +19,28 @@ bool answersOk(Database& db, const QString& pragma) {
     if (q.lastError().isValid()) return false;
     return answers == QStringList{QStringLiteral("ok")};
 }
+
+// The server's own catalogue: the tables of the connection's schema with
+// their columns' types as the server names them (BIGINT, DOUBLE PRECISION,
+// TEXT).
+std::optional<TableLayout> serverTableLayout(Database& db) {
+    QSqlQuery cols = db.query(QStringLiteral(
+        "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
+        "JOIN information_schema.tables t ON t.table_schema = c.table_schema "
+        "AND t.table_name = c.table_name "
+        "WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE'"));
+    if (!cols.isActive()) return std::nullopt;
+    TableLayout layout;
+    while (cols.next())
+        layout[cols.value(0).toString()].insert(cols.value(1).toString(),
+                                                cols.value(2).toString().toUpper());
+    if (cols.lastError().isValid()) return std::nullopt;
+    return layout;
+}
 }  // namespace
 
 std::optional<TableLayout> tableLayout(Database& db) {
+    if (db.backend() == Backend::Postgres) return serverTableLayout(db);
     QSqlQuery tables = db.query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
     if (!tables.isActive()) return std::nullopt;
@@ -53,13 +72,17 @@ bool holdsLayout(const TableLayout& actual, const TableLayout& required) {
 }
 
 bool passesIntegrityCheck(Database& db) {
+    if (db.backend() != Backend::Sqlite) return false;
     return answersOk(db, QStringLiteral("PRAGMA integrity_check"));
 }
 
-bool passesQuickCheck(Database& db) { return answersOk(db, QStringLiteral("PRAGMA quick_check")); }
+bool passesQuickCheck(Database& db) {
+    if (db.backend() != Backend::Sqlite) return false;
+    return answersOk(db, QStringLiteral("PRAGMA quick_check"));
+}
 
 bool snapshotDatabase(Database& db, const QString& target) {
-    if (QFile::exists(target)) return false;
+    if (db.backend() != Backend::Sqlite || QFile::exists(target)) return false;
     // The path is a bound value, never pasted into the statement.
     if (!db.exec(QStringLiteral("VACUUM INTO ?"), {target})) return false;
     Database copy;

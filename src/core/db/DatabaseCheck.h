@@ -12,7 +12,9 @@ class Database;
 // tables of a database.
 using TableLayout = QMap<QString, QMap<QString, QString>>;
 
-// The layout of db's tables, or nothing when the schema cannot be read.
+// The layout of db's tables, or nothing when the schema cannot be read. On
+// PostgreSQL the types are the server's names (BIGINT, DOUBLE PRECISION,
+// TEXT) of the connection's schema.
 std::optional<TableLayout> tableLayout(Database& db);
 
 // Every table and column of required is in actual with the same declared
@@ -20,7 +22,9 @@ std::optional<TableLayout> tableLayout(Database& db);
 bool holdsLayout(const TableLayout& actual, const TableLayout& required);
 
 // PRAGMA integrity_check answers "ok" and nothing else. Reads the whole
-// file: for archives and snapshots, not for every start.
+// file: for archives and snapshots, not for every start. These checks and
+// snapshots are SQLite's: on a server they fail (the server keeps its own
+// pages whole; its backups are made with its own tools).
 bool passesIntegrityCheck(Database& db);
 // PRAGMA quick_check: the same without the index cross-checks, fast enough
 // to run when the program opens its database.

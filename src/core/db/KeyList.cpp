@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -56,15 +59,48 @@ QVariant columnValue(sqlite3_stmt* stmt, int c) {
     }
 }
 
-}  // namespace
-
-std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql,
-                                        const QVariantList& binds) {
-    return readKeys(db, sql, binds, {});
+// A server's rows come through the driver, forward only; whole numbers of
+// any width are handed on as qlonglong, as SQLite's are.
+std::optional<QVector<qint64>> readServerKeys(Database& db, const QString& sql,
+                                              const QVariantList& binds,
+                                              const std::function<void(const QVariantList&)>& row) {
+    QSqlQuery q = db.query(sql, binds);
+    if (!q.isActive()) return std::nullopt;
+    QVector<qint64> keys;
+    const int columns = row ? q.record().count() : 0;
+    QVariantList values;
+    while (q.next()) {
+        keys.push_back(q.value(0).toLongLong());
+        if (!row) continue;
+        values.clear();
+        for (int c = 1; c < columns; ++c) {
+            const QVariant v = q.value(c);
+            switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+                case QMetaType::UnknownType:
+                    values << QVariant();
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Short:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                    values << QVariant(v.toLongLong());
+                    break;
+                default:
+                    values << v;
+            }
+        }
+        row(values);
+    }
+    if (q.lastError().isValid()) return std::nullopt;
+    return keys;
 }
+
+}  // namespace
 
 std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql, const QVariantList& binds,
                                         const std::function<void(const QVariantList&)>& row) {
+    if (db.backend() == Backend::Postgres) return readServerKeys(db, sql, binds, row);
     sqlite3* h = handleOf(db);
     if (!h) return std::nullopt;
     sqlite3_stmt* stmt = nullptr;
@@ -87,6 +123,11 @@ std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql, const 
     sqlite3_finalize(stmt);
     if (!ok || rc != SQLITE_DONE) return std::nullopt;
     return keys;
+}
+
+std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql,
+                                        const QVariantList& binds) {
+    return readKeys(db, sql, binds, {});
 }
 
 void sortKeys(QVector<qint64>& keys) {

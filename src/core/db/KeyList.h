@@ -14,7 +14,8 @@ class Database;
 // from SQLite. Long lists are shown from their keys (a million of them for a
 // search that matches every job): read through QSqlQuery, each key would cost
 // a QVariant and several calls; read here, they cost a few nanoseconds each.
-// Nothing when the query fails.
+// On PostgreSQL the rows come through QSqlQuery, forward only. Nothing when
+// the query fails.
 std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql,
                                         const QVariantList& binds = {});
 // As readKeys, and hands the further columns of each row, in order, to `row`

@@ -1,5 +1,6 @@
 #include "core/db/Schema.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "core/db/Database.h"
@@ -131,6 +132,8 @@ const char* const kVersion4[] = {
     R"(CREATE INDEX "维修业务_机器" ON "维修业务" ("维修机器"))",
     R"(CREATE INDEX "维修业务_型号" ON "维修业务" ("维修型号"))",
     R"(CREATE INDEX "维修业务_地址" ON "维修业务" ("地址"))",
+};
+const char* const kVersion4FileSearch[] = {
     R"(CREATE VIRTUAL TABLE "维修业务检索" USING fts5(
         "业务编号", "客户名称", "联系电话", "地址",
         content='维修业务', content_rowid='流水号', tokenize='trigram'))",
@@ -164,6 +167,8 @@ const char* const kVersion5[] = {
         "维修状态" INTEGER,
         "最后变更" TEXT NOT NULL))",
     R"(CREATE INDEX "业务变更_状态时间" ON "业务变更" ("维修状态", "最后变更"))",
+};
+const char* const kVersion5FileTriggers[] = {
     R"(CREATE TRIGGER "业务变更_登记" AFTER INSERT ON "维修业务" BEGIN
         INSERT OR REPLACE INTO "业务变更" VALUES (new."业务编号", new."维修状态", rs_now());
         END)",
@@ -173,6 +178,95 @@ const char* const kVersion5[] = {
     R"(CREATE TRIGGER "业务变更_删除" AFTER DELETE ON "维修业务" BEGIN
         DELETE FROM "业务变更" WHERE "业务编号" = old."业务编号"; END)",
 };
+
+// The same on a PostgreSQL server. The search index is pg_trgm's trigram
+// GIN index on each searched column (a LIKE '%…%' of three characters or
+// more uses it; the job number through its text form), kept current by the
+// server itself, so no table and no triggers of its own.
+const char* const kVersion4ServerSearch[] = {
+    R"(CREATE EXTENSION IF NOT EXISTS pg_trgm)",
+    R"(CREATE INDEX "维修业务检索_业务编号" ON "维修业务"
+        USING gin (("业务编号"::text) gin_trgm_ops))",
+    R"(CREATE INDEX "维修业务检索_客户名称" ON "维修业务" USING gin ("客户名称" gin_trgm_ops))",
+    R"(CREATE INDEX "维修业务检索_联系电话" ON "维修业务" USING gin ("联系电话" gin_trgm_ops))",
+    R"(CREATE INDEX "维修业务检索_地址" ON "维修业务" USING gin ("地址" gin_trgm_ops))",
+};
+
+// rs_now() on the server: the session's rs.now, which Database keeps at the
+// program's clock, else the server's local time, in the stored form.
+// A job's registration, status change and deletion keep 业务变更 as the
+// SQLite triggers do (INSERT OR REPLACE becomes ON CONFLICT … DO UPDATE).
+const char* const kVersion5ServerTriggers[] = {
+    R"(CREATE OR REPLACE FUNCTION rs_now() RETURNS text LANGUAGE sql STABLE AS $$
+        SELECT coalesce(nullif(current_setting('rs.now', true), ''),
+                        to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')) $$)",
+    R"(CREATE FUNCTION "业务变更_记"() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            IF TG_OP = 'DELETE' THEN
+                DELETE FROM "业务变更" WHERE "业务编号" = OLD."业务编号";
+            ELSE
+                INSERT INTO "业务变更" VALUES (NEW."业务编号", NEW."维修状态", rs_now())
+                ON CONFLICT ("业务编号") DO UPDATE
+                SET "维修状态" = excluded."维修状态", "最后变更" = excluded."最后变更";
+            END IF;
+            RETURN NULL;
+        END $$)",
+    R"(CREATE TRIGGER "业务变更_登记" AFTER INSERT ON "维修业务"
+        FOR EACH ROW EXECUTE FUNCTION "业务变更_记"())",
+    R"(CREATE TRIGGER "业务变更_状态" AFTER UPDATE OF "维修状态" ON "维修业务"
+        FOR EACH ROW EXECUTE FUNCTION "业务变更_记"())",
+    R"(CREATE TRIGGER "业务变更_删除" AFTER DELETE ON "维修业务"
+        FOR EACH ROW EXECUTE FUNCTION "业务变更_记"())",
+    // A quote or part row marks its job (when the job exists).
+    R"(CREATE FUNCTION "业务变更_触"() RETURNS trigger LANGUAGE plpgsql AS $$
+        DECLARE job bigint;
+        BEGIN
+            IF TG_OP = 'DELETE' THEN job := OLD."业务编号"; ELSE job := NEW."业务编号"; END IF;
+            INSERT INTO "业务变更"
+                SELECT "业务编号", "维修状态", rs_now() FROM "维修业务" WHERE "业务编号" = job
+            ON CONFLICT ("业务编号") DO UPDATE
+            SET "维修状态" = excluded."维修状态", "最后变更" = excluded."最后变更";
+            RETURN NULL;
+        END $$)",
+};
+
+// Each numbered table reports the number in the column its trigger names to
+// the high-water mark (on the server).
+const char* const kServerNumberMark =
+    R"(CREATE FUNCTION "编号水位_记"() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            INSERT INTO "编号水位" VALUES (TG_TABLE_NAME, (to_jsonb(NEW) ->> TG_ARGV[0])::bigint)
+            ON CONFLICT ("表名") DO UPDATE
+            SET "最大编号" = greatest("编号水位"."最大编号", excluded."最大编号");
+            RETURN NULL;
+        END $$)";
+
+// SQLite's column types in the server's terms, so that values read back
+// as they do from the file: INTEGER as BIGINT (qlonglong), REAL as DOUBLE
+// PRECISION (double), TEXT as TEXT; an AUTOINCREMENT key as an identity
+// column. Every table gets the column rowid that SQLite gives each table
+// (the lists keep their rows in insertion order by it): the INTEGER
+// PRIMARY KEY where the table has one, else a number of its own. Only for
+// the schema's own statements above.
+QString serverForm(const QString& sql) {
+    QString s = sql;
+    if (s.startsWith(QLatin1String("CREATE TABLE"))) {
+        const auto key =
+            QRegularExpression(QStringLiteral("(\"[^\"]+\") INTEGER PRIMARY KEY")).match(s);
+        const QString rowid =
+            key.hasMatch() ? QStringLiteral(", rowid BIGINT GENERATED ALWAYS AS (%1) STORED")
+                                 .arg(key.captured(1))
+                           : QStringLiteral(", rowid BIGINT GENERATED BY DEFAULT AS IDENTITY");
+        s.insert(s.lastIndexOf(')'), rowid);
+    }
+    s.replace(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
+              QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+    s.replace(QRegularExpression(QStringLiteral("\\bINTEGER\\b")), QStringLiteral("BIGINT"));
+    s.replace(QRegularExpression(QStringLiteral("\\bREAL\\b")), QStringLiteral("DOUBLE PRECISION"));
+    return s;
+}
+
+bool onServer(Database& db) { return db.backend() == Backend::Postgres; }
 
 // The quote (费用) and the parts (检修配件) of a job mark it changed on every
 // insert, update and delete; a row of a job that is gone marks nothing.
@@ -186,6 +280,15 @@ bool createChangeTriggers(Database& db) {
         {"INSERT", "new"}, {"UPDATE", "new"}, {"DELETE", "old"}};
     for (const auto& [table, label] : tables) {
         for (const auto& [event, row] : events) {
+            if (onServer(db)) {
+                const QString sql = QStringLiteral(
+                    "CREATE TRIGGER \"业务变更_%1_%2\" AFTER %2 ON \"%3\" "
+                    "FOR EACH ROW EXECUTE FUNCTION \"业务变更_触\"()");
+                if (!db.exec(sql.arg(QString::fromUtf16(label), QString::fromLatin1(event),
+                                     QString::fromUtf16(table))))
+                    return false;
+                continue;
+            }
             const QString sql =
                 QStringLiteral("CREATE TRIGGER \"业务变更_%1_%2\" AFTER %2 ON \"%3\" BEGIN %4 END")
                     .arg(QString::fromUtf16(label), QString::fromLatin1(event),
@@ -203,8 +306,16 @@ bool createNumberMarkTriggers(Database& db) {
                                                                     {u"配件管理", u"配件编号"},
                                                                     {u"客户管理", u"客户编号"},
                                                                     {u"员工管理", u"员工编号"}};
+    if (onServer(db) && !db.exec(QString::fromUtf8(kServerNumberMark))) return false;
     for (const auto& [table, key] : numbered) {
         const QString t = QString::fromUtf16(table), k = QString::fromUtf16(key);
+        if (onServer(db)) {
+            const QString sql = QStringLiteral(
+                "CREATE TRIGGER \"%1_水位\" AFTER INSERT ON \"%1\" "
+                "FOR EACH ROW EXECUTE FUNCTION \"编号水位_记\"('%2')");
+            if (!db.exec(sql.arg(t, k))) return false;
+            continue;
+        }
         const QString sql = QStringLiteral(
             "CREATE TRIGGER \"%1_水位\" AFTER INSERT ON \"%1\" BEGIN "
             "INSERT INTO \"编号水位\" VALUES ('%1', NEW.\"%2\") "
@@ -215,16 +326,58 @@ bool createNumberMarkTriggers(Database& db) {
     return true;
 }
 
+// Runs the schema's statements; tables and indexes in the server's types on
+// PostgreSQL.
 template <size_t N>
 bool runAll(Database& db, const char* const (&stmts)[N]) {
+    for (const char* s : stmts) {
+        const QString sql = QString::fromUtf8(s);
+        if (!db.exec(onServer(db) ? serverForm(sql) : sql)) return false;
+    }
+    return true;
+}
+
+// Statements written for one backend alone, run as they are.
+template <size_t N>
+bool runAsWritten(Database& db, const char* const (&stmts)[N]) {
     for (const char* s : stmts)
         if (!db.exec(QString::fromUtf8(s))) return false;
     return true;
 }
 
+bool createSearchIndex(Database& db) {
+    if (onServer(db)) return runAsWritten(db, kVersion4ServerSearch);
+    return runAsWritten(db, kVersion4FileSearch) && rebuildSearchIndex(db);
+}
+
+bool createChangeMarks(Database& db) {
+    return (onServer(db) ? runAsWritten(db, kVersion5ServerTriggers)
+                         : runAsWritten(db, kVersion5FileTriggers)) &&
+           createChangeTriggers(db) && rebuildChangeMarks(db);
+}
+
+// The version on a server lives in a table of one row ("版本"); a database
+// without that table is empty (version 0) or none of ours, which the
+// creation then refuses because its tables exist.
+bool writeVersion(Database& db, int version) {
+    if (!onServer(db)) return db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    return db.exec(QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS \"版本\" (\"version\" INTEGER NOT NULL)")) &&
+           db.exec(QStringLiteral("DELETE FROM \"版本\"")) &&
+           db.exec(QStringLiteral("INSERT INTO \"版本\" VALUES (?)"), {version});
+}
+
 }  // namespace
 
 int schemaVersion(Database& db) {
+    if (onServer(db)) {
+        const auto exists = db.scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                                      {QStringLiteral("\"版本\"")});
+        if (!exists) return -1;
+        if (!exists->toBool()) return 0;
+        const auto v = db.scalar(QStringLiteral("SELECT max(\"version\") FROM \"版本\""));
+        return v && !v->isNull() ? v->toInt() : -1;
+    }
     const auto v = db.scalar(QStringLiteral("PRAGMA user_version"));
     return v ? v->toInt() : -1;
 }
@@ -238,11 +391,9 @@ bool ensureSchema(Database& db) {
     if (version < 1 && !(runAll(db, kVersion1) && createNumberMarkTriggers(db))) return false;
     if (version < 2 && !runAll(db, kVersion2)) return false;
     if (version < 3 && !runAll(db, kVersion3)) return false;
-    if (version < 4 && !(runAll(db, kVersion4) && rebuildSearchIndex(db))) return false;
-    if (version < 5 &&
-        !(runAll(db, kVersion5) && createChangeTriggers(db) && rebuildChangeMarks(db)))
-        return false;
-    if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return false;
+    if (version < 4 && !(runAll(db, kVersion4) && createSearchIndex(db))) return false;
+    if (version < 5 && !(runAll(db, kVersion5) && createChangeMarks(db))) return false;
+    if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.
     if (version > 0) updatePlannerStatistics(db);
@@ -250,6 +401,8 @@ bool ensureSchema(Database& db) {
 }
 
 bool rebuildSearchIndex(Database& db) {
+    // The server's trigram indexes are part of the table: nothing to refill.
+    if (onServer(db)) return true;
     return db.exec(
         QStringLiteral("INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('rebuild')"));
 }
@@ -259,11 +412,14 @@ bool rebuildChangeMarks(Database& db) {
     // its latest known date stands in (the repair record's save or the
     // pickup stamp 完成时间, else the intake), so that old open jobs show as
     // untouched at once; a job with neither counts from now.
+    // (SQLite's max() of two values is the server's greatest().)
     return db.exec(QStringLiteral("DELETE FROM \"业务变更\"")) &&
-           db.exec(QStringLiteral(
-               "INSERT INTO \"业务变更\" SELECT \"业务编号\", \"维修状态\", "
-               "coalesce(nullif(max(coalesce(\"完成时间\", ''), coalesce(\"接修日期\", '')), ''), "
-               "rs_now()) FROM \"维修业务\""));
+           db.exec(
+               QStringLiteral(
+                   "INSERT INTO \"业务变更\" SELECT \"业务编号\", \"维修状态\", "
+                   "coalesce(nullif(%1(coalesce(\"完成时间\", ''), coalesce(\"接修日期\", '')), "
+                   "''), rs_now()) FROM \"维修业务\"")
+                   .arg(onServer(db) ? QStringLiteral("greatest") : QStringLiteral("max")));
 }
 
 bool rebuildDerivedData(Database& db) {
@@ -273,6 +429,8 @@ bool rebuildDerivedData(Database& db) {
 }
 
 void refreshStaleStatistics(Database& db) {
+    // The server's autovacuum keeps its statistics current.
+    if (onServer(db)) return;
     // The highest row id stands in for the row count: no scan needed.
     const auto rows = db.scalar(QStringLiteral("SELECT max(rowid) FROM \"维修业务\""));
     const qint64 n = rows ? rows->toLongLong() : 0;
@@ -286,7 +444,7 @@ void refreshStaleStatistics(Database& db) {
 void updatePlannerStatistics(Database& db) {
     // Whole-table statistics: a sample of the first rows of each index
     // misjudges the status index, whose first rows are all one state.
-    db.exec(QStringLiteral("PRAGMA analysis_limit = 0"));
+    if (!onServer(db)) db.exec(QStringLiteral("PRAGMA analysis_limit = 0"));
     db.exec(QStringLiteral("ANALYZE"));
 }
 

@@ -9,7 +9,8 @@ class Database;
 // Table that remembers the highest number each numbered table ever held.
 inline constexpr const char16_t* kNumberMarkTable = u"编号水位";
 
-// Current version of the business schema (PRAGMA user_version).
+// Current version of the business schema (PRAGMA user_version in an SQLite
+// file, the one row of the table "版本" on PostgreSQL).
 constexpr int kSchemaVersion = 5;
 
 // Creates the schema in an empty database, or upgrades an older one, in one

@@ -79,6 +79,7 @@ void CustomerWindow::buildControls() {
     });
     makeGrid(QStringLiteral("客户表格"), model_, {64, 70, 40, 90, 90, 100, 110});
     grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
+    setTabOrder(searchButton_, grid_);  // the search row leads into the list
     root->addWidget(grid_, 1);
 
     root->addWidget(makePager(QStringLiteral("客户")));

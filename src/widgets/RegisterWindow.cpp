@@ -82,14 +82,7 @@ QComboBox* RegisterWindow::makeDisplayFilter(QHBoxLayout* searchRow, const QStri
 
 CursorTableView* RegisterWindow::makeGrid(const QString& name, RecordTableModelBase* model,
                                           std::initializer_list<int> widths) {
-    grid_ = new CursorTableView(this);
-    grid_->setObjectName(name);
-    grid_->setModel(model);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_ = makeRowGrid(name, model, this);
     grid_->horizontalHeader()->setStretchLastSection(true);
     int c = 0;
     for (int w : widths) {

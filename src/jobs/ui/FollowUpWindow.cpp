@@ -127,22 +127,12 @@ void FollowUpWindow::buildUi() {
 }
 
 QWidget* FollowUpWindow::buildSearchRow() {
-    QFrame* searchFrame = frame(QStringLiteral("外形框3"), this);
-    QHBoxLayout* row = rowLayout(searchFrame);
-    row->addWidget(new QLabel(QStringLiteral("查找"), searchFrame));
-    searchField_ = new QComboBox(searchFrame);
-    searchField_->setObjectName(QStringLiteral("组_业务查找"));
-    searchField_->addItems(kSearchItems);
-    searchField_->setCurrentIndex(0);
-    searchEdit_ = new QLineEdit(searchFrame);
-    searchEdit_->setObjectName(QStringLiteral("编_业务查找"));
-    QPushButton* start = button(QStringLiteral("按_业务查找"), QStringLiteral("开始"), searchFrame);
-    row->addWidget(searchField_);
-    row->addWidget(searchEdit_, 1);
-    row->addWidget(start);
-    connect(start, &QPushButton::clicked, this, &FollowUpWindow::search);
+    const JobSearchRow s = jobSearchRow(kSearchItems, this);
+    searchField_ = s.field;
+    searchEdit_ = s.text;
+    connect(s.start, &QPushButton::clicked, this, &FollowUpWindow::search);
     connect(searchEdit_, &QLineEdit::returnPressed, this, &FollowUpWindow::search);
-    return searchFrame;
+    return s.frame;
 }
 
 QWidget* FollowUpWindow::buildPagerRow() {

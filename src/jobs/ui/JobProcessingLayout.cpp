@@ -104,20 +104,13 @@ QWidget* JobProcessingWindow::buildTopRow() {
     filter_ = new JobStatusFilterFrame([this] { return unsaved_->confirmLeave(); }, top);
     connect(filter_, &JobStatusFilterFrame::changed, this, &JobProcessingWindow::refreshList);
 
-    QFrame* searchFrame = frame(QStringLiteral("外形框3"), top);
-    QHBoxLayout* search = rowLayout(searchFrame);
-    search->addWidget(new QLabel(QStringLiteral("查找"), searchFrame));
-    searchField_ = new QComboBox(searchFrame);
-    searchField_->setObjectName(QStringLiteral("组_业务查找"));
-    searchField_->addItems(kSearchItems);
-    searchField_->setCurrentIndex(0);
-    searchEdit_ = new QLineEdit(searchFrame);
-    searchEdit_->setObjectName(QStringLiteral("编_业务查找"));
-    QPushButton* start = button(QStringLiteral("按_业务查找"), QStringLiteral("开始"), searchFrame);
+    const JobSearchRow s = jobSearchRow(kSearchItems, top);
+    QFrame* searchFrame = s.frame;
+    QHBoxLayout* search = s.row;
+    searchField_ = s.field;
+    searchEdit_ = s.text;
+    QPushButton* start = s.start;
     start->setMaximumWidth(56);
-    search->addWidget(searchField_);
-    search->addWidget(searchEdit_, 1);
-    search->addWidget(start);
     // The whole list (every page of the filter, or the search) to a file.
     auto* exportButton = new ExportButton(
         ctx_, QStringLiteral("维修业务"),

@@ -1,8 +1,11 @@
 #include "jobs/ui/ProcessingControls.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "core/AppContext.h"
@@ -31,6 +34,24 @@ QHBoxLayout* rowLayout(QWidget* parent) {
     row->setContentsMargins(6, 3, 6, 3);
     row->setSpacing(4);
     return row;
+}
+
+JobSearchRow jobSearchRow(const QStringList& fields, QWidget* parent) {
+    JobSearchRow r;
+    r.frame = frame(QStringLiteral("外形框3"), parent);
+    r.row = rowLayout(r.frame);
+    r.row->addWidget(new QLabel(QStringLiteral("查找"), r.frame));
+    r.field = new QComboBox(r.frame);
+    r.field->setObjectName(QStringLiteral("组_业务查找"));
+    r.field->addItems(fields);
+    r.field->setCurrentIndex(0);
+    r.text = new QLineEdit(r.frame);
+    r.text->setObjectName(QStringLiteral("编_业务查找"));
+    r.start = button(QStringLiteral("按_业务查找"), QStringLiteral("开始"), r.frame);
+    r.row->addWidget(r.field);
+    r.row->addWidget(r.text, 1);
+    r.row->addWidget(r.start);
+    return r;
 }
 
 QTableView* gridView(const QString& name, QAbstractItemModel* model, QWidget* parent) {

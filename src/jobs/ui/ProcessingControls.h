@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemModel;
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -23,6 +26,16 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 QFrame* frame(const QString& name, QWidget* parent);
 // The row of controls inside such a frame.
 QHBoxLayout* rowLayout(QWidget* parent);
+// The job windows' search in frame 外形框3: 查找, the columns (组_业务查找),
+// the text (编_业务查找) and 开始 (按_业务查找), in that order in its row.
+struct JobSearchRow {
+    QFrame* frame;
+    QHBoxLayout* row;
+    QComboBox* field;
+    QLineEdit* text;
+    QPushButton* start;
+};
+JobSearchRow jobSearchRow(const QStringList& fields, QWidget* parent);
 // A read-only grid of whole rows whose cursor follows the clerk's moves.
 QTableView* gridView(const QString& name, QAbstractItemModel* model, QWidget* parent);
 // The job windows' pager (prefix 业务): spacing 4, buttons up to 56 wide, a

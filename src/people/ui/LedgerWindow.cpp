@@ -129,14 +129,7 @@ void LedgerWindow::buildUi() {
                         QStringLiteral("收入类型"), QStringLiteral("员工"),
                         QStringLiteral("业务编号")});
     model_->setColumnAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
-    grid_ = new CursorTableView(this);
-    grid_->setObjectName(QStringLiteral("高级表格1"));
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_ = makeRowGrid(QStringLiteral("高级表格1"), model_, this);
     grid_->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {118, 106, 36, 60, 56, 70, 64, 50};
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);

@@ -10,17 +10,18 @@ namespace rs {
 QString DashboardCounts::countText(qint64 n) { return QString::number(n) + QStringLiteral("条"); }
 QString DashboardCounts::profitText(double v) { return QStringLiteral("￥") + numberText(v); }
 
-DashboardCounts computeDashboard(Database& db, const QDate& today, const ReminderDays& days) {
+Result<DashboardCounts> computeDashboard(Database& db, const QDate& today,
+                                         const ReminderDays& days) {
     DashboardCounts c;
-    if (const auto jobs = JobStore(db).reminders(today, days))
-        static_cast<JobReminders&>(c) = *jobs;
-    else
-        c.ok = false;
+    const auto jobs = JobStore(db).reminders(today, days);
+    if (!jobs) return fail(jobs.error());
+    static_cast<JobReminders&>(c) = *jobs;
     const auto low = PartStore(db).lowStockCount();
-    c.lowStock = low.value_or(0);
+    if (!low) return fail(low.error());
+    c.lowStock = *low;
     const auto profit = LedgerStore(db).monthProfit(today);
-    c.monthProfit = profit.value_or(0);
-    if (!low || !profit) c.ok = false;
+    if (!profit) return fail(profit.error());
+    c.monthProfit = *profit;
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/db/Result.h"
 #include "jobs/JobReminders.h"
 
 namespace rs {
@@ -14,13 +15,13 @@ class Database;
 struct DashboardCounts : JobReminders {
     qint64 lowStock = 0;     // parts whose 警戒线 is above 数量
     double monthProfit = 0;  // income minus expense of the current month
-    bool ok = true;          // false when a count could not be read
 
     static QString countText(qint64 n);   // 3条
     static QString profitText(double v);  // ￥1250.5
 };
 
-// A query that fails is never counted as 0: ok becomes false.
-DashboardCounts computeDashboard(Database& db, const QDate& today, const ReminderDays& days = {});
+// A query that fails is never counted as 0: the whole answer is a failure.
+Result<DashboardCounts> computeDashboard(Database& db, const QDate& today,
+                                         const ReminderDays& days = {});
 
 }  // namespace rs

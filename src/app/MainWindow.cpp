@@ -250,13 +250,15 @@ void MainWindow::refreshDashboard() {
         QStringLiteral("%1天未变动的业务").arg(reminderDays_.untouched));
     ageCaptions_[QStringLiteral("标_未取")]->setText(
         QStringLiteral("%1天未取机的业务").arg(reminderDays_.uncollected));
-    counts_ = computeDashboard(session_.db(), ctx_.today(), reminderDays_);
-    if (!counts_.ok) {
+    const Result<DashboardCounts> counts =
+        computeDashboard(session_.db(), ctx_.today(), reminderDays_);
+    if (!counts) {
         // A count that could not be read must not pass for "0条".
         for (ClickableLabel* v : valueLabels_) v->setText(QStringLiteral("?"));
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
         return;
     }
+    counts_ = *counts;
     valueLabels_[QStringLiteral("标_警戒线")]->setText(
         DashboardCounts::countText(counts_.lowStock));
     valueLabels_[QStringLiteral("标_未完成")]->setText(DashboardCounts::countText(counts_.waiting));

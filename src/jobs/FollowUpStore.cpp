@@ -73,12 +73,12 @@ Result<FollowUpPage> FollowUpStore::page(const QString& pageText) {
     const Result<qint64> count = JobStore(db_).countInStates(finished);
     if (!count) return fail(count.error());
     p.window = pageWindow(*count, parsePageText(pageText));
-    PagedRows paged = fetchWindow(db_, list, p.window);
-    if (!paged.ok) return db_.lastFailure();
-    p.window = paged.window;
-    p.rows.reserve(int(paged.window.limit));
-    while (paged.rows.next()) p.rows.push_back(listRow(paged.rows));
-    if (paged.rows.lastError().isValid()) return fail(paged.rows.lastError().text());
+    Result<PagedRows> paged = fetchWindow(db_, list, p.window);
+    if (!paged) return fail(paged.error());
+    p.window = paged->window;
+    p.rows.reserve(int(paged->window.limit));
+    while (paged->rows.next()) p.rows.push_back(listRow(paged->rows));
+    if (paged->rows.lastError().isValid()) return fail(paged->rows.lastError().text());
     return p;
 }
 

@@ -81,11 +81,11 @@ std::unique_ptr<ExportSource> CustomerStore::exportFilter(
 
 Result<CustomerPage> CustomerStore::page(CustomerFilter filter, const QString& pageText) {
     const ListQuery list = filterList(filter);
-    PagedRows paged = fetchPage(db_, list, pageText);
-    if (!paged.ok) return db_.lastFailure();
+    Result<PagedRows> paged = fetchPage(db_, list, pageText);
+    if (!paged) return fail(paged.error());
     CustomerPage page;
-    page.window = paged.window;
-    while (paged.rows.next()) page.customers.push_back(readCustomer(paged.rows));
+    page.window = paged->window;
+    while (paged->rows.next()) page.customers.push_back(readCustomer(paged->rows));
     return page;
 }
 

@@ -71,15 +71,15 @@ Result<PartPage> PartStore::page(const QString& pageText) {
     list.columns = kColumns;
     list.orderBy = QStringLiteral("\"配件编号\"");
     list.key = list.orderBy;
-    PagedRows paged = fetchPage(db_, list, pageText);
-    if (!paged.ok) return db_.lastFailure();
+    Result<PagedRows> paged = fetchPage(db_, list, pageText);
+    if (!paged) return fail(paged.error());
     PartPage page;
-    page.window = paged.window;
-    while (paged.rows.next()) {
-        page.parts.push_back(readPart(paged.rows));
+    page.window = paged->window;
+    while (paged->rows.next()) {
+        page.parts.push_back(readPart(paged->rows));
         page.purchaseValue += page.parts.back().purchaseValue();
     }
-    if (paged.rows.lastError().isValid()) return fail(paged.rows.lastError().text());
+    if (paged->rows.lastError().isValid()) return fail(paged->rows.lastError().text());
     return page;
 }
 

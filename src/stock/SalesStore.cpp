@@ -157,12 +157,12 @@ std::unique_ptr<ExportSource> SalesStore::exportAll(
 Result<SalePage> SalesStore::page(const QString& pageText) {
     ListQuery list = documents();
     list.key = list.orderBy;
-    PagedRows paged = fetchPage(db_, list, pageText);
-    if (!paged.ok) return db_.lastFailure();
+    Result<PagedRows> paged = fetchPage(db_, list, pageText);
+    if (!paged) return fail(paged.error());
     SalePage page;
-    page.window = paged.window;
-    while (paged.rows.next()) page.rows.push_back(readRow(paged.rows));
-    if (paged.rows.lastError().isValid()) return fail(paged.rows.lastError().text());
+    page.window = paged->window;
+    while (paged->rows.next()) page.rows.push_back(readRow(paged->rows));
+    if (paged->rows.lastError().isValid()) return fail(paged->rows.lastError().text());
     return page;
 }
 

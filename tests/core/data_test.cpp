@@ -39,10 +39,10 @@ class DataTest : public QObject {
   private slots:
     void emptyList() {
         TestWorkspace tw;
-        PagedRows r = fetchPage(tw.db(), allParts(), QStringLiteral("1"));
-        QVERIFY(r.ok);
-        QCOMPARE(r.window.summary(), QStringLiteral("共有0页 共有0条数据 每页显示200条数据"));
-        QCOMPARE(numbers(r.rows).size(), 0);
+        auto r = fetchPage(tw.db(), allParts(), QStringLiteral("1"));
+        QVERIFY(r.ok());
+        QCOMPARE(r->window.summary(), QStringLiteral("共有0页 共有0条数据 每页显示200条数据"));
+        QCOMPARE(numbers(r->rows).size(), 0);
     }
 
     void pages_data() {
@@ -72,15 +72,15 @@ class DataTest : public QObject {
         QFETCH(int, last);
         TestWorkspace tw;
         seedParts(tw, rows);
-        PagedRows r = fetchPage(tw.db(), allParts(), pageText);
-        QVERIFY(r.ok);
-        QCOMPARE(r.window.pageCount, qint64(pages));
-        QCOMPARE(r.window.recordCount, qint64(rows));
-        const QList<int> got = numbers(r.rows);
+        auto r = fetchPage(tw.db(), allParts(), pageText);
+        QVERIFY(r.ok());
+        QCOMPARE(r->window.pageCount, qint64(pages));
+        QCOMPARE(r->window.recordCount, qint64(rows));
+        const QList<int> got = numbers(r->rows);
         QCOMPARE(got.size(), last - first + 1);
         QCOMPARE(got.first(), first);
         QCOMPARE(got.last(), last);
-        QCOMPARE(r.window.summary(),
+        QCOMPARE(r->window.summary(),
                  QStringLiteral("共有%1页 共有%2条数据 每页显示200条数据").arg(pages).arg(rows));
     }
 
@@ -90,9 +90,9 @@ class DataTest : public QObject {
         ListQuery q = allParts();
         q.where = QStringLiteral("\"配件编号\" > ?");
         q.binds = {25};
-        PagedRows r = fetchPage(tw.db(), q, 1);
-        QCOMPARE(r.window.recordCount, qint64(5));
-        QCOMPARE(numbers(r.rows), (QList<int>{26, 27, 28, 29, 30}));
+        auto r = fetchPage(tw.db(), q, 1);
+        QCOMPARE(r->window.recordCount, qint64(5));
+        QCOMPARE(numbers(r->rows), (QList<int>{26, 27, 28, 29, 30}));
     }
 
     void nextNumbers() {
@@ -128,7 +128,7 @@ class DataTest : public QObject {
         TestWorkspace tw;
         tw.db().close();
         QVERIFY(!nextNumber(tw.db(), NumberSeries::Job).has_value());
-        QVERIFY(!fetchPage(tw.db(), allParts(), 1).ok);
+        QVERIFY(!fetchPage(tw.db(), allParts(), 1).ok());
 
         // A mark of handed-out numbers that cannot be read must not let the
         // cancelled job's number 7 come back as 1.

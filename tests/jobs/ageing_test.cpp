@@ -72,8 +72,9 @@ class AgeingTest : public QObject {
         QVERIFY(shop.job(6, 4, at(1, 2), at(1, 3)));      // collected long ago: never counted
         QVERIFY(shop.job(7, 0, at(2, 17, 9)));            // registered today
 
-        const DashboardCounts c = computeDashboard(shop.tw.db(), kToday, {7, 30});
-        QVERIFY(c.ok);
+        const Result<DashboardCounts> counts = computeDashboard(shop.tw.db(), kToday, {7, 30});
+        QVERIFY(counts.ok());
+        const DashboardCounts& c = *counts;
         QCOMPARE(c.untouched, 2);
         QCOMPARE(c.uncollected, 1);
 
@@ -82,7 +83,7 @@ class AgeingTest : public QObject {
         QCOMPARE(listed(store, JobListRequest::uncollected(kToday, 30)), (QList<qint64>{4}));
         QCOMPARE(listed(store, JobListRequest::uncollected(kToday, 29)), (QList<qint64>{4, 5}));
         // One day: whatever has not changed today.
-        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {1, 1}).untouched, 3);
+        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {1, 1})->untouched, 3);
     }
 
     void aChangeResetsTheAge_data() {
@@ -104,7 +105,7 @@ class AgeingTest : public QObject {
             QCOMPARE(parts.editLine(1, 9, QStringLiteral("1"), QStringLiteral("8")).outcome,
                      JobParts::Edit::Outcome::Stored);
         }
-        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {7, 30}).untouched, 1);
+        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {7, 30})->untouched, 1);
 
         shop.clock = QDateTime(kToday, QTime(10, 0));
         if (change == "status") {
@@ -128,7 +129,7 @@ class AgeingTest : public QObject {
         } else {
             QVERIFY(parts.deduct(1));
         }
-        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {7, 30}).untouched, 0);
+        QCOMPARE(computeDashboard(shop.tw.db(), kToday, {7, 30})->untouched, 0);
         QCOMPARE(shop.tw.scalar(QStringLiteral(
                      "SELECT \"最后变更\" FROM \"业务变更\" WHERE \"业务编号\" = 1")),
                  QVariant(QStringLiteral("2011-02-17 10:00:00")));

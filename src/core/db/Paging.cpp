@@ -58,21 +58,17 @@ Result<qint64> countRows(Database& db, const ListQuery& list) {
     return v->toLongLong();
 }
 
-PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText) {
+Result<PagedRows> fetchPage(Database& db, const ListQuery& list, const QString& pageText) {
     return fetchPage(db, list, parsePageText(pageText));
 }
 
-PagedRows fetchPage(Database& db, const ListQuery& list, qint64 page) {
+Result<PagedRows> fetchPage(Database& db, const ListQuery& list, qint64 page) {
     const auto count = countRows(db, list);
-    if (!count) {
-        PagedRows r;
-        r.window = pageWindow(0, page);
-        return r;
-    }
+    if (!count) return fail(count.error());
     return fetchWindow(db, list, pageWindow(*count, page));
 }
 
-PagedRows fetchWindow(Database& db, const ListQuery& list, const PageWindow& window) {
+Result<PagedRows> fetchWindow(Database& db, const ListQuery& list, const PageWindow& window) {
     PagedRows r;
     r.window = window;
     QVariantList binds = list.binds;
@@ -94,7 +90,7 @@ PagedRows fetchWindow(Database& db, const ListQuery& list, const PageWindow& win
                          QStringLiteral(" IN (") + keys + QStringLiteral(") ORDER BY ") + list.key,
                      binds);
     }
-    r.ok = r.rows.isActive();
+    if (!r.rows.isActive()) return db.lastFailure();
     return r;
 }
 

@@ -47,17 +47,16 @@ struct ListQuery {
 };
 
 struct PagedRows {
-    bool ok = false;
     PageWindow window;
     QSqlQuery rows;  // exactly the rows of the page, in list order
 };
 
 // Counts the rows of the list, then fetches only the rows of the page asked
 // for with LIMIT/OFFSET.
-PagedRows fetchPage(Database& db, const ListQuery& list, const QString& pageText);
-PagedRows fetchPage(Database& db, const ListQuery& list, qint64 page);
+Result<PagedRows> fetchPage(Database& db, const ListQuery& list, const QString& pageText);
+Result<PagedRows> fetchPage(Database& db, const ListQuery& list, qint64 page);
 // The rows of a page whose window is known, for lists counted another way.
-PagedRows fetchWindow(Database& db, const ListQuery& list, const PageWindow& window);
+Result<PagedRows> fetchWindow(Database& db, const ListQuery& list, const PageWindow& window);
 // All rows of the list in order (search results and handed-over lists are
 // shown whole).
 QSqlQuery fetchAll(Database& db, const ListQuery& list);

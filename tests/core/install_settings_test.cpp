@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ServerDatabase.h"
+#include "TestFiles.h"
 #include "core/InstallSettings.h"
 #include "core/db/Database.h"
 #include "core/db/Log.h"
@@ -13,15 +14,6 @@
 using namespace rs;
 
 namespace {
-void writeIni(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 constexpr auto kAnyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                          QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -37,7 +29,8 @@ class InstallSettingsTest : public QObject {
         QTemporaryDir dir;
         const AppPaths paths(dir.path());
         // A file of an older installation: no database section.
-        writeIni(paths.installSettingsFile(), "[install]\nhomepage = http://shop.example\n");
+        QVERIFY(test::writeFile(paths.installSettingsFile(),
+                                "[install]\nhomepage = http://shop.example\n"));
         const InstallSettings s = loadInstallSettings(paths);
         QCOMPARE(s.homepage, QStringLiteral("http://shop.example"));
         QCOMPARE(s.databaseDriver, QStringLiteral("sqlite"));
@@ -51,7 +44,7 @@ class InstallSettingsTest : public QObject {
         QTemporaryDir dir;
         const AppPaths paths(dir.path());
         QCOMPARE(loadInstallSettings(paths).backend(), std::optional<Backend>(Backend::Sqlite));
-        const QByteArray text = readAll(paths.installSettingsFile());
+        const QByteArray text = test::readAll(paths.installSettingsFile());
         QVERIFY2(text.contains("[database]") && text.contains("driver = sqlite"), text);
         QCOMPARE(QFile::permissions(paths.installSettingsFile()) & kAnyone, kOwnerOnly);
     }
@@ -101,7 +94,7 @@ class InstallSettingsTest : public QObject {
         QFETCH(int, port);
         QTemporaryDir dir;
         const AppPaths paths(dir.path());
-        writeIni(paths.installSettingsFile(), "[database]\n" + section);
+        QVERIFY(test::writeFile(paths.installSettingsFile(), "[database]\n" + section));
         const InstallSettings s = loadInstallSettings(paths);
         QCOMPARE(s.backend().has_value(), knownDriver);
         QCOMPARE(s.server.port, port);
@@ -115,7 +108,7 @@ class InstallSettingsTest : public QObject {
                          QStringLiteral("counter"), QStringLiteral("Secret-Port-0")};
         QVERIFY(!db.openServer(s));
         removeFileLog();
-        const QByteArray text = readAll(dir.filePath(QStringLiteral("log/repairshop.log")));
+        const QByteArray text = test::readAll(dir.filePath(QStringLiteral("log/repairshop.log")));
         QVERIFY2(text.contains("cannot open counter@/nonexistent:0/shop : incomplete server"),
                  text);
         QVERIFY(!text.contains("Secret-Port-0"));
@@ -137,7 +130,7 @@ class InstallSettingsTest : public QObject {
         QVERIFY(!db.openServer(read.server));
         QVERIFY(!db.isOpen());
         removeFileLog();
-        const QByteArray text = readAll(paths.logDir() + QStringLiteral("/repairshop.log"));
+        const QByteArray text = test::readAll(paths.logDir() + QStringLiteral("/repairshop.log"));
         QVERIFY2(text.contains("password authentication failed"), text);
         QVERIFY2(!text.contains("Wrong-Secret-42"), text);
         QVERIFY(!db.lastError().contains(QStringLiteral("Wrong-Secret-42")));

@@ -68,7 +68,7 @@ MainWindow::MainWindow(AppContext& ctx, Session& session, QWidget* parent)
     setCentralWidget(central);
     buildStatusBar();
 
-    dbOpened_ = session_.db().isOpen() || openBusinessDatabase(session_.db(), session_.paths());
+    dbOpened_ = session_.db().isOpen() || openBusinessData(session_.ws);
     if (!dbOpened_)
         ctx_.message(QStringLiteral("数据库打开失败！数据库可能丢失，请回复数据！"),
                      QStringLiteral("错误"), MsgIcon::Error);

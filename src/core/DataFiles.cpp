@@ -72,7 +72,9 @@ bool dataFileOf(const QString& name, DataFile* kind) {
 bool checkDataFile(Database& db, DataFile f, bool upgrade, bool fullCheck) {
     const std::optional<TableLayout>& layout = requiredLayout(f);
     if (!layout || !db.isOpen()) return false;
-    if (!(fullCheck ? passesIntegrityCheck(db) : passesQuickCheck(db))) return false;
+    const bool server = db.backend() == Backend::Postgres;
+    // The server keeps its pages whole itself; its checks are its own.
+    if (!server && !(fullCheck ? passesIntegrityCheck(db) : passesQuickCheck(db))) return false;
     if (f == DataFile::Business) {
         // Version 0 is a file no version of this program made (an empty or
         // foreign file): it is never given the schema after the first start.
@@ -81,7 +83,17 @@ bool checkDataFile(Database& db, DataFile f, bool upgrade, bool fullCheck) {
         if (version < kSchemaVersion && (!upgrade || !ensureSchema(db))) return false;
     }
     const auto actual = tableLayout(db);
-    return actual && holdsLayout(*actual, *layout);
+    if (!actual) return false;
+    if (!server) return holdsLayout(*actual, *layout);
+    // The server names its types its own way (BIGINT, DOUBLE PRECISION):
+    // every table and column must be there.
+    for (auto t = layout->cbegin(); t != layout->cend(); ++t) {
+        const auto have = actual->constFind(t.key());
+        if (have == actual->cend()) return false;
+        for (auto c = t->cbegin(); c != t->cend(); ++c)
+            if (!have->contains(c.key())) return false;
+    }
+    return true;
 }
 
 }  // namespace rs

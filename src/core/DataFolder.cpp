@@ -10,6 +10,7 @@
 #include "core/FaultPoints.h"
 #include "core/FileModes.h"
 #include "core/db/Database.h"
+#include "core/db/Log.h"
 #include "core/db/Schema.h"
 
 namespace rs {
@@ -127,6 +128,16 @@ bool prepareDataFolder(const AppPaths& paths) {
 bool openBusinessDatabase(Database& db, const AppPaths& paths) {
     if (!db.open(paths.databaseFile())) return false;
     if (!checkDataFile(db, DataFile::Business, true, false)) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool openServerBusinessDatabase(Database& db, const ServerSettings& server) {
+    if (!db.openServer(server)) return false;
+    if (!checkDataFile(db, DataFile::Business, true, false)) {
+        qCWarning(lcDb).noquote() << "not a business database of this program:" << db.path();
         db.close();
         return false;
     }

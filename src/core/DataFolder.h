@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/AppPaths.h"
+#include "core/db/Backend.h"
 
 namespace rs {
 
@@ -26,6 +27,10 @@ bool prepareDataFolder(const AppPaths& paths);
 // program's schema, and checks that it is a business database this program
 // can use. An empty, foreign, newer or damaged file fails unchanged.
 bool openBusinessDatabase(Database& db, const AppPaths& paths);
+// Connects to the business database on a server, upgrades an older version
+// of the schema and checks its tables as for the file. A database without
+// the program's schema (not set up), or of a newer program, is refused.
+bool openServerBusinessDatabase(Database& db, const ServerSettings& server);
 
 // Replaces data/ by the complete folder fresh, which must lie in the program
 // directory, by two renames recorded in a journal, so that a crash at any

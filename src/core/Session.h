@@ -24,6 +24,10 @@ struct Workspace {
     QString windowSettingsFile;
 };
 
+// Opens the business database the installation settings name: data/db.cdb
+// or the database on the server. An unknown driver opens nothing.
+bool openBusinessData(Workspace& ws);
+
 // What lives for one login: the user, the permission scheme and its flags,
 // the pay settings read at login.
 struct Session {

@@ -1,11 +1,12 @@
 #include "jobs/JobList.h"
 
 #include "jobs/JobReminders.h"
+#include "core/db/Database.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
 
-ListQuery JobListRequest::query() const {
+ListQuery JobListRequest::query(const Database& db) const {
     ListQuery q;
     q.table = QStringLiteral("\"维修业务\"");
     q.orderBy = QStringLiteral("\"流水号\"");
@@ -32,9 +33,9 @@ ListQuery JobListRequest::query() const {
         case Kind::Uncollected:
             // The jobs found through their last change, as the dashboard
             // counts them.
-            q.table = QStringLiteral(
-                "\"维修业务\" JOIN \"业务变更\" INDEXED BY \"业务变更_状态时间\" "
-                "ON \"业务变更\".\"业务编号\" = \"维修业务\".\"业务编号\"");
+            q.table = QStringLiteral("\"维修业务\" JOIN \"业务变更\"") +
+                      db.indexedBy(QStringLiteral("业务变更_状态时间")) +
+                      QStringLiteral(" ON \"业务变更\".\"业务编号\" = \"维修业务\".\"业务编号\"");
             q.columns = QStringLiteral("\"维修业务\".*");
             q.where =
                 (kind == Kind::Untouched ? QStringLiteral("\"业务变更\".\"维修状态\" IN (0, 1, 2)")

@@ -35,8 +35,9 @@ struct JobListRequest {
         return {Kind::Uncollected, today, 0, days};
     }
 
-    // All columns of the jobs asked for, in registration order.
-    ListQuery query() const;
+    // All columns of the jobs asked for, in registration order, in the
+    // SQL of db's backend.
+    ListQuery query(const Database& db) const;
     bool operator==(const JobListRequest&) const = default;
 };
 

@@ -27,8 +27,9 @@ Result<JobReminders> JobStore::reminders(const QDate& today, const ReminderDays&
     // hundred jobs while the finished ones are the whole history, which an
     // OR of the ranges or "<> 4" would walk through.
     auto appointments = [&](const QString& range, const QVariantList& binds) -> qint64 {
-        const QString from = QStringLiteral(
-            "SELECT count(*) FROM \"维修业务\" INDEXED BY \"维修业务_状态预约\" WHERE ");
+        const QString from = QStringLiteral("SELECT count(*) FROM \"维修业务\"") +
+                             db_.indexedBy(QStringLiteral("维修业务_状态预约")) +
+                             QStringLiteral(" WHERE ");
         return count(from + QStringLiteral("\"维修状态\" IN (0, 1, 2, 3) AND ") + range, binds) +
                count(from + QStringLiteral("\"维修状态\" > 4 AND ") + range, binds) +
                count(from + QStringLiteral("\"维修状态\" < 0 AND ") + range, binds);
@@ -41,8 +42,9 @@ Result<JobReminders> JobStore::reminders(const QDate& today, const ReminderDays&
         count(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 3"));
     // Read from the narrow (状态, 最后变更) index of each job's last change,
     // never from the jobs table.
-    const QString aged =
-        QStringLiteral("SELECT count(*) FROM \"业务变更\" INDEXED BY \"业务变更_状态时间\" WHERE ");
+    const QString aged = QStringLiteral("SELECT count(*) FROM \"业务变更\"") +
+                         db_.indexedBy(QStringLiteral("业务变更_状态时间")) +
+                         QStringLiteral(" WHERE ");
     c.untouched = count(aged + QStringLiteral("\"维修状态\" IN (0, 1, 2) AND \"最后变更\" < ?"),
                         {ageCutoff(today, days.untouched)});
     c.uncollected = count(aged + QStringLiteral("\"维修状态\" = 3 AND \"最后变更\" < ?"),

@@ -168,10 +168,10 @@ Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
     if (!total) return db_.lastFailure();
     QStringList states = tickedStates(filter);
     if (states.isEmpty()) return total->toLongLong();
+    const QString statusIndex = db_.indexedBy(QStringLiteral("维修业务_状态编号"));
     if (!filter.finished) {
         const auto n = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                                  QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE "
-                                                 "\"维修状态\" IN (") +
+                                  statusIndex + QStringLiteral(" WHERE \"维修状态\" IN (") +
                                   states.join(QStringLiteral(", ")) + ')');
         if (!n) return db_.lastFailure();
         return n->toLongLong();
@@ -185,10 +185,9 @@ Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
             QStringLiteral(" AND \"维修状态\" NOT IN (") + states.join(QStringLiteral(", ")) + ')';
     const auto below =
         db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                   QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE ") + others);
+                   statusIndex + QStringLiteral(" WHERE ") + others);
     const auto above = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                                  QStringLiteral(" INDEXED BY \"维修业务_状态编号\" WHERE "
-                                                 "\"维修状态\" > 4"));
+                                  statusIndex + QStringLiteral(" WHERE \"维修状态\" > 4"));
     if (!below || !above) return db_.lastFailure();
     return total->toLongLong() - below->toLongLong() - above->toLongLong();
 }
@@ -215,8 +214,8 @@ Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pag
         double(skip + w.limit) * double(total ? total->toLongLong() : 0) / double(*count);
     const bool walk = states.isEmpty() || passed <= 4.0 * double(*count);
     QString keys = QStringLiteral("SELECT \"业务编号\" FROM ") + kJobs +
-                   (walk ? QStringLiteral(" INDEXED BY \"维修业务_编号状态\"")
-                         : QStringLiteral(" INDEXED BY \"维修业务_状态编号\""));
+                   db_.indexedBy(walk ? QStringLiteral("维修业务_编号状态")
+                                      : QStringLiteral("维修业务_状态编号"));
     if (!states.isEmpty())
         keys +=
             QStringLiteral(" WHERE \"维修状态\" IN (") + states.join(QStringLiteral(", ")) + ')';
@@ -319,7 +318,15 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
     const QString wanted = byNumber ? jobNumberSearchText(text) : text;
     const SearchPlan plan = searchPlan(field);
     std::optional<QVector<qint64>> ids;
-    if (plan.trigramColumn && trigramAnswers(wanted)) {
+    const QString tested =
+        byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
+    if (db_.backend() == Backend::Postgres) {
+        // The server's trigram indexes answer a contained text directly.
+        ids = readKeys(db_,
+                       QStringLiteral("SELECT \"流水号\" FROM ") + kJobs + QStringLiteral(" WHERE ") +
+                           db_.likeTest(tested) + QStringLiteral(" ORDER BY \"流水号\""),
+                       {likeContains(wanted)});
+    } else if (plan.trigramColumn && trigramAnswers(wanted)) {
         // Comes back in row-id order.
         ids = readKeys(db_,
                        QStringLiteral("SELECT rowid FROM \"维修业务检索\" WHERE ") +
@@ -327,13 +334,11 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
                            QStringLiteral(" MATCH ? ORDER BY rowid"),
                        {phraseOf(wanted)});
     } else {
-        const QString tested =
-            byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
         ids =
             readKeys(db_,
                      QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
-                         QStringLiteral(" INDEXED BY ") + ident(QString::fromUtf16(plan.index)) +
-                         QStringLiteral(" WHERE ") + tested + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                         db_.indexedBy(QString::fromUtf16(plan.index)) + QStringLiteral(" WHERE ") +
+                         db_.likeTest(tested),
                      {likeContains(wanted)});
         if (ids) sortKeys(*ids);
     }
@@ -342,7 +347,7 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
 }
 
 Result<std::shared_ptr<JobRowSource>> JobStore::requested(const JobListRequest& request) {
-    const ListQuery q = request.query();
+    const ListQuery q = request.query(db_);
     auto ids = readKeys(
         db_,
         QStringLiteral("SELECT \"流水号\" FROM ") + q.table + QStringLiteral(" WHERE ") + q.where,

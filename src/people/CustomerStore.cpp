@@ -101,11 +101,10 @@ Result<QVector<CustomerRecord>> CustomerStore::search(CustomerSearchField field,
         // number begins with them".
         const QString half = toHalfWidth(text);
         const bool prefixed = half.contains(QStringLiteral("KH-"), Qt::CaseInsensitive);
-        q.where = QStringLiteral("CAST(\"客户编号\" AS TEXT) LIKE ? ESCAPE '\\'");
+        q.where = db_.likeTest(QStringLiteral("CAST(\"客户编号\" AS TEXT)"));
         q.binds = {prefixed ? likeContains(half.mid(3)) : likeStartsWith(text)};
     } else {
-        q.where = ident(QString::fromUtf16(kSearchColumns[int(field)])) +
-                  QStringLiteral(" LIKE ? ESCAPE '\\'");
+        q.where = db_.likeTest(ident(QString::fromUtf16(kSearchColumns[int(field)])));
         q.binds = {likeContains(text)};
     }
     return readAll(q);

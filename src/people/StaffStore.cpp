@@ -135,7 +135,7 @@ Result<QVector<EmployeeRecord>> StaffStore::search(StaffSearchField field, const
         if (half.contains(QStringLiteral("YG-"), Qt::CaseInsensitive)) wanted = half.mid(3);
         column = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
     }
-    return readAll(column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {likeContains(wanted)},
+    return readAll(db_.likeTest(column), {likeContains(wanted)},
                    QStringLiteral("\"流水号\""));
 }
 

@@ -99,16 +99,16 @@ Result<PartRows> PartStore::search(PartSearchField field, const QString& text) {
             // Numbers are shown as PJ-n, so a typed PJ- prefix (also in
             // full width, any case) means the number after it.
             const QString wanted = numberSearchText(text, QStringLiteral("PJ-"));
-            q.where = QStringLiteral("CAST(\"配件编号\" AS TEXT) LIKE ? ESCAPE '\\'");
+            q.where = db_.likeTest(QStringLiteral("CAST(\"配件编号\" AS TEXT)"));
             q.binds = {likeContains(wanted)};
             break;
         }
         case PartSearchField::Name:
-            q.where = QStringLiteral("\"名称\" LIKE ? ESCAPE '\\'");
+            q.where = db_.likeTest(QStringLiteral("\"名称\""));
             q.binds = {likeContains(text)};
             break;
         case PartSearchField::Model:
-            q.where = QStringLiteral("\"型号\" LIKE ? ESCAPE '\\'");
+            q.where = db_.likeTest(QStringLiteral("\"型号\""));
             q.binds = {likeContains(text)};
             break;
     }

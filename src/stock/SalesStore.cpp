@@ -181,12 +181,12 @@ Result<SaleList> SalesStore::byPayment(SalePayment payment) {
 
 Result<SaleList> SalesStore::numberContains(const QString& text) {
     return readAll(
-        documents(QStringLiteral("\"单据编号\" LIKE ? ESCAPE '\\'"), {likeContains(text)}));
+        documents(db_.likeTest(QStringLiteral("\"单据编号\"")), {likeContains(text)}));
 }
 
 Result<SaleList> SalesStore::handlerContains(const QString& text) {
     return readAll(
-        documents(QStringLiteral("\"经手人\" LIKE ? ESCAPE '\\'"), {likeContains(text)}));
+        documents(db_.likeTest(QStringLiteral("\"经手人\"")), {likeContains(text)}));
 }
 
 Result<SaleList> SalesStore::handlerIs(const QString& name) {

@@ -76,7 +76,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(labelText(w, QStringLiteral("标_收入")), QStringLiteral("￥200"));
 
         // The lists asked for by the counters include finished jobs.
-        QSqlQuery due = fetchAll(tw.db(), JobListRequest::dueToday(today).query());
+        QSqlQuery due = fetchAll(tw.db(), JobListRequest::dueToday(today).query(tw.db()));
         int n = 0;
         while (due.next()) ++n;
         QCOMPARE(n, 2);

@@ -148,6 +148,7 @@ class AgeingTest : public QObject {
 
     // A file of the previous version gets each job's latest known date.
     void upgradeMarksTheHistory() {
+        RS_SQLITE_ONLY("the upgrade of a version 4 file");
         Shop shop;
         Database& db = shop.tw.db();
         QVERIFY(addJob(shop.tw, 1, 1));

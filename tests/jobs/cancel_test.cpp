@@ -62,9 +62,7 @@ class CancelTest : public QObject {
     void aFailureDeletesNothing() {
         test::TestWorkspace tw;
         addJobs(tw);
-        QVERIFY(
-            tw.exec(QStringLiteral("CREATE TRIGGER fail BEFORE DELETE ON \"检修配件\" "
-                                   "BEGIN SELECT RAISE(ABORT, 'x'); END")));
+        QVERIFY(tw.refuse(QStringLiteral("fail"), QStringLiteral("BEFORE DELETE ON \"检修配件\"")));
         QVERIFY(!JobSettlement(tw.db()).cancel(15));
         for (const char16_t* table : {u"维修业务", u"费用", u"检修配件"})
             QCOMPARE(jobsIn(tw, QString::fromUtf16(table)), (QList<qint64>{15, 16}));

@@ -103,10 +103,9 @@ class DeductTest : public QObject {
         JobParts parts(tw.db());
         prepareJob(tw, parts);
         // The second line's bookkeeping fails after stock was lowered for the first.
-        QVERIFY(
-            tw.exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF \"已扣数量\" ON "
-                                   "\"检修配件\" WHEN NEW.\"配件编号\" = 2 "
-                                   "BEGIN SELECT RAISE(ABORT, 'x'); END")));
+        QVERIFY(tw.refuse(QStringLiteral("fail"),
+                          QStringLiteral("BEFORE UPDATE OF \"已扣数量\" ON \"检修配件\""),
+                          QStringLiteral("NEW.\"配件编号\" = 2")));
         QVERIFY(!parts.deduct(15));
         QCOMPARE(stock(tw, 1), 10.0);
         QCOMPARE(stock(tw, 2), 5.0);

@@ -174,18 +174,19 @@ void JobListsTest::searchesMatchLike() {
     const bool byNumber = f == JobSearchField::JobNumber;
     const QString tested =
         byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(JobStore::searchColumn(f));
-    const QList<qint64> expected =
-        column(w.db(),
-               QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" NOT INDEXED WHERE %1 LIKE ? "
-                              "ESCAPE '\\' ORDER BY \"流水号\"")
-                   .arg(tested),
-               {likeContains(byNumber ? JobStore::jobNumberSearchText(text) : text)});
+    const QList<qint64> expected = column(
+        w.db(),
+        QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\"%1 WHERE %2 ORDER BY \"流水号\"")
+            .arg(test::onServerBackend() ? QString() : QStringLiteral(" NOT INDEXED"),
+                 w.db().likeTest(tested)),
+        {likeContains(byNumber ? JobStore::jobNumberSearchText(text) : text)});
     const auto found = store.search(f, text);
     QVERIFY(found);
     QCOMPARE(numbersOf(found->get()), expected);
 }
 
 void JobListsTest::searchIndexFollowsChanges() {
+    RS_SQLITE_ONLY("the full-text index's own integrity check");
     test::TestWorkspace w;
     JobStore store(w.db());
     Job job;
@@ -213,6 +214,7 @@ void JobListsTest::searchIndexFollowsChanges() {
 }
 
 void JobListsTest::versionTwoFileGetsItsSearchIndex() {
+    RS_SQLITE_ONLY("the upgrade of a version 2 file");
     test::TestWorkspace w;
     seedHistory(w);
     // Back to what a version-2 program left: no objects of versions 3 to 5.

@@ -282,6 +282,7 @@ void JobStoreTest::saveRepairRecord() {
 }
 
 void JobStoreTest::saveRejectsFeesThatAreNotNumbers() {
+    RS_SQLITE_ONLY("text kept in a number column");
     test::TestWorkspace w;
     QVERIFY(addJobs(w, {5, 6}));
     JobStore store(w.db());

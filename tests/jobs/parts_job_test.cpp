@@ -60,9 +60,7 @@ class PartsJobTest : public QObject {
     void failedInsertStoresNothing() {
         test::TestWorkspace tw;
         const PartRecord p = stockPart(tw);
-        QVERIFY(
-            tw.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON \"检修配件\" "
-                                   "BEGIN SELECT RAISE(ABORT, 'x'); END")));
+        QVERIFY(tw.refuse(QStringLiteral("fail"), QStringLiteral("BEFORE INSERT ON \"检修配件\"")));
         QCOMPARE(JobParts(tw.db()).add(15, p), JobParts::AddResult::Failed);
         QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"检修配件\"")).toInt(), 0);
     }

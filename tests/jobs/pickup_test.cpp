@@ -161,8 +161,7 @@ class PickupTest : public QObject {
         test::TestWorkspace tw;
         addJob(tw, 15, 2);
         const PickupRequest r = examplePickup(tw);
-        QVERIFY(tw.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'x'); END")
-                            .arg(trigger)));
+        QVERIFY(tw.refuse(QStringLiteral("fail"), trigger));
         QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
         QCOMPARE(JobSettlement(tw.db()).status(15).value(), std::optional<int>(2));
         QVERIFY(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).isNull());

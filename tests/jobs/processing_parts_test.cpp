@@ -122,9 +122,7 @@ void ProcessingPartsTest::failedStoreLeavesNoRow() {
     Bench b;
     QVERIFY(test::addJob(b.w, 1, 0));
     test::addStockPart(b.w, 7, 10, 20, 25);
-    QVERIFY(
-        b.w.exec("CREATE TRIGGER refuse BEFORE INSERT ON \"检修配件\" "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(b.w.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE INSERT ON \"检修配件\"")));
     b.open();
     test::pickParts(b.ctx, {7});
     clickButton(*b.win, QStringLiteral("超级按钮2"));
@@ -222,8 +220,7 @@ void ProcessingPartsTest::refusedEntries() {
     QCOMPARE(b.partCost(), QStringLiteral("35"));
     if (updateFails)
         QVERIFY(
-            b.w.exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"检修配件\" "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            b.w.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE ON \"检修配件\"")));
 
     QVERIFY(test::typeIntoPartCell(*b.win, 0, column, typed));
     QCOMPARE(b.ctx.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -249,13 +246,11 @@ void ProcessingPartsTest::deductingTwiceTakesStockOnce() {
     // Raised to 4: the stock check counts the 3 taken, and one more goes.
     QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("4")));
     QCOMPARE(b.ctx.messages.size(), 2);
-    QVERIFY(
-        b.w.exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"配件管理\" "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(b.w.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE UPDATE ON \"配件管理\"")));
     clickButton(*b.win, QStringLiteral("超级按钮4"));
     QCOMPARE(b.ctx.lastText(), QStringLiteral("数据库出错！"));
     QCOMPARE(b.stock(7), 7.0);
-    QVERIFY(b.w.exec("DROP TRIGGER refuse"));
+    QVERIFY(b.w.allow(QStringLiteral("refuse")));
     clickButton(*b.win, QStringLiteral("超级按钮4"));
     QCOMPARE(b.ctx.lastText(), QStringLiteral("已扣除！"));
     QCOMPARE(b.stock(7), 6.0);

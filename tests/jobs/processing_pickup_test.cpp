@@ -1,5 +1,6 @@
 // The group 信息 of the processing window: the status box, the pickup with
 // its settlement and the cancellation, driven through the window.
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -187,9 +188,7 @@ void ProcessingPickupTest::failedPickupLeavesNothing() {
     QVERIFY(installFileLog(logDir.path()));
     test::TestWorkspace w;
     QVERIFY(test::addJob(w, 15, 2));
-    QVERIFY(
-        w.exec("CREATE TRIGGER refuse BEFORE INSERT ON \"回访\" "
-               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(w.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE INSERT ON \"回访\"")));
     test::FakeContext ctx;
     JobProcessingWindow win(ctx, *w.session);
     win.show();
@@ -208,8 +207,8 @@ void ProcessingPickupTest::failedPickupLeavesNothing() {
     const QString logged = QString::fromUtf8(log.readAll());
     const QString line = logged.section(QStringLiteral(" W rs.db: "), 1).section('\n', 0, 0);
     QVERIFY2(line.startsWith(QStringLiteral("statement failed: refused")), qPrintable(logged));
-    QVERIFY(
-        line.contains(QStringLiteral("| INSERT INTO \"回访\" (\"业务编号\") VALUES (?) | db.cdb")));
+    QVERIFY(line.contains(QStringLiteral("| INSERT INTO \"回访\" (\"业务编号\") VALUES (?) | ") +
+                          QFileInfo(w.db().path()).fileName()));
 }
 
 // A quote saved before the parts were added: the receipt and the repair
@@ -317,7 +316,7 @@ void ProcessingPickupTest::statusBox() {
              QStringLiteral("等待处理"));
     QVERIFY(ctx.messages.isEmpty());
     QCOMPARE(w.scalar("SELECT group_concat(s) FROM (SELECT \"维修状态\" AS s FROM \"维修业务\" "
-                      "ORDER BY \"业务编号\")")
+                      "ORDER BY \"业务编号\") AS t")
                  .toString(),
              QStringLiteral("0,4,1"));
 
@@ -377,15 +376,13 @@ void ProcessingPickupTest::cancellation() {
     QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
 
     // The deletion fails: nothing is deleted.
-    QVERIFY(
-        w.exec("CREATE TRIGGER refuse BEFORE DELETE ON \"检修配件\" "
-               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(w.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE DELETE ON \"检修配件\"")));
     clickButton(win, QStringLiteral("按钮2"));
     QCOMPARE(ctx.lastText(), QStringLiteral("出错了"));
     QCOMPARE(count(w, "维修业务"), 3);
     QCOMPARE(count(w, "费用"), 2);
     QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
-    QVERIFY(w.exec("DROP TRIGGER refuse"));
+    QVERIFY(w.allow(QStringLiteral("refuse")));
 
     // A settled job goes too; its ledger row stays. The panes follow the
     // cursor to the next job.

@@ -49,6 +49,7 @@ class LedgerStoreTest : public QObject {
     }
 
     void typeOtherThanIncomeOrExpense() {
+        RS_SQLITE_ONLY("fractions and texts kept in the type column");
         test::TestWorkspace tw;
         addRow(tw, "two", QDate(2011, 2, 1), 2, 7);
         addRow(tw, "none", QDate(2011, 2, 1), QVariant(), 3);
@@ -170,7 +171,7 @@ class LedgerStoreTest : public QObject {
         LedgerEntry changed = entry(QStringLiteral("ignored"), 0, 9);
         QVERIFY(store.change((*rows)[1].id, changed));
         QCOMPARE(tw.scalar("SELECT group_concat(\"单据编号\" || ':' || \"金额\", ';') FROM "
-                           "(SELECT * FROM \"日常收支\" ORDER BY \"编号\")")
+                           "(SELECT * FROM \"日常收支\" ORDER BY \"编号\") AS t")
                      .toString(),
                  QStringLiteral("RC-2011-2-17XS:2.0;RC-2011-2-17XS:9.0"));
 
@@ -202,6 +203,7 @@ class LedgerStoreTest : public QObject {
     // the same totals as the rows read whole. Types and amounts include
     // what a damaged or foreign file may hold.
     void listingInBlocksMatchesTheWholeList() {
+        RS_SQLITE_ONLY("texts kept in the type and amount columns");
         test::TestWorkspace tw;
         {
             Transaction tx(tw.db());

@@ -261,7 +261,7 @@ class LedgerWindowTest : public QObject {
         QVERIFY(!b.panelEnabled());
         QCOMPARE(b.tw.scalar("SELECT group_concat(\"收入编号\" || ':' || \"金额\" || ':' || "
                              "\"单据编号\", ';') FROM (SELECT * FROM \"日常收支\" ORDER BY "
-                             "\"编号\")")
+                             "\"编号\") AS t")
                      .toString(),
                  QStringLiteral("XS-1:3.0:RC-2011-2-17XS;XS-2:40.0:RC-2011-2-17XS"));
         QCOMPARE(b.column(4), (QStringList{"3", "40"}));

@@ -272,9 +272,9 @@ class PayrollTest : public QObject {
         exampleShop(tw);
         writeIni(tw, "[上次]\ndate=2011年2月16日9时\n");
         tw.session->pay = readPaySettings(tw.session->paths().settingsFile());
-        QVERIFY(tw.exec(QStringLiteral(
-            "CREATE TEMP TRIGGER \"拒绝工资\" BEFORE INSERT ON \"日常收支\" "
-            "WHEN NEW.\"收入类型\" = '工资支出' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(tw.refuse(QStringLiteral("拒绝工资"),
+                          QStringLiteral("BEFORE INSERT ON \"日常收支\""),
+                          QStringLiteral("NEW.\"收入类型\" = '工资支出'")));
         Window w(tw);
         QCOMPARE(w.settle(), QStringLiteral("错误了！"));
         QCOMPARE(unsettled(tw), 5);
@@ -283,16 +283,16 @@ class PayrollTest : public QObject {
         QCOMPARE(iniDate(tw), QStringLiteral("2011-02-16T09:00:00"));
 
         // Once the fault is gone the day can be settled.
-        QVERIFY(tw.exec(QStringLiteral("DROP TRIGGER \"拒绝工资\"")));
+        QVERIFY(tw.allow(QStringLiteral("拒绝工资")));
         QCOMPARE(w.settle(), QStringLiteral("结算完毕！"));
     }
 
     void failedMarkingRollsBack() {
         TestWorkspace tw;
         exampleShop(tw);
-        QVERIFY(tw.exec(QStringLiteral(
-            "CREATE TEMP TRIGGER \"拒绝结算\" BEFORE UPDATE ON \"日常收支\" "
-            "WHEN NEW.\"员工\" = '李四' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(tw.refuse(QStringLiteral("拒绝结算"),
+                          QStringLiteral("BEFORE UPDATE ON \"日常收支\""),
+                          QStringLiteral("NEW.\"员工\" = '李四'")));
         Window w(tw);
         QCOMPARE(w.settle(), QStringLiteral("出错了！"));
         QCOMPARE(unsettled(tw), 5);  // 张三's rows, marked first, are back too
@@ -313,6 +313,7 @@ class PayrollTest : public QObject {
     }
 
     void failedCommitRestoresTheDate() {
+        RS_SQLITE_ONLY("a reader of the file holding off the commit");
         TestWorkspace tw;
         exampleShop(tw);
         writeIni(tw, "; kept by hand\n[gzz]\nmcwx=0.1\n");

@@ -72,12 +72,10 @@ class CatalogueTest : public QObject {
         QVERIFY(seed(tw));
         CatalogueStore store(tw.db(), CatalogueKind::Parts);
         // The models cannot be deleted: the name stays as well.
-        QVERIFY(
-            tw.exec(QStringLiteral("CREATE TRIGGER \"挡\" BEFORE DELETE ON \"型号\" "
-                                   "BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tw.refuse(QStringLiteral("挡"), QStringLiteral("BEFORE DELETE ON \"型号\"")));
         QVERIFY(!store.removeName(QStringLiteral("电容")));
         QCOMPARE(store.names().optional(), std::optional<QStringList>(QStringList{"电容", "电机"}));
-        QVERIFY(tw.exec(QStringLiteral("DROP TRIGGER \"挡\"")));
+        QVERIFY(tw.allow(QStringLiteral("挡")));
         QVERIFY(store.removeName(QStringLiteral("电容")));
         QCOMPARE(store.names().optional(), std::optional<QStringList>(QStringList{"电机"}));
         QCOMPARE(models(tw, CatalogueKind::Parts, QStringLiteral("电容")), QStringList{});

@@ -83,7 +83,7 @@ class SalesStoreTest : public QObject {
                  QStringLiteral("XS-1|2011-02-16 00:00:00|王五|张三|0571-1|西湖区|1"));
         QCOMPARE(tw.scalar("SELECT group_concat(\"单据编号\" || '/' || \"名称\" || '/' || "
                            "\"数量\" || '/' || \"单价\" || '/' || \"总价\", ';') FROM "
-                           "(SELECT * FROM \"销售配件\" ORDER BY \"编号\")")
+                           "(SELECT * FROM \"销售配件\" ORDER BY \"编号\") AS t")
                      .toString(),
                  QStringLiteral("XS-1/电机/3.0/25.0/75.0;XS-1/电容/2.0/6.25/12.5"));
         // Profit: 75 − 3 × 20 + 12.5 − 2 × 1.5 = 24.5, dated on the document,
@@ -105,8 +105,7 @@ class SalesStoreTest : public QObject {
         addPart(tw, 7, 10, 20);
         addPart(tw, 8, 10, 1.5);
         QVERIFY(
-            tw.exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON \"日常收支\" "
-                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            tw.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE INSERT ON \"日常收支\"")));
         SalesStore store(tw.db());
         QCOMPARE(store.save(doc(QStringLiteral("XS-1")), twoLines(), QDate(2011, 2, 17)),
                  SalesStore::SaveResult::Failed);
@@ -176,11 +175,10 @@ class SalesStoreTest : public QObject {
                  SalesStore::SaveResult::Saved);
 
         QVERIFY(
-            tw.exec("CREATE TEMP TRIGGER refuse BEFORE DELETE ON \"销售管理\" "
-                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            tw.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE DELETE ON \"销售管理\"")));
         QVERIFY(!store.remove(QStringLiteral("XS-1")));
         QCOMPARE(count(tw, "销售配件"), 4);
-        QVERIFY(tw.exec("DROP TRIGGER refuse"));
+        QVERIFY(tw.allow(QStringLiteral("refuse")));
 
         QVERIFY(store.remove(QStringLiteral("XS-1")));
         QCOMPARE(count(tw, "销售管理"), 1);

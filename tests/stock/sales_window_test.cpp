@@ -11,8 +11,8 @@
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
-#include "widgets/TextTableModel.h"
 #include "stock/ui/SalesWindow.h"
+#include "widgets/TextTableModel.h"
 
 using namespace rs;
 
@@ -354,8 +354,7 @@ class SalesWindowTest : public QObject {
         b.compose({7});
         QVERIFY(b.typeIntoLine(0, 3, QStringLiteral("3")));
         QVERIFY(
-            b.tw.exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON \"日常收支\" "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            b.tw.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE INSERT ON \"日常收支\"")));
         b.press("按钮_保存");
         QCOMPARE(b.ctx.lastText(), QStringLiteral("添加数据出错！"));
         QCOMPARE(b.count("销售管理"), 0);
@@ -365,7 +364,7 @@ class SalesWindowTest : public QObject {
         QCOMPARE(b.text("标_合计"), QStringLiteral("6"));
         QCOMPARE(b.text("编_单据编号"), QStringLiteral("XS-20112177"));
 
-        QVERIFY(b.tw.exec("DROP TRIGGER refuse"));
+        QVERIFY(b.tw.allow(QStringLiteral("refuse")));
         b.press("按钮_保存");
         QCOMPARE(b.ctx.lastText(), QStringLiteral("添加成功！"));
         QCOMPARE(b.stock(7), 7.0);
@@ -499,8 +498,7 @@ class SalesWindowTest : public QObject {
         QCOMPARE(b.ctx.lastText(), QStringLiteral("请选择一条要删除的记录！"));
 
         QVERIFY(
-            b.tw.exec("CREATE TEMP TRIGGER refuse BEFORE DELETE ON \"销售配件\" "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            b.tw.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE DELETE ON \"销售配件\"")));
         b.selectDocument(0);
         b.press("按钮_删除");
         QCOMPARE(b.ctx.lastText(), QStringLiteral("删除失败"));

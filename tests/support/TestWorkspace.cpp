@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "core/DataFolder.h"
+#include "core/db/Schema.h"
 
 namespace rs::test {
 
@@ -35,11 +36,60 @@ bool copyDataFolder(const QString& from, const QString& to) {
 
 }  // namespace
 
+bool onServerBackend() {
+    return qEnvironmentVariable("RS_TEST_BACKEND") == QLatin1String("postgresql");
+}
+
 TestWorkspace::TestWorkspace() {
     ws = std::make_unique<Workspace>(AppPaths(dir.path()));
     if (!copyDataFolder(templateDataDir(), ws->paths.dataDir()))
         qFatal("cannot create the test data folder");
-    if (!openBusinessDatabase(ws->db, ws->paths)) qFatal("cannot open the test database");
+    if (onServerBackend()) {
+        if (!testServer())
+            qFatal(
+                "RS_TEST_BACKEND=postgresql needs the test cluster (RS_TEST_PG_HOST; "
+                "scripts/test.sh starts one)");
+        server = std::make_unique<ServerDatabase>();
+        if (!server->ok() || !ws->db.openServer(server->settings()) || !ensureSchema(ws->db))
+            qFatal("cannot make the test database on the server: %s",
+                   qPrintable(server->error() + ws->db.lastError()));
+        // The tests read stored rows as text the way SQLite writes them: a
+        // number column's 2 as "2.0" (15 significant digits), and columns
+        // joined by group_concat.
+        const bool aggregates =
+            exec(QStringLiteral(
+                "CREATE FUNCTION rs_test_real_text(v float8) RETURNS text LANGUAGE sql "
+                "IMMUTABLE AS $$SELECT CASE WHEN t ~ '[.e]' THEN t ELSE t || '.0' END FROM "
+                "(SELECT trim_scale(v::numeric)::text AS t) AS s$$")) &&
+            exec(
+                QStringLiteral("CREATE FUNCTION rs_test_cat(a text, b float8) RETURNS text "
+                               "LANGUAGE sql IMMUTABLE AS $$SELECT a || rs_test_real_text(b)$$")) &&
+            exec(
+                QStringLiteral("CREATE FUNCTION rs_test_cat(a float8, b text) RETURNS text "
+                               "LANGUAGE sql IMMUTABLE AS $$SELECT rs_test_real_text(a) || b$$")) &&
+            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = text, RIGHTARG = float8, "
+                                "FUNCTION = rs_test_cat)")) &&
+            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = float8, RIGHTARG = text, "
+                                "FUNCTION = rs_test_cat)")) &&
+            exec(QStringLiteral(
+                "CREATE FUNCTION rs_test_concat(acc text, v anyelement, sep text) RETURNS text "
+                "LANGUAGE sql IMMUTABLE AS $$SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS "
+                "NULL THEN t ELSE acc || sep || t END FROM (SELECT CASE WHEN pg_typeof(v) = "
+                "'double precision'::regtype THEN rs_test_real_text(v::text::float8) ELSE "
+                "v::text END AS t) AS s$$")) &&
+            exec(QStringLiteral(
+                "CREATE FUNCTION rs_test_concat(acc text, v anyelement) RETURNS text LANGUAGE "
+                "sql IMMUTABLE AS $$SELECT rs_test_concat(acc, v, ',')$$")) &&
+            exec(QStringLiteral("CREATE AGGREGATE group_concat(anyelement, text) "
+                                "(SFUNC = rs_test_concat, STYPE = text)")) &&
+            exec(QStringLiteral("CREATE AGGREGATE group_concat(anyelement) "
+                                "(SFUNC = rs_test_concat, STYPE = text)"));
+        if (!aggregates) qFatal("cannot add group_concat to the test database");
+        ws->install.databaseDriver = backendName(Backend::Postgres);
+        ws->install.server = server->settings();
+    } else if (!openBusinessDatabase(ws->db, ws->paths)) {
+        qFatal("cannot open the test database");
+    }
     ws->accounts.open(ws->paths.accountStoreFile());
     ws->schemes.open(ws->paths.schemeStoreFile());
     session = std::make_unique<Session>(*ws);
@@ -48,10 +98,43 @@ TestWorkspace::TestWorkspace() {
     session->loadPermissions();
 }
 
+TestWorkspace::~TestWorkspace() {
+    // The session and the connection go before the server database is dropped.
+    session.reset();
+    if (ws) ws->db.close();
+}
+
 bool TestWorkspace::exec(const QString& sql, const QVariantList& binds) {
     const bool ok = ws->db.exec(sql, binds);
     if (!ok) qWarning() << "statement failed:" << sql << ws->db.lastError();
     return ok;
+}
+
+bool TestWorkspace::refuse(const QString& name, const QString& event, const QString& condition) {
+    const QString table = event.section(QStringLiteral(" ON "), 1).trimmed();
+    refusedTables_[name] = table;
+    if (ws->db.backend() == Backend::Sqlite)
+        return exec(
+            QStringLiteral("CREATE TRIGGER %1 %2 %3 BEGIN SELECT RAISE(ABORT, 'refused'); "
+                           "END")
+                .arg(ident(name), event,
+                     condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition));
+    const QString function = ident(name + QStringLiteral("_refuse"));
+    return exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$BEGIN RAISE EXCEPTION 'refused'; END$$")
+                    .arg(function)) &&
+           exec(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW %3 EXECUTE FUNCTION %4()")
+                    .arg(ident(name), event,
+                         condition.isEmpty() ? QString()
+                                             : QStringLiteral("WHEN (%1)").arg(condition),
+                         function));
+}
+
+bool TestWorkspace::allow(const QString& name) {
+    if (ws->db.backend() == Backend::Sqlite)
+        return exec(QStringLiteral("DROP TRIGGER ") + ident(name));
+    return exec(
+        QStringLiteral("DROP TRIGGER %1 ON %2").arg(ident(name), refusedTables_.value(name)));
 }
 
 QVariant TestWorkspace::scalar(const QString& sql, const QVariantList& binds) {

@@ -148,6 +148,14 @@ QString Database::likeOperator() const {
     return backend_ == Backend::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
 }
 
+QString Database::likeTest(const QString& expression) const {
+    return expression + ' ' + likeOperator() + QStringLiteral(" ? ESCAPE '\\'");
+}
+
+QString Database::indexedBy(const QString& index) const {
+    return backend_ == Backend::Postgres ? QString() : QStringLiteral(" INDEXED BY ") + ident(index);
+}
+
 void Database::pushClock() {
     const QString now = toDbDateTime(clockNow());
     if (now == pushedNow_) return;

@@ -40,6 +40,13 @@ class Database {
     // LIKE on SQLite ignores the case of ASCII letters; on PostgreSQL only
     // ILIKE does. Use with likeContains() and ESCAPE '\'.
     QString likeOperator() const;
+    // "<expression> LIKE ? ESCAPE '\'" (ILIKE on the server): the test of a
+    // search field against a pattern made by likeContains()/likeStartsWith().
+    QString likeTest(const QString& expression) const;
+    // " INDEXED BY "<index>"" on SQLite, where a few walks over a long
+    // history must not be left to the planner's guess; nothing on the server,
+    // whose planner has no such clause and chooses by its statistics.
+    QString indexedBy(const QString& index) const;
     QString lastError() const { return lastError_; }
     // The last error as the reason of a failed Result.
     Failure lastFailure() const { return fail(lastError_); }

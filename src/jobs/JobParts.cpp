@@ -127,6 +127,10 @@ bool JobParts::remove(qint64 jobNumber, qint64 partNumber) {
 bool JobParts::deduct(qint64 jobNumber) {
     Transaction tx(db_, "stock deduction for a job");
     if (!tx.active()) return false;
+    // Two counters deducting the same job: the second waits here, then reads
+    // the lines the first marked deducted and takes nothing again.
+    if (!lockRows(db_, QStringLiteral("维修业务"), QStringLiteral("\"业务编号\" = ?"), {jobNumber}))
+        return false;
     const Result<QVector<JobPartLine>> all = lines(jobNumber);
     if (!all) return false;
     for (const JobPartLine& l : *all) {
@@ -135,10 +139,12 @@ bool JobParts::deduct(qint64 jobNumber) {
         const Result<bool> taken = PartStore(db_).take(l.partNumber, due);
         if (!taken) return false;
         if (!*taken) continue;  // no longer stocked: nothing was taken
+        // Only over what was read: a line marked meanwhile changes no row and
+        // the whole deduction is undone rather than taken twice.
         int changed = 0;
         if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"已扣数量\" = ? WHERE "
-                                     "\"业务编号\" = ? AND \"配件编号\" = ?"),
-                      {l.quantity, jobNumber, l.partNumber}, &changed) ||
+                                     "\"业务编号\" = ? AND \"配件编号\" = ? AND \"已扣数量\" = ?"),
+                      {l.quantity, jobNumber, l.partNumber, l.deducted}, &changed) ||
             changed != 1)
             return false;
     }

@@ -105,19 +105,22 @@ Result<std::optional<Job>> JobStore::find(qint64 number) {
     return std::optional<Job>(std::move(j));
 }
 
-bool JobStore::insert(const Job& job) {
+Result<qint64> JobStore::insert(const Job& job) {
     QStringList columns{QStringLiteral("业务编号")};
     for (const char16_t* c : kIntakeColumns) columns << QString::fromUtf16(c);
     columns << QStringLiteral("维修状态");
     QStringList quoted;
     for (const QString& c : columns) quoted << ident(c);
-    QVariantList binds{job.number};
-    binds << intakeBinds(job) << int(kWaiting);
-    const QString marks = QStringLiteral("?, ").repeated(binds.size() - 1) + QStringLiteral("?");
-    return db_.exec(QStringLiteral("INSERT INTO ") + kJobs + QStringLiteral(" (") +
+    const QVariantList values = QVariantList() << intakeBinds(job) << int(kWaiting);
+    const QString marks = QStringLiteral("?, ").repeated(values.size()) + QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO ") + kJobs + QStringLiteral(" (") +
                         quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks +
-                        QStringLiteral(")"),
-                    binds);
+                        QStringLiteral(")");
+    const std::optional<qint64> number =
+        insertNumbered(db_, NumberSeries::Job, job.number, NumberUse::Proposed, "job registration",
+                       [&](qint64 n) { return db_.exec(sql, QVariantList{n} + values); });
+    if (!number) return db_.lastFailure();
+    return *number;
 }
 
 bool JobStore::updateIntake(const Job& job) {

@@ -84,8 +84,11 @@ class JobStore {
     Result<qint64> nextJobNumber();
     // The job; nothing when there is no such job.
     Result<std::optional<Job>> find(qint64 number);
-    // Inserts the intake data of a new job with status 0.
-    bool insert(const Job& job);
+    // Registers a new job with status 0 in one transaction, under the
+    // number claimed for it (claimNumber): job.number when it is still free,
+    // else the next free one. The number given; a failure when nothing was
+    // stored.
+    Result<qint64> insert(const Job& job);
     // Writes the intake data of an existing job (not its number, status,
     // completion time or repair measures); false when no row was changed.
     bool updateIntake(const Job& job);

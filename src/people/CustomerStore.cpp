@@ -124,15 +124,17 @@ Result<qint64> CustomerStore::nextNumber() {
     return *next;
 }
 
-Result<void> CustomerStore::add(const CustomerRecord& customer) {
-    // The unique key on 客户编号 refuses a number that exists.
-    QVariantList binds{customer.number};
-    binds << customerValues(customer);
-    if (!db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(kTable, kColumns),
-                  binds))
-        return db_.lastFailure();
-    return {};
+Result<qint64> CustomerStore::add(const CustomerRecord& customer, NumberUse use) {
+    const std::optional<qint64> number = insertNumbered(
+        db_, NumberSeries::Customer, customer.number, use, "customer add", [&](qint64 n) {
+            QVariantList binds{n};
+            binds << customerValues(customer);
+            return db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(kTable, kColumns),
+                            binds);
+        });
+    if (!number) return db_.lastFailure();
+    return *number;
 }
 
 Result<void> CustomerStore::change(const CustomerRecord& customer) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/db/Numbers.h"
 #include "core/db/Paging.h"
 #include "core/db/Result.h"
 #include "core/export/ExportSource.h"
@@ -59,8 +60,11 @@ class CustomerStore {
     // The customers' names, newest first, for other windows' customer lists.
     Result<QStringList> namesNewestFirst();
 
-    // Customer numbers are unique: adding a number that exists fails.
-    Result<void> add(const CustomerRecord& customer);
+    // Stores a new customer under customer.number; when that is the number the
+    // window proposed (NumberUse::Proposed) and it was taken meanwhile, under
+    // the next free one (claimNumber). The number given; a number that exists
+    // and was not proposed fails.
+    Result<qint64> add(const CustomerRecord& customer, NumberUse use = NumberUse::Exact);
     // Changes the customer with customer.number; a failure when there is none.
     Result<void> change(const CustomerRecord& customer);
     // Deletes the customer; a failure when there was no such customer.

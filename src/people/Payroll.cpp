@@ -8,6 +8,7 @@
 
 #include "core/PaySettings.h"
 #include "core/db/Database.h"
+#include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "people/LedgerStore.h"
 
@@ -125,6 +126,18 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
 
     Transaction tx(db_, "pay settlement");
     if (!tx.active()) return r;
+    // soft.ini is each PC's own: two counters on one server could both find
+    // the day open. They settle one after the other, and the second finds
+    // the first one's wage row.
+    if (!holdOperationLock(db_, QStringLiteral("pay settlement"))) return r;
+    const auto booked =
+        db_.scalar(QStringLiteral("SELECT count(*) FROM \"日常收支\" WHERE \"单据编号\" = ?"),
+                   {wageEntryNumber(now.date())});
+    if (!booked) return r;
+    if (booked->toLongLong() > 0) {
+        r.outcome = Outcome::SettledToday;
+        return r;
+    }
     double grand = 0;
     for (const Payee& payee : payees) {
         const rs::Result<PayBreakdown> p = pay(payee, titles);

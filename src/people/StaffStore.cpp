@@ -153,15 +153,18 @@ Result<qint64> StaffStore::nextNumber() {
     return *next;
 }
 
-Result<void> StaffStore::add(const EmployeeRecord& employee) {
-    // The unique key on 员工编号 refuses a number that exists.
-    QVariantList binds{employee.number};
-    binds << employeeValues(employee);
-    if (!db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(kTable, kColumns),
-                  binds))
-        return db_.lastFailure();
-    return {};
+Result<qint64> StaffStore::add(const EmployeeRecord& employee, NumberUse use) {
+    const std::optional<qint64> number = insertNumbered(
+        db_, NumberSeries::Staff, employee.number, use, "employee add", [&](qint64 n) {
+            QVariantList binds{n};
+            binds << employeeValues(employee);
+            return db_.exec(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(kTable, kColumns),
+                binds);
+        });
+    if (!number) return db_.lastFailure();
+    return *number;
 }
 
 Result<void> StaffStore::change(const EmployeeRecord& employee) {

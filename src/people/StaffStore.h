@@ -5,6 +5,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/db/Numbers.h"
 #include "core/db/Result.h"
 #include "people/EmployeeRecord.h"
 #include "people/JobTitle.h"
@@ -56,8 +57,11 @@ class StaffStore {
     Result<std::optional<EmployeeRecord>> find(qint64 number);
     Result<qint64> nextNumber();
 
-    // Employee numbers are unique: adding a number that exists fails.
-    Result<void> add(const EmployeeRecord& employee);
+    // Stores a new employee under employee.number; when that is the number the
+    // window proposed (NumberUse::Proposed) and it was taken meanwhile, under
+    // the next free one (claimNumber). The number given; a number that exists
+    // and was not proposed fails.
+    Result<qint64> add(const EmployeeRecord& employee, NumberUse use = NumberUse::Exact);
     // Changes the employee with employee.number; a failure when there is none.
     Result<void> change(const EmployeeRecord& employee);
     // Deletes the employee; the ledger rows keep the name. A failure when

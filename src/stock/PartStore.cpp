@@ -171,22 +171,32 @@ Result<bool> PartStore::pairTaken(const QString& name, const QString& model,
     return n->toLongLong() > 0;
 }
 
-PartStore::SaveResult PartStore::add(const PartRecord& part) {
-    Transaction tx(db_, "part add");
-    if (!tx.active()) return SaveResult::Failed;
-    const Result<bool> taken = pairTaken(part.name, part.model, std::nullopt);
-    if (!taken) return SaveResult::Failed;
-    if (*taken) return SaveResult::Duplicate;
-    QVariantList binds{part.number};
-    binds << partValues(part);
-    if (!db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(kTable, kColumns),
-                  binds))
-        return SaveResult::Failed;
-    return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
+PartStore::SaveResult PartStore::add(const PartRecord& part, NumberUse use, qint64* numberGiven) {
+    bool duplicate = false;
+    // The pair is checked after the claim: the mark's lock makes two
+    // counters adding the same part one after the other.
+    const std::optional<qint64> number =
+        insertNumbered(db_, NumberSeries::Part, part.number, use, "part add", [&](qint64 n) {
+            const Result<bool> taken = pairTaken(part.name, part.model, std::nullopt);
+            if (!taken) return false;
+            if (*taken) {
+                duplicate = true;
+                return false;
+            }
+            QVariantList binds{n};
+            binds << partValues(part);
+            return db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(kTable, kColumns),
+                            binds);
+        });
+    if (duplicate) return SaveResult::Duplicate;
+    if (!number) return SaveResult::Failed;
+    if (numberGiven) *numberGiven = *number;
+    return SaveResult::Saved;
 }
 
-PartStore::SaveResult PartStore::change(const PartRecord& part) {
+PartStore::SaveResult PartStore::change(const PartRecord& part,
+                                        std::optional<double> loadedQuantity) {
     Transaction tx(db_, "part change");
     if (!tx.active()) return SaveResult::Failed;
     const Result<bool> taken = pairTaken(part.name, part.model, part.number);
@@ -194,11 +204,14 @@ PartStore::SaveResult PartStore::change(const PartRecord& part) {
     if (*taken) return SaveResult::Duplicate;
     QVariantList binds = partValues(part);
     binds << part.number;
+    // A quantity the clerk did not change keeps the stored one.
+    const bool keepStock = loadedQuantity && *loadedQuantity == part.quantity;
+    if (keepStock) binds.removeAt(3);
     int changed = 0;
     if (!db_.exec(QStringLiteral("UPDATE %1 SET \"名称\" = ?, \"型号\" = ?, \"警戒线\" = ?, "
-                                 "\"数量\" = ?, \"进货价\" = ?, \"销售价\" = ?, \"进货商\" = ? "
+                                 "%2\"进货价\" = ?, \"销售价\" = ?, \"进货商\" = ? "
                                  "WHERE \"配件编号\" = ?")
-                      .arg(kTable),
+                      .arg(kTable, keepStock ? QString() : QStringLiteral("\"数量\" = ?, ")),
                   binds, &changed) ||
         changed != 1)
         return SaveResult::Failed;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/db/Numbers.h"
 #include "core/db/Paging.h"
 #include "core/db/Result.h"
 #include "core/export/ExportSource.h"
@@ -69,10 +70,17 @@ class PartStore {
 
     enum class SaveResult { Saved, Duplicate, Failed };
     // (名称, 型号) is the key of a part: adding or changing a part so that it
-    // repeats another part's pair is refused as Duplicate.
-    SaveResult add(const PartRecord& part);
+    // repeats another part's pair is refused as Duplicate. A new part is
+    // stored under part.number; when that is the number the window proposed
+    // (NumberUse::Proposed) and it was taken meanwhile, under the next free
+    // one (claimNumber), which numberGiven receives.
+    SaveResult add(const PartRecord& part, NumberUse use = NumberUse::Exact,
+                   qint64* numberGiven = nullptr);
     // Changes the part with part.number; a part that is not there is Failed.
-    SaveResult change(const PartRecord& part);
+    // With the quantity the editor loaded: when part.quantity is still that
+    // quantity the stored 数量 is left as it is, so that stock a sale or a
+    // job took meanwhile at another counter is not written back.
+    SaveResult change(const PartRecord& part, std::optional<double> loadedQuantity = std::nullopt);
     // Deletes the part; a failure when a statement failed or there was no
     // such part.
     Result<void> remove(qint64 number);

@@ -58,7 +58,10 @@ QString SalesStore::documentNumber(const QDateTime& at) {
 }
 
 Result<QString> SalesStore::proposeNumber(const QDateTime& at) {
-    const QString base = documentNumber(at);
+    return firstFree(documentNumber(at));
+}
+
+Result<QString> SalesStore::firstFree(const QString& base) {
     QString candidate = base;
     // The number repeats every minute of a day, so a later document of the
     // same second of another minute would take an earlier one's number.
@@ -89,8 +92,9 @@ Result<bool> SalesStore::exceedsStock(qint64 partNumber, double quantity) {
 }
 
 SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
-                                        const QVector<SaleLine>& lines, const QDate& today) {
-    const QString number = trimBlanks(document.number);
+                                        const QVector<SaleLine>& lines, const QDate& today,
+                                        QString* numberGiven) {
+    QString number = trimBlanks(document.number);
     if (number.isEmpty() || !document.date.isValid()) return SaveResult::Failed;
     for (const SaleLine& l : lines)
         if (!usableLine(l)) return SaveResult::Failed;
@@ -99,10 +103,19 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
 
     Transaction tx(db_, "sale save");
     if (!tx.active()) return SaveResult::Failed;
+    // Counters saving in the same second propose the same number: they
+    // check and store it one after the other.
+    if (!holdOperationLock(db_, QStringLiteral("sale document numbers"))) return SaveResult::Failed;
     const auto taken = db_.scalar(
         QStringLiteral("SELECT count(*) FROM %1 WHERE \"单据编号\" = ?").arg(kDocuments), {number});
     if (!taken) return SaveResult::Failed;
-    if (taken->toLongLong() > 0) return SaveResult::DuplicateNumber;
+    if (taken->toLongLong() > 0) {
+        if (!document.numberProposed) return SaveResult::DuplicateNumber;
+        // A proposed number is "XS-" and digits, with "-n" when that was taken.
+        const Result<QString> next = firstFree(number.section(QLatin1Char('-'), 0, 1));
+        if (!next) return SaveResult::Failed;
+        number = *next;
+    }
 
     if (!db_.exec(QStringLiteral("INSERT INTO %1 (\"单据编号\", \"单据日期\", \"经手人\", "
                                  "\"客户\", \"电话\", \"地址\", \"结账\") "
@@ -129,7 +142,9 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
     if (!LedgerStore(db_).book({ledgerNumber(today), document.date, 0, document.customer, gain,
                                 kSaleIncomeKind, kSaleIncomeKind, number, document.handler}))
         return SaveResult::Failed;
-    return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
+    if (!tx.commit()) return SaveResult::Failed;
+    if (numberGiven) *numberGiven = number;
+    return SaveResult::Saved;
 }
 
 Result<void> SalesStore::remove(const QString& number) {

@@ -29,6 +29,9 @@ struct SaleDocument {
     QString phone;
     QString address;
     SalePayment payment = SalePayment::Settled;
+    // The number is the one proposeNumber gave: when another counter stored
+    // it meanwhile the save takes the next free one instead of refusing.
+    bool numberProposed = false;
 };
 
 // A line of a document being composed: the part it sells and the figures of
@@ -106,10 +109,11 @@ class SalesStore {
     // the stock of its part lowered by its quantity, and the ledger's income
     // row of the sale's profit, credited to the handler and dated on the
     // document's date. All of it is stored or nothing. A number that is
-    // taken already is refused; a line holding a figure a shop cannot use
-    // fails the save.
+    // taken already is refused, unless it was proposed (numberProposed): then
+    // the next free one is given, which numberGiven receives. A line holding
+    // a figure a shop cannot use fails the save.
     SaveResult save(const SaleDocument& document, const QVector<SaleLine>& lines,
-                    const QDate& today);
+                    const QDate& today, QString* numberGiven = nullptr);
 
     // Deletes the document and its lines in one transaction; stock and the
     // ledger row stay. A failure, with nothing deleted, when the document is
@@ -140,6 +144,8 @@ class SalesStore {
 
   private:
     Result<SaleList> readAll(const ListQuery& query);
+    // The base number when free, else the first free of base-2, base-3, …
+    Result<QString> firstFree(const QString& base);
 
     Database& db_;
 };

@@ -103,10 +103,11 @@ void JobStoreTest::insertFindAndUpdate() {
     test::TestWorkspace w;
     JobStore store(w.db());
     QCOMPARE(store.nextJobNumber().optional(), std::optional<qint64>(1));
-    QVERIFY(store.insert(sampleJob(1)));
+    QCOMPARE(store.insert(sampleJob(1)).optional(), std::optional<qint64>(1));
     QCOMPARE(store.nextJobNumber().optional(), std::optional<qint64>(2));
-    // The number is unique.
-    QVERIFY(!store.insert(sampleJob(1)));
+    // A number stored meanwhile is not given twice: the job gets the next.
+    QCOMPARE(store.insert(sampleJob(1)).optional(), std::optional<qint64>(2));
+    QVERIFY(w.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 2"));
 
     QCOMPARE(w.scalar("SELECT \"接修日期\" FROM \"维修业务\"").toString(),
              QStringLiteral("2011-02-17 09:05:00"));

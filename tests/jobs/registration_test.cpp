@@ -35,6 +35,7 @@ class RegistrationTest : public QObject {
     void checksInOrder_data();
     void checksInOrder();
     void registersAndClearsForTheNextJob();
+    void numberTakenMeanwhileIsToldToTheClerk();
     void invalidTimeIsRefused();
     void choosingAMachineFillsItsModels();
     void pickersFillTheirFields();
@@ -163,6 +164,20 @@ void RegistrationTest::registersAndClearsForTheNextJob() {
     press(win);
     QCOMPARE(ctx.lastText(), QStringLiteral("登记成功！"));
     QCOMPARE(store.find(2).value()->intakeKind, QStringLiteral("上门接机"));
+}
+
+void RegistrationTest::numberTakenMeanwhileIsToldToTheClerk() {
+    test::TestWorkspace w;
+    test::FakeContext ctx;
+    RegistrationWindow win(ctx, *w.session);
+    QCOMPARE(edit(win, u"编_业务编号")->text(), QStringLiteral("YW-1"));
+    // Another counter registers job 1 while this window shows it.
+    QVERIFY(w.exec("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") VALUES (1, 0)"));
+    fillRequired(win);
+    press(win);
+    QCOMPARE(ctx.texts(), QStringList{QStringLiteral("登记成功！业务编号为 YW-2")});
+    QCOMPARE(w.scalar("SELECT count(*) FROM \"维修业务\" WHERE \"业务编号\" = 2").toInt(), 1);
+    QCOMPARE(edit(win, u"编_业务编号")->text(), QStringLiteral("YW-3"));
 }
 
 void RegistrationTest::invalidTimeIsRefused() {

@@ -180,6 +180,25 @@ class PartsStoreTest : public QObject {
                  PartStore::SaveResult::Failed);
     }
 
+    void changeKeepsStockTakenMeanwhile() {
+        test::TestWorkspace tw;
+        PartStore store(tw.db());
+        PartRecord p = part(1, QStringLiteral("电容"), QStringLiteral("10uF"));
+        p.quantity = 10;
+        QCOMPARE(store.add(p), PartStore::SaveResult::Saved);
+        // The editor loaded 10; a sale at another counter takes 3.
+        QVERIFY(store.take(1, 3).value());
+        // Only the price changed: the stock stays what the sale left.
+        p.salePrice = 9;
+        QCOMPARE(store.change(p, 10.0), PartStore::SaveResult::Saved);
+        QCOMPARE(store.find(1).value()->quantity, 7.0);
+        QCOMPARE(store.find(1).value()->salePrice, 9.0);
+        // A quantity the clerk typed is stored as typed.
+        p.quantity = 20;
+        QCOMPARE(store.change(p, 10.0), PartStore::SaveResult::Saved);
+        QCOMPARE(store.find(1).value()->quantity, 20.0);
+    }
+
     void removeAndNextNumber() {
         test::TestWorkspace tw;
         PartStore store(tw.db());

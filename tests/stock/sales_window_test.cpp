@@ -385,6 +385,23 @@ class SalesWindowTest : public QObject {
         QCOMPARE(b.model("表格_销售配件")->rowCount(), 1);
     }
 
+    void aProposedNumberTakenMeanwhileMovesOn() {
+        Bench b;
+        test::addStockPart(b.tw, 7, 10, 1, 2);
+        b.open();
+        b.compose({7});
+        QCOMPARE(b.text("编_单据编号"), QStringLiteral("XS-20112177"));
+        // Another counter stores a document under the same number first.
+        b.addDocument(QStringLiteral("XS-20112177"), QDate(2011, 2, 17), 0);
+        b.press("按钮_保存");
+        QCOMPARE(b.ctx.lastText(), QStringLiteral("添加成功！单据编号为 XS-20112177-2"));
+        QCOMPARE(b.count("销售管理"), 2);
+        QCOMPARE(b.tw.scalar("SELECT \"收入编号\" FROM \"日常收支\"").toString(),
+                 QStringLiteral("XS-20112177-2"));
+        QCOMPARE(b.tw.scalar("SELECT \"单据编号\" FROM \"销售配件\"").toString(),
+                 QStringLiteral("XS-20112177-2"));
+    }
+
     void filtersAndSearches() {
         Bench b;
         b.addDocument(QStringLiteral("XS-1"), QDate(2011, 2, 16), 0, QStringLiteral("王五"));

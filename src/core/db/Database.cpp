@@ -214,6 +214,7 @@ bool Database::isOpen() const {
 
 bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
     bool ok = false;
+    uniqueViolation_ = false;
     if (backend_ == Backend::Postgres) {
         pushClock();
         if (binds.isEmpty()) {
@@ -234,6 +235,9 @@ bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) 
     if (!ok) {
         lastError_ =
             backend_ == Backend::Postgres ? serverErrorText(q.lastError()) : q.lastError().text();
+        uniqueViolation_ = backend_ == Backend::Postgres
+                               ? q.lastError().nativeErrorCode() == QLatin1String("23505")
+                               : lastError_.contains(QLatin1String("UNIQUE constraint failed"));
         // The statement's text only: bound values may be a customer's details.
         qCWarning(lcDb).noquote() << "statement failed:" << lastError_ << "|"
                                   << sql.simplified().left(300) << "|"

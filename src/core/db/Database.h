@@ -50,6 +50,9 @@ class Database {
     QString lastError() const { return lastError_; }
     // The last error as the reason of a failed Result.
     Failure lastFailure() const { return fail(lastError_); }
+    // Whether the last statement run failed on a unique key (another counter
+    // stored the same number meanwhile).
+    bool lastFailedOnUniqueKey() const { return uniqueViolation_; }
 
     QSqlDatabase connection() const;
 
@@ -97,6 +100,7 @@ class Database {
     // undoes a setting made in its transaction).
     QString pushedNow_;
     QString lastError_;
+    bool uniqueViolation_ = false;
     std::function<QDateTime()> clock_;
     // The operation a failing statement belongs to (the innermost named
     // transaction), for the log.

@@ -51,6 +51,77 @@ std::optional<qint64> nextNumber(Database& db, NumberSeries series) {
     return highest + 1;
 }
 
+std::optional<qint64> claimNumber(Database& db, NumberSeries series, qint64 proposed) {
+    const SeriesInfo si = info(series);
+    const QString table = QString::fromUtf16(si.table);
+    const bool server = db.backend() == Backend::Postgres;
+    // The mark's row must exist to be locked; it is created at 0, which is
+    // what a missing row means.
+    if (!db.exec(QStringLiteral("INSERT INTO \"%1\" (\"表名\", \"最大编号\") VALUES (?, 0) "
+                                "ON CONFLICT (\"表名\") DO NOTHING")
+                     .arg(kNumberMarkTable),
+                 {table}))
+        return std::nullopt;
+    QSqlQuery mark =
+        db.query(QStringLiteral("SELECT \"最大编号\" FROM \"%1\" WHERE \"表名\" = ?%2")
+                     .arg(kNumberMarkTable, server ? QStringLiteral(" FOR UPDATE") : QString()),
+                 {table});
+    if (!mark.isActive() || !mark.next()) return std::nullopt;
+    const qint64 marked = mark.value(0).toLongLong();
+    mark.finish();
+    // Read after the lock: under READ COMMITTED this statement sees the row
+    // of a counter that held the lock before.
+    QSqlQuery newest = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1")
+                                    .arg(ident(QString::fromUtf16(si.key)), ident(table),
+                                         ident(QString::fromUtf16(si.order))));
+    if (!newest.isActive()) return std::nullopt;
+    qint64 last = 0;
+    if (newest.next()) last = newest.value(0).toLongLong();
+    newest.finish();
+    const qint64 highest = std::max(last, marked);
+    const qint64 given = proposed > highest ? proposed : highest + 1;
+    if (!db.exec(QStringLiteral("UPDATE \"%1\" SET \"最大编号\" = ? WHERE \"表名\" = ? AND "
+                                "\"最大编号\" < ?")
+                     .arg(kNumberMarkTable),
+                 {given, table, given}))
+        return std::nullopt;
+    return given;
+}
+
+std::optional<qint64> insertNumbered(Database& db, NumberSeries series, qint64 number,
+                                     NumberUse use, const char* operation,
+                                     const std::function<bool(qint64 number)>& insert) {
+    if (use == NumberUse::Exact) {
+        Transaction tx(db, operation);
+        if (!tx.active() || !insert(number) || !tx.commit()) return std::nullopt;
+        return number;
+    }
+    qint64 proposed = number;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        Transaction tx(db, operation);
+        if (!tx.active()) return std::nullopt;
+        const std::optional<qint64> claimed = claimNumber(db, series, proposed);
+        if (!claimed) return std::nullopt;
+        if (insert(*claimed)) return tx.commit() ? claimed : std::nullopt;
+        if (!db.lastFailedOnUniqueKey()) return std::nullopt;
+        proposed = *claimed + 1;
+    }
+    return std::nullopt;
+}
+
+bool holdOperationLock(Database& db, const QString& name) {
+    if (db.backend() != Backend::Postgres) return true;
+    QSqlQuery q = db.query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+    return q.isActive();
+}
+
+bool lockRows(Database& db, const QString& table, const QString& where, const QVariantList& binds) {
+    if (db.backend() != Backend::Postgres) return true;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 FOR UPDATE").arg(ident(table), where), binds);
+    return q.isActive();
+}
+
 bool deleteRows(Database& db, const QString& table, const QString& where, const QVariantList& binds,
                 int* rowsAffected) {
     QString sql = QStringLiteral("DELETE FROM ") + ident(table);

@@ -180,7 +180,10 @@ void JobSettlementActions::pickup(const QString& refusal) {
         return;
     }
     if (!settlement_.pickup(request, ctx_.now())) {
-        ctx_.message(QStringLiteral("添加数据出错！"));
+        // Another counter settled the job since it was loaded.
+        const Result<std::optional<int>> now = settlement_.status(job);
+        const bool settledElsewhere = now && *now == JobSettlement::kFinished;
+        ctx_.message(settledElsewhere ? refusal : QStringLiteral("添加数据出错！"));
         return;
     }
     emit pickedUp(job);

@@ -383,14 +383,19 @@ void RegistrationWindow::submit() {
     if (!edit_) {
         if (!checkRequired(true)) return;
         const auto job = jobFromFields();
-        if (!job || !store_.insert(*job)) {
+        const Result<qint64> given = job ? store_.insert(*job) : Result<qint64>(fail({}));
+        if (!given) {
             ctx_.message(QStringLiteral("登记失败！"));
             return;
         }
         showNextNumber();
         clearPerJobFields();
         unsaved_->markClean();
-        ctx_.message(QStringLiteral("登记成功！"));
+        // Another counter took the number shown meanwhile: the clerk labels
+        // the appliance with the number the job was stored under.
+        ctx_.message(*given == job->number
+                         ? QStringLiteral("登记成功！")
+                         : QStringLiteral("登记成功！业务编号为 %1").arg(jobNumberText(*given)));
         return;
     }
     if (!checkRequired(false)) return;

@@ -185,6 +185,7 @@ void CustomerWindow::clearTextFields() {
 
 void CustomerWindow::showNextNumber() {
     const Result<qint64> next = store_.nextNumber();
+    proposedNumber_ = next.optional();
     numberEdit_->setText(next ? CustomerStore::shownNumber(*next) : QString());
 }
 
@@ -241,7 +242,10 @@ void CustomerWindow::save(EditMode mode) {
     if (!filled({{nameEdit_, name, QStringLiteral("请输入姓名！")}})) return;
     const std::optional<qint64> number = CustomerStore::numberFromShown(numberEdit_->text());
     if (mode == EditMode::Adding) {
-        if (number && store_.add(customerFromFields(name, *number)).ok()) {
+        // Only the number proposed moves on when another counter took it; a
+        // loaded record's number is refused by the unique key.
+        const NumberUse use = number == proposedNumber_ ? NumberUse::Proposed : NumberUse::Exact;
+        if (number && store_.add(customerFromFields(name, *number), use).ok()) {
             // Stay in adding mode, ready for the next customer.
             clearTextFields();
             showNextNumber();

@@ -59,6 +59,7 @@ class CustomerWindow : public RegisterWindow {
     RecordTableModel<CustomerRecord>* model_ = nullptr;
     QComboBox* displayBox_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
+    std::optional<qint64> proposedNumber_;  // the number the panel last proposed
     QLineEdit* nameEdit_ = nullptr;
     QComboBox* sexBox_ = nullptr;
     QLineEdit* phoneEdit_ = nullptr;

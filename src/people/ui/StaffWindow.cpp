@@ -243,6 +243,7 @@ void StaffWindow::deselectLists() {
 
 void StaffWindow::showNextNumber() {
     const Result<qint64> next = store_.nextNumber();
+    proposedNumber_ = next.optional();
     numberEdit_->setText(next ? StaffStore::shownNumber(*next) : QString());
 }
 
@@ -306,7 +307,10 @@ void StaffWindow::save(EditMode mode) {
     if (!filled({{nameEdit_, nameEdit_->text(), QStringLiteral("请输入姓名！")}})) return;
     const std::optional<qint64> number = StaffStore::numberFromShown(numberEdit_->text());
     if (mode == EditMode::Adding) {
-        if (number && store_.add(employeeFromFields(*number)).ok()) {
+        // Only the number proposed moves on when another counter took it; a
+        // loaded record's number is refused by the unique key.
+        const NumberUse use = number == proposedNumber_ ? NumberUse::Proposed : NumberUse::Exact;
+        if (number && store_.add(employeeFromFields(*number), use).ok()) {
             // Stay in adding mode, ready for the next employee.
             clearTextFields();
             deselectLists();

@@ -69,6 +69,7 @@ class StaffWindow : public RegisterWindow {
     QLabel* payLabel_ = nullptr;
     QPushButton* settleButton_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
+    std::optional<qint64> proposedNumber_;  // the number the panel last proposed
     QLineEdit* nameEdit_ = nullptr;
     QComboBox* sexBox_ = nullptr;
     QLineEdit* ageEdit_ = nullptr;

@@ -201,6 +201,7 @@ void PartsInventoryWindow::clearEntryFields() {
 
 void PartsInventoryWindow::showNextNumber() {
     const Result<qint64> next = store_.nextNumber();
+    proposedNumber_ = next.optional();
     numberEdit_->setText(next ? PartStore::shownNumber(*next) : QString());
 }
 
@@ -214,6 +215,8 @@ void PartsInventoryWindow::showRow(int row) {
     const qint64 number = model_->record(row)->number;
     numberEdit_->setText(PartStore::shownNumber(number));
     const std::optional<PartRecord> part = store_.find(number).value_or(std::nullopt);
+    // As the box shows it, so that an untouched box reads as unchanged.
+    loadedQuantity_ = part ? strictNumber(numberText(part->quantity)) : std::nullopt;
     if (!part) {
         clearEntryFields();
         return;
@@ -228,6 +231,7 @@ void PartsInventoryWindow::showRow(int row) {
 }
 
 void PartsInventoryWindow::clearPanel() {
+    loadedQuantity_.reset();
     clearEntryFields();
     numberEdit_->clear();
 }
@@ -266,9 +270,11 @@ void PartsInventoryWindow::save(EditMode mode) {
     const bool adding = mode == EditMode::Adding;
     const QString action = adding ? QStringLiteral("添加") : QStringLiteral("修改");
     const std::optional<PartRecord> part = partFromEntries();
-    const PartStore::SaveResult result = !part    ? PartStore::SaveResult::Failed
-                                         : adding ? store_.add(*part)
-                                                  : store_.change(*part);
+    const PartStore::SaveResult result =
+        !part    ? PartStore::SaveResult::Failed
+        : adding ? store_.add(*part, part->number == proposedNumber_ ? NumberUse::Proposed
+                                                                     : NumberUse::Exact)
+                 : store_.change(*part, loadedQuantity_);
     switch (result) {
         case PartStore::SaveResult::Saved:
             if (adding) {

@@ -64,10 +64,13 @@ class PartsInventoryWindow : public RegisterWindow {
     RecordTableModel<PartRecord>* model_ = nullptr;
     QComboBox* displayBox_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
+    std::optional<qint64> proposedNumber_;  // the number the panel last proposed
     QComboBox* nameBox_ = nullptr;
     QComboBox* modelBox_ = nullptr;
     QLineEdit* warningEdit_ = nullptr;
     QLineEdit* quantityEdit_ = nullptr;
+    // The stock of the part shown, as read when the panel was filled.
+    std::optional<double> loadedQuantity_;
     QLineEdit* purchaseEdit_ = nullptr;
     QLineEdit* saleEdit_ = nullptr;
     QComboBox* supplierBox_ = nullptr;

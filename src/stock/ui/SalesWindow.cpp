@@ -85,7 +85,8 @@ void SalesWindow::reject() {
 // ---- Composing a document ---------------------------------------------------
 
 void SalesWindow::proposeNumber() {
-    number_->setText(store_.proposeNumber(ctx_.now()).value_or(QString()));
+    proposedNumber_ = store_.proposeNumber(ctx_.now()).value_or(QString());
+    number_->setText(proposedNumber_);
 }
 
 void SalesWindow::pickCustomer() {
@@ -233,7 +234,9 @@ void SalesWindow::save() {
     doc.phone = phone_->text();
     doc.address = address_->text();
     doc.payment = payment_->currentIndex() == 1 ? SalePayment::OnCredit : SalePayment::Settled;
-    switch (store_.save(doc, linesOnScreen(), ctx_.today())) {
+    doc.numberProposed = doc.number == proposedNumber_;
+    QString given;
+    switch (store_.save(doc, linesOnScreen(), ctx_.today(), &given)) {
         case SalesStore::SaveResult::DuplicateNumber:
             refuse(QStringLiteral("单据名重复,请重新输入!"), number_);
             return;
@@ -253,7 +256,11 @@ void SalesWindow::save() {
     unsaved_->markClean();
     pager_->setPage(1);
     fillPage();
-    ctx_.message(QStringLiteral("添加成功！"));
+    // Another counter stored the proposed number meanwhile: the document
+    // the customer is given carries the number it was stored under.
+    ctx_.message(given == trimBlanks(doc.number)
+                     ? QStringLiteral("添加成功！")
+                     : QStringLiteral("添加成功！单据编号为 %1").arg(given));
 }
 
 // ---- Stored documents -------------------------------------------------------

@@ -97,6 +97,7 @@ class SalesWindow : public QDialog {
 
     QDateEdit* date_ = nullptr;
     QLineEdit* number_ = nullptr;
+    QString proposedNumber_;  // the number the window last proposed
     QComboBox* handler_ = nullptr;
     QLineEdit* customer_ = nullptr;
     QLineEdit* phone_ = nullptr;

@@ -282,8 +282,14 @@ class ServerMoveTest : public QObject {
         QVERIFY(backupDataFolder(ws, archive, kNow, BackupKind::Menu));
         QVERIFY(addJob(ws.db, JobSeed(4)));
         QCOMPARE(checkArchive(archive, paths), RestoreStatus::Ok);
+        // Another counter still connected does not keep the old database in
+        // place: its connection is ended.
+        Database counter;
+        QVERIFY(counter.openServer(install.server));
         QCOMPARE(restoreDataFolder(ws, archive, kNow.addSecs(60)), RestoreStatus::Ok);
         QVERIFY(dataFilesOpen(ws));
+        QVERIFY(!counter.scalar(QStringLiteral("SELECT 1")));
+        counter.close();
         QCOMPARE(compareWithServer(paths.dataDir(), install.server), 24);
         QCOMPARE(ws.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))->toLongLong(),
                  2);

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "FakeContext.h"
 #include "Seeds.h"
 #include "ServerDatabase.h"
 #include "TestFiles.h"
@@ -19,9 +20,11 @@
 #include "core/DataFiles.h"
 #include "core/InstallSettings.h"
 #include "core/ServerBackup.h"
+#include "core/Session.h"
 #include "core/SetupCommand.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/ui/BackupActions.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -335,6 +338,14 @@ class ServerMoveTest : public QObject {
         QCOMPARE(restoreDataFolder(*tw.ws, archive, kNow.addSecs(180)),
                  RestoreStatus::OtherBackend);
         QVERIFY(dataFilesOpen(ws));
+        // The clerk is told why, through 数据恢复.
+        FakeContext ctx;
+        Session session(ws);
+        ctx.fileAnswers.enqueue(fileArchive);
+        QVERIFY(runMenuRestore(ctx, session, nullptr));
+        QCOMPARE(ctx.messages.last().text,
+                 QStringLiteral("恢复失败！这是单机数据文件(SQLite)的备份，不能恢复到"
+                                "PostgreSQL数据库。"));
 
         // Neither password was ever logged.
         QVERIFY(!logged().isEmpty());
@@ -423,5 +434,5 @@ class ServerMoveTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(ServerMoveTest)
+QTEST_MAIN(ServerMoveTest)
 #include "server_move_test.moc"

@@ -347,6 +347,22 @@ class ServerMoveTest : public QObject {
                  QStringLiteral("恢复失败！这是单机数据文件(SQLite)的备份，不能恢复到"
                                 "PostgreSQL数据库。"));
 
+        // Only the newest three replaced databases are kept.
+        for (int minute = 5; minute <= 7; ++minute)
+            QCOMPARE(restoreDataFolder(ws, archive, kNow.addSecs(60 * minute)), RestoreStatus::Ok);
+        {
+            Database admin;
+            QVERIFY(admin.openServer(*testServer()));
+            QSqlQuery q = admin.query(QStringLiteral("SELECT datname FROM pg_database WHERE "
+                                                     "datname LIKE ? ORDER BY datname"),
+                                      {names.name() + QStringLiteral("\\_kept\\_%")});
+            QStringList kept;
+            while (q.next()) kept << q.value(0).toString().mid(names.name().size());
+            QCOMPARE(kept, (QStringList{QStringLiteral("_kept_20110217090500"),
+                                        QStringLiteral("_kept_20110217090600"),
+                                        QStringLiteral("_kept_20110217090700")}));
+        }
+
         // Neither password was ever logged.
         QVERIFY(!logged().isEmpty());
         for (const QString& secret : {testServer()->password, install.server.password})

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -8,6 +9,7 @@
 #include "core/FileModes.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
+#include "core/SetupCommand.h"
 #include "core/db/Log.h"
 #include "app/AppController.h"
 #include "app/QtAppContext.h"
@@ -16,6 +18,11 @@
 int main(int argc, char* argv[]) {
     // Shop data, settings, logs and archives are the owner's alone.
     rs::restrictNewFilesToOwner();
+    // The server setup runs on the command line, without windows.
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == rs::kSetupServerOption) {
+        QCoreApplication setup(argc, argv);
+        return rs::runSetupCommandLine(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("repairshop"));
     QApplication::setOrganizationName(QStringLiteral("repairshop"));

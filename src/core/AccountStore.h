@@ -17,9 +17,13 @@ struct Account {
 };
 
 // The account store data/user.cdb: one record per account in record order.
+// On a PostgreSQL install the same table lives in the business database.
 class AccountStore {
   public:
     bool open(const QString& path);
+    // Its own connection to the business database on the server; fails when
+    // the table is not there (a database not set up for this program).
+    bool openServer(const ServerSettings& server);
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
     // Creates a new store holding only the initial account.
@@ -46,6 +50,7 @@ class AccountStore {
 class SchemeStore {
   public:
     bool open(const QString& path);
+    bool openServer(const ServerSettings& server);
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
     static bool create(const QString& path, const QString& defaultScheme);
@@ -63,5 +68,14 @@ class SchemeStore {
   private:
     Database db_;
 };
+
+// The account table "账户" and the scheme table "权限方案" in a PostgreSQL
+// business database, with the columns of the SQLite stores ("序号" an
+// identity key), empty. Runs in the caller's transaction when there is one.
+bool createServerStoreTables(Database& db);
+// The two tables with the initial account and scheme, in one transaction:
+// a fresh server database then opens like a first start's data folder.
+bool createServerStores(Database& db, const QString& user, const QString& password,
+                        const QString& scheme);
 
 }  // namespace rs

@@ -12,9 +12,12 @@
 #include "core/FaultPoints.h"
 #include "core/FileModes.h"
 #include "core/IniFile.h"
+#include "core/InstallSettings.h"
+#include "core/ServerBackup.h"
 #include "core/Session.h"
 #include "core/db/DatabaseCheck.h"
 #include "core/db/Log.h"
+#include "core/db/Schema.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -115,15 +118,18 @@ RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
     // passed over (the program's archives hold closed databases, and a
     // stray one would be replayed onto the restored file); anything else
     // refuses the archive.
-    const EntryFilter filter = [](const QString& rel) {
+    bool serverArchive = false;
+    const EntryFilter filter = [&](const QString& rel) {
         if (dataFileOf(rel, nullptr)) return EntryUse::Extract;
+        if (rel == kServerDumpFileName) serverArchive = true;
         return isSideFileOfData(rel) ? EntryUse::Skip : EntryUse::Refuse;
     };
     QStringList files;
-    if (const RestoreStatus s = fromExtract(
-            extractArchive(archive, fresh, &files, nullptr, progress, ArchiveLimits{}, filter));
-        s != RestoreStatus::Ok)
-        return s;
+    const ExtractStatus extracted =
+        extractArchive(archive, fresh, &files, nullptr, progress, ArchiveLimits{}, filter);
+    if (extracted == ExtractStatus::UnknownEntry && serverArchive)
+        return RestoreStatus::OtherBackend;
+    if (const RestoreStatus s = fromExtract(extracted); s != RestoreStatus::Ok) return s;
 
     if (!files.contains(kBusinessFileName)) return RestoreStatus::NoDatabase;
     for (const QString& name : files) {
@@ -140,12 +146,26 @@ RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
 
 RestoreStatus checkArchive(const QString& archive, const AppPaths& paths,
                            const ArchiveProgress& progress) {
+    if (installedServer(paths)) return checkServerArchive(archive, paths, progress);
     QTemporaryDir work(paths.programDir() + '/' + kRestoreWorkPrefix + QStringLiteral("XXXXXX"));
     if (!work.isValid()) return RestoreStatus::CannotReplace;
     const QString fresh = work.filePath(QStringLiteral("check"));
     if (!makeOwnerOnlyDir(fresh)) return RestoreStatus::CannotReplace;
     return unpackChecked(archive, fresh, progress);
 }
+
+namespace {
+bool usesServer(const Workspace& ws) { return ws.install.backend() == Backend::Postgres; }
+
+// The business database and both stores on the server, the schema current.
+bool openServerData(Workspace& ws) {
+    const ServerSettings& server = ws.install.server;
+    if (!ws.accounts.openServer(server) || !ws.schemes.openServer(server) ||
+        !ws.db.openServer(server))
+        return false;
+    return schemaVersion(ws.db) >= 1 && ensureSchema(ws.db);
+}
+}  // namespace
 
 DataFilesClosed::DataFilesClosed(Workspace& ws) : ws_(ws) {
     ws_.accounts.close();
@@ -156,9 +176,11 @@ DataFilesClosed::DataFilesClosed(Workspace& ws) : ws_(ws) {
 DataFilesClosed::~DataFilesClosed() { reopenDataFiles(ws_); }
 
 bool reopenDataFiles(Workspace& ws) {
-    const bool ok =
-        !faultAt(FaultPoint::ReopenData) && ws.accounts.open(ws.paths.accountStoreFile()) &&
-        ws.schemes.open(ws.paths.schemeStoreFile()) && openBusinessDatabase(ws.db, ws.paths);
+    const bool ok = !faultAt(FaultPoint::ReopenData) &&
+                    (usesServer(ws) ? openServerData(ws)
+                                    : ws.accounts.open(ws.paths.accountStoreFile()) &&
+                                          ws.schemes.open(ws.paths.schemeStoreFile()) &&
+                                          openBusinessDatabase(ws.db, ws.paths));
     if (!ok) {
         ws.accounts.close();
         ws.schemes.close();
@@ -212,7 +234,9 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
     return writeOwnerOnlyFile(logPath, entry.toUtf8() + QByteArrayLiteral("\r\n") + existing);
 }
 
-bool writeBackupArchive(const AppPaths& paths, const QString& target,
+namespace {
+// The archive of data/'s files.
+bool writeFolderArchive(const AppPaths& paths, const QString& target,
                         const ArchiveProgress& progress) {
     bool ok = false;
     // Named first, so that a start after a crash finds the partial archive
@@ -227,14 +251,25 @@ bool writeBackupArchive(const AppPaths& paths, const QString& target,
     }
     return ok;
 }
+}  // namespace
+
+bool writeBackupArchive(const AppPaths& paths, const QString& target,
+                        const ArchiveProgress& progress) {
+    if (const auto server = installedServer(paths))
+        return writeServerBackupArchive(*server, paths, target, progress);
+    return writeFolderArchive(paths, target, progress);
+}
 
 bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now, BackupKind kind,
                       const ArchiveProgress& progress, bool* locationStored) {
     const AppPaths& paths = ws.paths;
     bool ok = false;
-    {
+    if (usesServer(ws)) {
+        // The dump is a consistent snapshot while the counters go on working.
+        ok = writeServerBackupArchive(ws.install.server, paths, target, progress);
+    } else {
         DataFilesClosed closed(ws);
-        ok = writeBackupArchive(paths, target, progress);
+        ok = writeFolderArchive(paths, target, progress);
     }
     prependBackupLog(paths.backupLogFile(), now, ok);
     if (ok)
@@ -267,7 +302,9 @@ RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, c
 RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive, const QDateTime& now,
                                 const ArchiveProgress& progress) {
     DataFilesClosed closed(ws);
-    const RestoreStatus status = restoreIntoFolder(archive, ws.paths, now, progress);
+    const RestoreStatus status =
+        usesServer(ws) ? restoreServerArchive(ws.install.server, archive, ws.paths, now, progress)
+                       : restoreIntoFolder(archive, ws.paths, now, progress);
     if (status == RestoreStatus::Ok)
         qCInfo(lcData).noquote() << "restored from" << archive;
     else

@@ -45,6 +45,11 @@ bool ensureBackupFolder(const AppPaths& paths);
 // (false), so that its history is never replaced by one line.
 bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success);
 
+// On an installation whose settings name a PostgreSQL server (install.ini
+// in paths), the archive functions below work on the server's database
+// instead of data/ (ServerBackup.h): an archive holds a pg_dump of it, and
+// a restore goes through a new database.
+
 // Backs data/ up into target with the data files closed, and logs the
 // attempt. Each database goes in as a consistent snapshot taken through
 // SQLite (never a byte copy of a live file) that passed its integrity check;
@@ -70,6 +75,7 @@ enum class RestoreStatus {
     NotStore,       // user.cdb or QX.cdb in the archive is damaged or not a store
     BadArchive,     // unknown or duplicate entries, too many, or too large to unpack
     CannotReplace,  // the folder could not be swapped in; data/ is as before
+    OtherBackend,   // an archive of a SQLite install on a server install, or the reverse
 };
 
 // Restores an archive into the program directory's data/ all or nothing.

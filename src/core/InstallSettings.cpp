@@ -64,6 +64,13 @@ InstallSettings loadInstallSettings(const AppPaths& paths) {
     return s;
 }
 
+std::optional<ServerSettings> installedServer(const AppPaths& paths) {
+    if (!QFile::exists(paths.installSettingsFile())) return std::nullopt;
+    const InstallSettings s = loadInstallSettings(paths);
+    if (s.backend() != Backend::Postgres) return std::nullopt;
+    return s.server;
+}
+
 bool saveDatabaseSettings(const AppPaths& paths, const InstallSettings& settings) {
     // The file format drops blanks around a value: such a password would
     // come back as another one.

@@ -36,6 +36,10 @@ struct InstallSettings {
 // sqlite.
 InstallSettings loadInstallSettings(const AppPaths& paths);
 
+// The server of an installation whose install.ini names postgresql; nothing
+// for an SQLite installation or when the file is missing (never writes it).
+std::optional<ServerSettings> installedServer(const AppPaths& paths);
+
 // Writes the database section of install.ini (the rest of the file is kept),
 // owner-only. Refuses a password that begins or ends with a blank, which
 // the file cannot keep.

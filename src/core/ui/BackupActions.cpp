@@ -63,6 +63,13 @@ bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent) {
     }
     if (status == RestoreStatus::Ok)
         ctx.message(QStringLiteral("恢复成功！"), QStringLiteral("恢复成功"));
+    else if (status == RestoreStatus::OtherBackend)
+        ctx.message(session.ws.install.backend() == Backend::Postgres
+                        ? QStringLiteral("恢复失败！这是单机数据文件(SQLite)的备份，不能恢复到"
+                                         "PostgreSQL数据库。")
+                        : QStringLiteral("恢复失败！这是PostgreSQL数据库的备份，不能恢复到"
+                                         "单机数据文件(SQLite)。"),
+                    QStringLiteral("恢复失败"), MsgIcon::Warning);
     else
         ctx.message(QStringLiteral("恢复失败！"), QStringLiteral("恢复失败"));
     return dataFilesBack(ctx, session);

@@ -393,7 +393,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
     }
 
     measure(db, QStringLiteral("dashboard, eight counters"), QStringLiteral("≤ 10"),
-            [&] { computeDashboard(db, today); });
+            [&] { (void)computeDashboard(db, today); });
 
     // Pages of jobs.
     const JobStatusFilter defaults;

@@ -52,13 +52,13 @@ void AppController::start() {
 }
 
 void AppController::showLogin() {
-    const bool opened = ws_.accounts.open(ws_.paths.accountStoreFile()) &&
-                        ws_.schemes.open(ws_.paths.schemeStoreFile());
-    if (!opened) {
-        ws_.accounts.close();
-        ws_.schemes.close();
-        ctx_.message(QStringLiteral("数据库文件丢失！"), QStringLiteral("错误信息"),
-                     MsgIcon::Error);
+    if (!openAccountStores(ws_)) {
+        // On a server the database is not lost but out of reach (the
+        // server, the network or the settings in install.ini).
+        ctx_.message(ws_.install.backend() == Backend::Postgres
+                         ? QStringLiteral("无法连接数据库服务器！请检查网络和安装设置。")
+                         : QStringLiteral("数据库文件丢失！"),
+                     QStringLiteral("错误信息"), MsgIcon::Error);
         emit finished();
         return;
     }

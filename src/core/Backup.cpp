@@ -156,15 +156,6 @@ RestoreStatus checkArchive(const QString& archive, const AppPaths& paths,
 
 namespace {
 bool usesServer(const Workspace& ws) { return ws.install.backend() == Backend::Postgres; }
-
-// The business database and both stores on the server, the schema current.
-bool openServerData(Workspace& ws) {
-    const ServerSettings& server = ws.install.server;
-    if (!ws.accounts.openServer(server) || !ws.schemes.openServer(server) ||
-        !ws.db.openServer(server))
-        return false;
-    return schemaVersion(ws.db) >= 1 && ensureSchema(ws.db);
-}
 }  // namespace
 
 DataFilesClosed::DataFilesClosed(Workspace& ws) : ws_(ws) {
@@ -177,10 +168,7 @@ DataFilesClosed::~DataFilesClosed() { reopenDataFiles(ws_); }
 
 bool reopenDataFiles(Workspace& ws) {
     const bool ok = !faultAt(FaultPoint::ReopenData) &&
-                    (usesServer(ws) ? openServerData(ws)
-                                    : ws.accounts.open(ws.paths.accountStoreFile()) &&
-                                          ws.schemes.open(ws.paths.schemeStoreFile()) &&
-                                          openBusinessDatabase(ws.db, ws.paths));
+                    openAccountStores(ws) && openBusinessData(ws);
     if (!ok) {
         ws.accounts.close();
         ws.schemes.close();

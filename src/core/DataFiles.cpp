@@ -86,8 +86,11 @@ bool checkDataFile(Database& db, DataFile f, bool upgrade, bool fullCheck) {
     if (!actual) return false;
     if (!server) return holdsLayout(*actual, *layout);
     // The server names its types its own way (BIGINT, DOUBLE PRECISION):
-    // every table and column must be there.
+    // every table and column must be there, but for the file's full-text
+    // index and its shadow tables (the server's trigram indexes lie on the
+    // jobs table itself).
     for (auto t = layout->cbegin(); t != layout->cend(); ++t) {
+        if (t.key().startsWith(QStringLiteral("维修业务检索"))) continue;
         const auto have = actual->constFind(t.key());
         if (have == actual->cend()) return false;
         for (auto c = t->cbegin(); c != t->cend(); ++c)

@@ -11,6 +11,21 @@ bool openBusinessData(Workspace& ws) {
     return openBusinessDatabase(ws.db, ws.paths);
 }
 
+bool openAccountStores(Workspace& ws) {
+    const std::optional<Backend> backend = ws.install.backend();
+    const bool server = backend == Backend::Postgres;
+    const bool opened =
+        backend && (server ? ws.accounts.openServer(ws.install.server) &&
+                                 ws.schemes.openServer(ws.install.server)
+                           : ws.accounts.open(ws.paths.accountStoreFile()) &&
+                                 ws.schemes.open(ws.paths.schemeStoreFile()));
+    if (!opened) {
+        ws.accounts.close();
+        ws.schemes.close();
+    }
+    return opened;
+}
+
 void Session::loadPermissions() {
     // A scheme that cannot be read forbids everything, as a missing one does.
     const auto found = ws.schemes.find(scheme);

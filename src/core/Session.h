@@ -27,6 +27,9 @@ struct Workspace {
 // Opens the business database the installation settings name: data/db.cdb
 // or the database on the server. An unknown driver opens nothing.
 bool openBusinessData(Workspace& ws);
+// Opens the account and scheme stores: data/user.cdb and data/QX.cdb, or
+// their tables in the server's database. On failure both are closed.
+bool openAccountStores(Workspace& ws);
 
 // What lives for one login: the user, the permission scheme and its flags,
 // the pay settings read at login.

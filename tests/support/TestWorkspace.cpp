@@ -71,6 +71,16 @@ TestWorkspace::TestWorkspace() {
                                 "FUNCTION = rs_test_cat)")) &&
             exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = float8, RIGHTARG = text, "
                                 "FUNCTION = rs_test_cat)")) &&
+            // Whole numbers stay as they are (without these, the operators
+            // above would take them as float8).
+            exec(QStringLiteral("CREATE FUNCTION rs_test_cat(a text, b bigint) RETURNS text "
+                                "LANGUAGE sql IMMUTABLE AS $$SELECT a || b::text$$")) &&
+            exec(QStringLiteral("CREATE FUNCTION rs_test_cat(a bigint, b text) RETURNS text "
+                                "LANGUAGE sql IMMUTABLE AS $$SELECT a::text || b$$")) &&
+            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = text, RIGHTARG = bigint, "
+                                "FUNCTION = rs_test_cat)")) &&
+            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = bigint, RIGHTARG = text, "
+                                "FUNCTION = rs_test_cat)")) &&
             exec(QStringLiteral(
                 "CREATE FUNCTION rs_test_concat(acc text, v anyelement, sep text) RETURNS text "
                 "LANGUAGE sql IMMUTABLE AS $$SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS "

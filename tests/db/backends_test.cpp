@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "ServerDatabase.h"
+#include "core/AccountStore.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/db/DatabaseCheck.h"
 #include "core/db/KeyList.h"
@@ -339,6 +341,45 @@ class BackendsTest : public QObject {
                  text);
         QVERIFY2(text.contains("invalid input syntax for type bigint (SQLSTATE 22P02)"), text);
         QVERIFY2(!text.contains("13800138000") && !text.contains("13911112222"), text);
+    }
+
+    // The program opens the server's database only once it holds the
+    // program's schema and stores, and through the install settings alone.
+    void workspaceOpensTheServerNamedByTheSettings() {
+        RS_REQUIRE_TEST_SERVER();
+        test::ServerDatabase server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        QTemporaryDir dir;
+        Workspace ws{AppPaths(dir.path())};
+        ws.install.databaseDriver = QStringLiteral("postgresql");
+        ws.install.server = server.settings();
+        // An empty database is not a shop's: nothing opens, nothing is made.
+        QVERIFY(!openBusinessData(ws));
+        QVERIFY(!openAccountStores(ws));
+        QVERIFY(!ws.accounts.isOpen() && !ws.schemes.isOpen());
+        QCOMPARE(server.db.scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE "
+                                                 "schemaname = 'public'"))
+                     ->toLongLong(),
+                 0);
+
+        QVERIFY(ensureSchema(server.db));
+        QVERIFY(createServerStores(server.db, QStringLiteral("admin"), QStringLiteral("731"),
+                                   QStringLiteral("管理员")));
+        QVERIFY(openBusinessData(ws));
+        QVERIFY(openAccountStores(ws));
+        QCOMPARE(ws.db.backend(), Backend::Postgres);
+        const auto admin = ws.accounts.findFirst(QStringLiteral("admin"));
+        QVERIFY(admin && admin->has_value());
+        QCOMPARE((*admin)->scheme, QStringLiteral("管理员"));
+        // Neither the data folder's files were needed nor made.
+        QVERIFY(!QFile::exists(ws.paths.databaseFile()));
+
+        // A driver the program does not know opens nothing at all.
+        Workspace unknown{AppPaths(dir.path())};
+        unknown.install.databaseDriver = QStringLiteral("oracle");
+        unknown.install.server = server.settings();
+        QVERIFY(!openBusinessData(unknown));
+        QVERIFY(!openAccountStores(unknown));
     }
 
     void oneDatabaseObjectMovesBetweenBackends() {

@@ -17,7 +17,8 @@
 set -euo pipefail
 
 SERVICE_USER=rspg
-PORT=5432  # only names the socket file: nothing listens on TCP
+# The port is random (kept in DIR/port) and only names the socket file:
+# nothing listens on TCP, so two clusters never meet even on one port.
 
 die() {
   echo "pg-cluster: $*" >&2
@@ -63,7 +64,7 @@ print_env() {
   [ -f "$dir/password" ] || die "$dir holds no cluster"
   echo "export RS_TEST_PG_DIR='$dir'"
   echo "export RS_TEST_PG_HOST='$dir/socket'"
-  echo "export RS_TEST_PG_PORT='$PORT'"
+  echo "export RS_TEST_PG_PORT='$(cat "$dir/port")'"
   echo "export RS_TEST_PG_USER='$(cat "$dir/user")'"
   echo "export RS_TEST_PG_PASSWORD='$(cat "$dir/password")'"
   echo "export RS_TEST_PG_DATABASE='postgres'"
@@ -80,6 +81,8 @@ start() {
   password="$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)"
   [ ${#password} -ge 16 ] || die "cannot generate a password"
   (umask 077 && printf '%s' "$password" >"$dir/password" && printf '%s' "$user" >"$dir/user")
+  local port=$((20000 + $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 40000))
+  printf '%s' "$port" >"$dir/port"
   mkdir -m 700 "$dir/data"
   mkdir -m 755 "$dir/socket"
   chmod 755 "$dir"
@@ -100,7 +103,7 @@ start() {
   fi
   rm -f "$pwfile"
   if ! as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/socket/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p $PORT -c fsync=off" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p $port -c fsync=off" \
     start >"$dir/start.log" 2>&1; then
     cat "$dir/start.log" "$dir/socket/server.log" >&2 2>/dev/null || true
     die "the server did not start in $dir"

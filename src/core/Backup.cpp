@@ -22,6 +22,27 @@
 
 namespace rs {
 
+RestoreStatus restoreStatusOf(ExtractStatus s) {
+    switch (s) {
+        case ExtractStatus::Ok:
+            return RestoreStatus::Ok;
+        case ExtractStatus::CannotOpen:
+            return RestoreStatus::CannotOpen;
+        case ExtractStatus::Corrupt:
+            return RestoreStatus::Corrupt;
+        case ExtractStatus::UnsafeEntry:
+            return RestoreStatus::UnsafeEntry;
+        case ExtractStatus::TooManyEntries:
+        case ExtractStatus::DuplicateEntry:
+        case ExtractStatus::UnknownEntry:
+        case ExtractStatus::TooLarge:
+            return RestoreStatus::BadArchive;
+        case ExtractStatus::WriteFailed:
+            break;
+    }
+    return RestoreStatus::CannotReplace;
+}
+
 namespace {
 const QString kLocationSection = QStringLiteral("dizhi");
 const QString kLocationKey = QStringLiteral("mulu");
@@ -88,27 +109,6 @@ bool carryOver(const QString& data, const QString& fresh) {
     return true;
 }
 
-RestoreStatus fromExtract(ExtractStatus s) {
-    switch (s) {
-        case ExtractStatus::Ok:
-            return RestoreStatus::Ok;
-        case ExtractStatus::CannotOpen:
-            return RestoreStatus::CannotOpen;
-        case ExtractStatus::Corrupt:
-            return RestoreStatus::Corrupt;
-        case ExtractStatus::UnsafeEntry:
-            return RestoreStatus::UnsafeEntry;
-        case ExtractStatus::TooManyEntries:
-        case ExtractStatus::DuplicateEntry:
-        case ExtractStatus::UnknownEntry:
-        case ExtractStatus::TooLarge:
-            return RestoreStatus::BadArchive;
-        case ExtractStatus::WriteFailed:
-            break;
-    }
-    return RestoreStatus::CannotReplace;
-}
-
 // Unpacks the archive's data files into fresh (an empty folder) and checks
 // each as a restore must before it may replace data/; an older business
 // schema is upgraded there.
@@ -129,7 +129,7 @@ RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
         extractArchive(archive, fresh, &files, nullptr, progress, ArchiveLimits{}, filter);
     if (extracted == ExtractStatus::UnknownEntry && serverArchive)
         return RestoreStatus::OtherBackend;
-    if (const RestoreStatus s = fromExtract(extracted); s != RestoreStatus::Ok) return s;
+    if (const RestoreStatus s = restoreStatusOf(extracted); s != RestoreStatus::Ok) return s;
 
     if (!files.contains(kBusinessFileName)) return RestoreStatus::NoDatabase;
     for (const QString& name : files) {
@@ -167,8 +167,8 @@ DataFilesClosed::DataFilesClosed(Workspace& ws) : ws_(ws) {
 DataFilesClosed::~DataFilesClosed() { reopenDataFiles(ws_); }
 
 bool reopenDataFiles(Workspace& ws) {
-    const bool ok = !faultAt(FaultPoint::ReopenData) &&
-                    openAccountStores(ws) && openBusinessData(ws);
+    const bool ok =
+        !faultAt(FaultPoint::ReopenData) && openAccountStores(ws) && openBusinessData(ws);
     if (!ok) {
         ws.accounts.close();
         ws.schemes.close();

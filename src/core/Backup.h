@@ -78,6 +78,9 @@ enum class RestoreStatus {
     OtherBackend,   // an archive of a SQLite install on a server install, or the reverse
 };
 
+// What a restore tells of an archive that could not be unpacked.
+RestoreStatus restoreStatusOf(ExtractStatus s);
+
 // Restores an archive into the program directory's data/ all or nothing.
 // Nothing touches data/ until the archive has passed every check: its
 // directory (entry count, duplicates, names the program knows, sizes against

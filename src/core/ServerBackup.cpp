@@ -109,20 +109,7 @@ RestoreStatus unpackDump(const QString& archive, const QString& dir,
     const ExtractStatus s =
         extractArchive(archive, dir, &files, nullptr, progress, ArchiveLimits{}, filter);
     if (s == ExtractStatus::UnknownEntry && fileArchive) return RestoreStatus::OtherBackend;
-    switch (s) {
-        case ExtractStatus::Ok:
-            break;
-        case ExtractStatus::CannotOpen:
-            return RestoreStatus::CannotOpen;
-        case ExtractStatus::Corrupt:
-            return RestoreStatus::Corrupt;
-        case ExtractStatus::UnsafeEntry:
-            return RestoreStatus::UnsafeEntry;
-        case ExtractStatus::WriteFailed:
-            return RestoreStatus::CannotReplace;
-        default:
-            return RestoreStatus::BadArchive;
-    }
+    if (s != ExtractStatus::Ok) return restoreStatusOf(s);
     return files.contains(kServerDumpFileName) ? RestoreStatus::Ok : RestoreStatus::NoDatabase;
 }
 

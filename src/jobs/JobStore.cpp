@@ -167,14 +167,19 @@ QStringList tickedStates(const JobStatusFilter& f) {
 }  // namespace
 
 Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
-    const auto total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
-    if (!total) return db_.lastFailure();
     QStringList states = tickedStates(filter);
+    // Counting the whole table is needed only with the finished jobs in the
+    // list (the server counts by reading every row).
+    std::optional<QVariant> total;
+    if (states.isEmpty() || filter.finished) {
+        total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
+        if (!total) return db_.lastFailure();
+    }
     if (states.isEmpty()) return total->toLongLong();
     const QString statusIndex = db_.indexedBy(QStringLiteral("维修业务_状态编号"));
     if (!filter.finished) {
-        const auto n = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                                  statusIndex + QStringLiteral(" WHERE \"维修状态\" IN (") +
+        const auto n = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs + statusIndex +
+                                  QStringLiteral(" WHERE \"维修状态\" IN (") +
                                   states.join(QStringLiteral(", ")) + ')');
         if (!n) return db_.lastFailure();
         return n->toLongLong();
@@ -186,11 +191,10 @@ Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
     if (!states.isEmpty())
         others +=
             QStringLiteral(" AND \"维修状态\" NOT IN (") + states.join(QStringLiteral(", ")) + ')';
-    const auto below =
-        db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                   statusIndex + QStringLiteral(" WHERE ") + others);
-    const auto above = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                                  statusIndex + QStringLiteral(" WHERE \"维修状态\" > 4"));
+    const auto below = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs + statusIndex +
+                                  QStringLiteral(" WHERE ") + others);
+    const auto above = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs + statusIndex +
+                                  QStringLiteral(" WHERE \"维修状态\" > 4"));
     if (!below || !above) return db_.lastFailure();
     return total->toLongLong() - below->toLongLong() - above->toLongLong();
 }
@@ -212,10 +216,14 @@ Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pag
     // other states, or sort the jobs of the ticked states taken from
     // (维修状态, 业务编号). Walking costs the entries passed, sorting the
     // jobs that match: a few open states sort, most of the history walks.
-    const auto total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
-    const double passed =
-        double(skip + w.limit) * double(total ? total->toLongLong() : 0) / double(*count);
-    const bool walk = states.isEmpty() || passed <= 4.0 * double(*count);
+    // On the server the planner chooses between the two itself.
+    bool walk = true;
+    if (!states.isEmpty() && db_.backend() == Backend::Sqlite) {
+        const auto total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
+        const double passed =
+            double(skip + w.limit) * double(total ? total->toLongLong() : 0) / double(*count);
+        walk = passed <= 4.0 * double(*count);
+    }
     QString keys = QStringLiteral("SELECT \"业务编号\" FROM ") + kJobs +
                    db_.indexedBy(walk ? QStringLiteral("维修业务_编号状态")
                                       : QStringLiteral("维修业务_状态编号"));
@@ -325,10 +333,11 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
         byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
     if (db_.backend() == Backend::Postgres) {
         // The server's trigram indexes answer a contained text directly.
-        ids = readKeys(db_,
-                       QStringLiteral("SELECT \"流水号\" FROM ") + kJobs + QStringLiteral(" WHERE ") +
-                           db_.likeTest(tested) + QStringLiteral(" ORDER BY \"流水号\""),
-                       {likeContains(wanted)});
+        ids =
+            readKeys(db_,
+                     QStringLiteral("SELECT \"流水号\" FROM ") + kJobs + QStringLiteral(" WHERE ") +
+                         db_.likeTest(tested) + QStringLiteral(" ORDER BY \"流水号\""),
+                     {likeContains(wanted)});
     } else if (plan.trigramColumn && trigramAnswers(wanted)) {
         // Comes back in row-id order.
         ids = readKeys(db_,
@@ -337,12 +346,11 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
                            QStringLiteral(" MATCH ? ORDER BY rowid"),
                        {phraseOf(wanted)});
     } else {
-        ids =
-            readKeys(db_,
-                     QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
-                         db_.indexedBy(QString::fromUtf16(plan.index)) + QStringLiteral(" WHERE ") +
-                         db_.likeTest(tested),
-                     {likeContains(wanted)});
+        ids = readKeys(db_,
+                       QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
+                           db_.indexedBy(QString::fromUtf16(plan.index)) +
+                           QStringLiteral(" WHERE ") + db_.likeTest(tested),
+                       {likeContains(wanted)});
         if (ids) sortKeys(*ids);
     }
     if (!ids) return db_.lastFailure();

@@ -27,18 +27,23 @@ SeriesInfo info(NumberSeries s) {
     }
     return {u"", u"", u""};
 }
+// The number of the series' newest row; 0 for an empty table.
+std::optional<qint64> newestNumber(Database& db, const SeriesInfo& si) {
+    QSqlQuery newest =
+        db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1")
+                     .arg(ident(QString::fromUtf16(si.key)), ident(QString::fromUtf16(si.table)),
+                          ident(QString::fromUtf16(si.order))));
+    if (!newest.isActive()) return std::nullopt;
+    return newest.next() ? newest.value(0).toLongLong() : 0;
+}
 }  // namespace
 
 std::optional<qint64> nextNumber(Database& db, NumberSeries series) {
     const SeriesInfo si = info(series);
     const QString table = QString::fromUtf16(si.table);
-    QSqlQuery newest = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1")
-                                    .arg(ident(QString::fromUtf16(si.key)), ident(table),
-                                         ident(QString::fromUtf16(si.order))));
-    if (!newest.isActive()) return std::nullopt;
-    qint64 last = 0;
-    if (newest.next()) last = newest.value(0).toLongLong();
-    newest.finish();
+    const std::optional<qint64> newest = newestNumber(db, si);
+    if (!newest) return std::nullopt;
+    const qint64 last = *newest;
     // The high-water mark remembers numbers of rows deleted since.
     // Without the mark a number already handed out could come back, so a
     // mark that cannot be read proposes nothing either.
@@ -71,13 +76,9 @@ std::optional<qint64> claimNumber(Database& db, NumberSeries series, qint64 prop
     mark.finish();
     // Read after the lock: under READ COMMITTED this statement sees the row
     // of a counter that held the lock before.
-    QSqlQuery newest = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1")
-                                    .arg(ident(QString::fromUtf16(si.key)), ident(table),
-                                         ident(QString::fromUtf16(si.order))));
-    if (!newest.isActive()) return std::nullopt;
-    qint64 last = 0;
-    if (newest.next()) last = newest.value(0).toLongLong();
-    newest.finish();
+    const std::optional<qint64> newest = newestNumber(db, si);
+    if (!newest) return std::nullopt;
+    const qint64 last = *newest;
     const qint64 highest = std::max(last, marked);
     const qint64 given = proposed > highest ? proposed : highest + 1;
     if (!db.exec(QStringLiteral("UPDATE \"%1\" SET \"最大编号\" = ? WHERE \"表名\" = ? AND "

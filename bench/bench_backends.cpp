@@ -9,9 +9,7 @@
 // operation runs through the program's own stores; times are medians in
 // milliseconds.
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -19,7 +17,9 @@
 #include <functional>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "ServerDatabase.h"
+#include "TestFiles.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/ServerMove.h"
@@ -36,12 +36,8 @@ using namespace rs;
 
 namespace {
 
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
-double median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t.empty() ? 0 : t[t.size() / 2];
-}
+using bench::median;
+using bench::msSince;
 
 double timed(const std::function<void()>& op, int runs) {
     op();  // warm the caches once
@@ -125,8 +121,7 @@ void measure(Database& db, int column, std::vector<Row>& rows, const QDate& toda
     put(QStringLiteral("part search, name \"电\""),
         timed([&] { (void)parts.search(PartSearchField::Name, QStringLiteral("电")); }, 5));
     put(QStringLiteral("customer search, name \"李\""),
-        timed([&] { (void)customers.search(CustomerSearchField::Name, QStringLiteral("李")); },
-              5));
+        timed([&] { (void)customers.search(CustomerSearchField::Name, QStringLiteral("李")); }, 5));
     const qint64 mid = scalarNumber(
         db, QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" ORDER BY \"业务编号\" LIMIT 1 "
                            "OFFSET (SELECT count(*) / 2 FROM \"维修业务\")"));
@@ -213,14 +208,6 @@ void measure(Database& db, int column, std::vector<Row>& rows, const QDate& toda
     }
 }
 
-bool copyFolder(const QString& from, const QString& to) {
-    if (!QDir().mkpath(to)) return false;
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden))
-        if (!QFile::copy(source.filePath(name), to + '/' + name)) return false;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,7 +224,7 @@ int main(int argc, char** argv) {
     const AppPaths source(args[1]);
     QTemporaryDir work;
     const AppPaths copy(work.path());
-    if (!copyFolder(source.dataDir(), copy.dataDir())) {
+    if (!test::copyFolderFiles(source.dataDir(), copy.dataDir())) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(source.dataDir()));
         return 1;
     }
@@ -275,9 +262,9 @@ int main(int argc, char** argv) {
 
     std::printf("\n| operation | SQLite ms | PostgreSQL ms | note |\n|---|---:|---:|---|\n");
     for (const Row& r : rows)
-        std::printf("| %s | %.2f | %.2f | %s |\n", qPrintable(r.name), r.ms[0], r.ms[1],
-                    qPrintable(r.note[0] == r.note[1] ? r.note[0]
-                                                      : r.note[0] + QStringLiteral(" / ") +
-                                                            r.note[1]));
+        std::printf(
+            "| %s | %.2f | %.2f | %s |\n", qPrintable(r.name), r.ms[0], r.ms[1],
+            qPrintable(r.note[0] == r.note[1] ? r.note[0]
+                                              : r.note[0] + QStringLiteral(" / ") + r.note[1]));
     return 0;
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "FakeContext.h"
 #include "HistoryGenerator.h"
 #include "app/Dashboard.h"
@@ -94,12 +95,8 @@ void replay(sqlite3* h, const std::vector<std::string>& statements) {
     }
 }
 
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
-double median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t.empty() ? 0 : t[t.size() / 2];
-}
+using bench::median;
+using bench::msSince;
 
 long statusKb(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));

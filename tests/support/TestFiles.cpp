@@ -18,6 +18,15 @@ bool writeFile(const QString& path, const QByteArray& data) {
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
+bool copyFolderFiles(const QString& from, const QString& to) {
+    if (!QDir().mkdir(to)) return false;
+    QFile::setPermissions(to, QFile::permissions(from));
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden))
+        if (!QFile::copy(source.filePath(name), to + '/' + name)) return false;
+    return true;
+}
+
 }  // namespace rs::test
 
 namespace rs::test {

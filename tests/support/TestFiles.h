@@ -8,6 +8,9 @@ namespace rs::test {
 // Whole-file helpers for tests that compare data folders byte for byte.
 QByteArray readAll(const QString& path);                      // empty when the file cannot be read
 bool writeFile(const QString& path, const QByteArray& data);  // creates missing folders
+// Copies the files of a folder (not its subfolders) into a new folder to,
+// which must not exist yet, with the folder's permissions.
+bool copyFolderFiles(const QString& from, const QString& to);
 
 }  // namespace rs::test
 

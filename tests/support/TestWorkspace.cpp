@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "TestFiles.h"
 #include "core/DataFolder.h"
 #include "core/db/Schema.h"
 
@@ -25,15 +26,6 @@ const QString& templateDataDir() {
     return data;
 }
 
-bool copyDataFolder(const QString& from, const QString& to) {
-    if (!QDir().mkdir(to)) return false;
-    QFile::setPermissions(to, QFile::permissions(from));
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden))
-        if (!QFile::copy(source.filePath(name), to + '/' + name)) return false;
-    return true;
-}
-
 }  // namespace
 
 bool onServerBackend() {
@@ -42,7 +34,7 @@ bool onServerBackend() {
 
 TestWorkspace::TestWorkspace() {
     ws = std::make_unique<Workspace>(AppPaths(dir.path()));
-    if (!copyDataFolder(templateDataDir(), ws->paths.dataDir()))
+    if (!copyFolderFiles(templateDataDir(), ws->paths.dataDir()))
         qFatal("cannot create the test data folder");
     if (onServerBackend()) {
         if (!testServer())

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +223,15 @@ void RegisterWindow::showReadFailed() {
 
 int RegisterWindow::cursorRow() const {
     return shownRow_ < grid_->model()->rowCount() ? shownRow_ : -1;
+}
+
+void RegisterWindow::returnToRecord(const QVariant& key) {
+    const auto* model = qobject_cast<const RecordTableModelBase*>(grid_->model());
+    const int row = model ? model->findKey(key) : -1;
+    if (row < 0) return;
+    // Reported as a cursor move: the row is loaded into the panel.
+    grid_->selectionModel()->setCurrentIndex(
+        model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void RegisterWindow::onCursorMoved(int row) {

@@ -117,6 +117,11 @@ class RegisterWindow : public QDialog {
     // The row the panel was last loaded from, or -1: the row the focus
     // alone made current is not it.
     int cursorRow() const;
+    // After a changed record was saved and the list read again: the cursor
+    // goes back onto the record's row, which the panel then shows, so that
+    // the next arrow key moves on from there. Nothing when the list no
+    // longer holds it.
+    void returnToRecord(const QVariant& key);
     // Asks about unsaved work; true when the clerk may move on.
     bool confirmLeave();
     // The pages label after a search: how many records it found.

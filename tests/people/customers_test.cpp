@@ -250,6 +250,12 @@ class CustomersTest : public QObject {
                                           "WHERE \"客户编号\" = 2"))
                      .toString(),
                  QStringLiteral("1老客户"));
+        // The cursor is back on the saved customer: the arrow keys go on from it.
+        QCOMPARE(w.grid()->currentIndex().row(), 1);
+        QTest::keyClick(w.grid(), Qt::Key_Up);
+        QCOMPARE(w.text(u"编_客户编号"), QStringLiteral("KH-1"));
+        QTest::keyClick(w.grid(), Qt::Key_End);
+        QCOMPARE(w.text(u"编_客户编号"), QStringLiteral("KH-3"));
 
         // A customer deleted meanwhile cannot be modified.
         clickRow(w.grid(), 2);

@@ -270,6 +270,7 @@ void CustomerWindow::save(EditMode mode) {
     ctx_.message(QStringLiteral("客户资料修改成功！"), kSuccessCaption);
     displayBox_->setCurrentIndex(0);
     showPage();
+    returnToRecord(*number);
 }
 
 QString CustomerWindow::deleteName(int row) const {

@@ -337,6 +337,7 @@ void StaffWindow::save(EditMode mode) {
     ctx_.message(QStringLiteral("员工资料修改成功！"), kSuccessCaption);
     displayBox_->setCurrentIndex(0);
     showPage();
+    returnToRecord(*number);
 }
 
 QString StaffWindow::deleteName(int row) const {

@@ -287,6 +287,7 @@ void PartsInventoryWindow::save(EditMode mode) {
             markClean();
             ctx_.message(QStringLiteral("配件资料%1成功！").arg(action), QStringLiteral("成功"));
             showAllParts();
+            if (!adding) returnToRecord(part->number);
             break;
         case PartStore::SaveResult::Duplicate:
             ctx_.message(QStringLiteral("数据重复！"));

@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n qt6-qpa-plugins
   postgresql postgresql-client libqt6sql6-psql
-  libsodium-dev libminizip-dev zlib1g-dev libsimpleini-dev libqrencode-dev libsqlite3-dev libxlsxwriter-dev
+  libsodium-dev libminizip-dev zlib1g-dev libsimpleini-dev libqrencode-dev libsqlite3-dev libxlsxwriter-dev sqlite3
   fonts-wqy-microhei
   xvfb xauth poppler-utils unzip zbar-tools dpkg-dev file python3-openpyxl
 )

@@ -103,12 +103,13 @@ void AppController::onLoggedIn(const LoginResult& result) {
         return;
     }
     main_ = preload_->mainWindow();
-    // The day's dated backup once the main window shows; queued, so that it
-    // is painted first and the progress dialog has a window to sit on.
+    // The whole-file check and the day's dated backup once the main window
+    // shows; queued, so that it is painted first. Both run while the clerk
+    // works.
     connect(
         preload_, &PreloadWindow::done, this,
         [this] {
-            if (main_ && session_ && !runDailyBackup(ctx_, *session_, main_)) main_->quitNow();
+            if (main_) main_->startBackgroundWork();
         },
         Qt::QueuedConnection);
     connect(main_, &MainWindow::logOffConfirmed, this, &AppController::onLogOff);

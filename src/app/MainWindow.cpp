@@ -10,14 +10,18 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBox>
 #include <QVBoxLayout>
 
 #include "app/Features.h"
 #include "app/Pickers.h"
 #include "core/ClerkSettings.h"
+#include "core/DailyBackupRun.h"
+#include "core/DataCheckRun.h"
 #include "core/DataFolder.h"
 #include "core/ShopDetails.h"
+#include "core/ui/BackupActions.h"
 #include "widgets/Artwork.h"
 #include "widgets/ClickableLabel.h"
 
@@ -75,6 +79,46 @@ MainWindow::MainWindow(AppContext& ctx, Session& session, QWidget* parent)
 
     connect(this, &MainWindow::jobListRequested, this, &MainWindow::openJobList);
     connect(this, &MainWindow::partListRequested, this, &MainWindow::openPartList);
+
+    // Other counters change the jobs too: the counters follow at least every
+    // minute (and whenever a window of this program closes).
+    auto* minute = new QTimer(this);
+    minute->setObjectName(QStringLiteral("提醒刷新"));
+    minute->setInterval(60 * 1000);
+    connect(minute, &QTimer::timeout, this, [this] {
+        if (isVisible()) refreshDashboardQuietly();
+    });
+    minute->start();
+
+    dailyBackup_ = new DailyBackupRun(session_.ws, this);
+    dataCheck_ = new DataCheckRun(this);
+    connect(dailyBackup_, &DailyBackupRun::progressed, this, [this](int percent) {
+        backupStatus_->setText(QStringLiteral("每日备份：%1%").arg(percent));
+        backupStatus_->show();
+    });
+    connect(dailyBackup_, &DailyBackupRun::finished, this, [this](const DailyBackupResult& r) {
+        backupStatus_->hide();
+        reportDailyBackup(ctx_, r);
+    });
+    connect(dataCheck_, &DataCheckRun::finished, this, [this](bool passed, const QString&) {
+        if (!passed)
+            ctx_.message(QStringLiteral("数据检查发现数据文件已损坏！请尽快恢复数据（数据恢复）。"),
+                         QStringLiteral("错误"), MsgIcon::Error);
+    });
+}
+
+void MainWindow::startBackgroundWork() {
+    if (!dbOpened_ || !session_.db().isOpen()) return;
+    if (session_.db().backend() == Backend::Sqlite) dataCheck_->start(session_.db().path());
+    dailyBackup_->start(ctx_.now(),
+                        readClerkSettings(session_.paths().settingsFile()).keptDailyBackups);
+}
+
+void MainWindow::waitForDailyBackup() {
+    if (!dailyBackup_->isRunning()) return;
+    statusBar()->showMessage(QStringLiteral("正在完成每日备份，请稍候……"));
+    dailyBackup_->waitUntilDone();
+    statusBar()->clearMessage();
 }
 
 MainWindow::~MainWindow() = default;
@@ -103,6 +147,8 @@ bool MainWindow::openFeature(const QString& caption) {
     if (!f || !f->open) return false;
     if (f->permission && session_.forbidden(*f->permission)) return false;
     f->open(*this);
+    // The window may have changed jobs, stock or money.
+    refreshDashboardQuietly();
     return true;
 }
 
@@ -161,6 +207,7 @@ QWidget* MainWindow::buildDashboard() {
             QStringLiteral("QLabel { color: #c0392b; } QLabel:disabled { color: gray; }"));
         valueLabels_.insert(name, value);
         if (i >= 6) ageCaptions_.insert(name, caption);
+        if (name == QStringLiteral("标_收入")) profitCaption_ = caption;
         grid->addWidget(caption, i, 0);
         grid->addWidget(value, i, 1);
     }
@@ -235,6 +282,10 @@ void MainWindow::buildStatusBar() {
         bar->addWidget(part, i == 9 ? 1 : 0);
         statusParts_ << part;
     }
+    backupStatus_ = new QLabel(bar);
+    backupStatus_->setObjectName(QStringLiteral("状态条1_每日备份"));
+    bar->addPermanentWidget(backupStatus_);
+    backupStatus_->hide();
 }
 
 QPushButton* MainWindow::rollingItem(const QString& group, const QString& item) const {
@@ -242,6 +293,14 @@ QPushButton* MainWindow::rollingItem(const QString& group, const QString& item) 
 }
 
 void MainWindow::refreshDashboard() {
+    if (!readDashboard()) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+}
+
+void MainWindow::refreshDashboardQuietly() {
+    if (dbOpened_ && session_.db().isOpen()) readDashboard();
+}
+
+bool MainWindow::readDashboard() {
     // The days are read afresh, so a change in the settings shows at the
     // next refresh; the lists opened from the counters use the same days.
     const ClerkSettings clerk = readClerkSettings(session_.paths().settingsFile());
@@ -255,8 +314,7 @@ void MainWindow::refreshDashboard() {
     if (!counts) {
         // A count that could not be read must not pass for "0条".
         for (ClickableLabel* v : valueLabels_) v->setText(QStringLiteral("?"));
-        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-        return;
+        return false;
     }
     counts_ = *counts;
     valueLabels_[QStringLiteral("标_警戒线")]->setText(
@@ -271,6 +329,7 @@ void MainWindow::refreshDashboard() {
     valueLabels_[QStringLiteral("标_未动")]->setText(DashboardCounts::countText(counts_.untouched));
     valueLabels_[QStringLiteral("标_未取")]->setText(
         DashboardCounts::countText(counts_.uncollected));
+    return true;
 }
 
 void MainWindow::setDateLine(const QString& text) { dateLine_->setText(text); }
@@ -284,6 +343,11 @@ void MainWindow::applyPermissions() {
         for (const QString& counter : f.counters)
             if (ClickableLabel* v = valueLabels_.value(counter)) v->setEnabled(enabled);
     }
+    // The month's profit is the owner's figure: shown only with the ledger
+    // right.
+    const bool profitShown = !session_.forbidden(Permission::Ledger);
+    profitCaption_->setVisible(profitShown);
+    valueLabels_[QStringLiteral("标_收入")]->setVisible(profitShown);
 }
 
 void MainWindow::showSessionInStatusBar() {
@@ -312,6 +376,7 @@ void MainWindow::logOff() {
                      QStringLiteral("注销提示"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;
+    waitForDailyBackup();
     closeData();
     // The login window that follows reopens the stores; closing this window
     // must not close them again.
@@ -331,6 +396,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     quitting_ = true;
+    waitForDailyBackup();
     if (!loggedOff_) closeData();
     event->accept();
 }

@@ -17,6 +17,9 @@ class QFrame;
 
 namespace rs {
 
+class DailyBackupRun;
+class DataCheckRun;
+
 class ClickableLabel;
 
 // The hub of the program: menus, rolling menu, today's reminders, status bar.
@@ -31,7 +34,11 @@ class MainWindow : public QMainWindow {
     // been told; the window must not be filled or shown).
     bool databaseOpened() const { return dbOpened_; }
 
+    // Reads the counters afresh; a failed read shows "?" and says so.
     void refreshDashboard();
+    // The same without a message on failure: after a window closed and
+    // every minute.
+    void refreshDashboardQuietly();
     void setDateLine(const QString& text);
     // Applies the session's permission flags to menus, rolling menu and labels.
     void applyPermissions();
@@ -53,6 +60,13 @@ class MainWindow : public QMainWindow {
     // Menu 退出 and a confirmed close end the program without asking again.
     void quitNow();
 
+    // Once the window shows: the whole-file check of the business database
+    // and, on the first start of a day, the dated backup, both while the
+    // clerk works; their progress in the status bar, a problem in a message.
+    void startBackgroundWork();
+    DailyBackupRun* dailyBackup() const { return dailyBackup_; }
+    DataCheckRun* dataCheck() const { return dataCheck_; }
+
   signals:
     void logOffConfirmed();
     // The dashboard asks for a list; the processing or inventory window shows it.
@@ -73,12 +87,17 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // A daily backup still packing is waited for (its progress showing)
+    // before the data closes.
+    void waitForDailyBackup();
     // Asked when the user closes the window; true lets it close.
     bool confirmClose();
     void buildMenus();
     QWidget* buildDashboard();
     QWidget* buildRollingMenu();
     void buildStatusBar();
+    // false when the counters could not be read.
+    bool readDashboard();
 
     AppContext& ctx_;
     Session& session_;
@@ -90,6 +109,10 @@ class MainWindow : public QMainWindow {
     QHash<QString, QPushButton*> rollingItems_;  // "group/item"
     QHash<QString, ClickableLabel*> valueLabels_;
     QHash<QString, QLabel*> ageCaptions_;  // the two counters whose days are set
+    QLabel* profitCaption_ = nullptr;
+    QLabel* backupStatus_ = nullptr;
+    DailyBackupRun* dailyBackup_ = nullptr;
+    DataCheckRun* dataCheck_ = nullptr;
     ReminderDays reminderDays_;
     QLabel* dateLine_ = nullptr;
     QList<QLabel*> statusParts_;

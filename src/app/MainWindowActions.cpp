@@ -10,14 +10,21 @@ namespace rs {
 
 void MainWindow::openJobList(const JobListRequest& request) {
     if (session_.forbidden(Permission::Processing)) return;
-    JobProcessingWindow window(ctx_, session_, request);
-    ctx_.execModal(&window);
+    {
+        JobProcessingWindow window(ctx_, session_, request);
+        ctx_.execModal(&window);
+    }
+    refreshDashboardQuietly();
 }
 
 void MainWindow::openPartList(const PartListRequest& request) {
     if (session_.forbidden(Permission::Parts)) return;
-    PartsInventoryWindow window(ctx_, session_, request, PartsInventoryWindow::Use::Manage, this);
-    ctx_.execModal(&window);
+    {
+        PartsInventoryWindow window(ctx_, session_, request, PartsInventoryWindow::Use::Manage,
+                                    this);
+        ctx_.execModal(&window);
+    }
+    refreshDashboardQuietly();
 }
 
 bool MainWindow::confirmClose() {
@@ -27,6 +34,7 @@ bool MainWindow::confirmClose() {
         case ExitDialog::Choice::Stay:
             return false;
         case ExitDialog::Choice::ExitWithBackup:
+            waitForDailyBackup();
             runExitBackup(ctx_, session_, dialog.archivePath(), this);
             break;
         case ExitDialog::Choice::ExitWithoutBackup:

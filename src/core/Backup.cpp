@@ -76,14 +76,14 @@ bool snapshotDataFiles(const QString& dataDir, const QString& dir) {
         if (!snapshotFile(source, dir + '/' + name)) return false;
         setOwnerOnlyFile(dir + '/' + name);
     }
-    return !faultAt(FaultPoint::Snapshot);
+    return true;
 }
 
 // Checks an unpacked database and brings an older business schema up to
 // date in place.
 bool usableDataFile(const QString& path, DataFile kind) {
     Database db;
-    return db.open(path) && checkDataFile(db, kind, true, true);
+    return db.open(path) && checkDataFile(db, kind, true, PageCheck::Full);
 }
 
 // What data/ holds that the archive does not is carried into the new
@@ -222,22 +222,25 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
     return writeOwnerOnlyFile(logPath, entry.toUtf8() + QByteArrayLiteral("\r\n") + existing);
 }
 
+bool packSnapshots(const AppPaths& paths, const QString& folder, const QString& target,
+                   const ArchiveProgress& progress) {
+    // Named first, so that a start after a crash finds the partial archive
+    // beside the target and removes it.
+    if (!writeOwnerOnlyFile(paths.pendingArchiveFile(), target.toUtf8())) return false;
+    const bool ok = !faultAt(FaultPoint::Snapshot) && packFolder(folder, target, progress);
+    // Only a place to stop at: the archive is complete.
+    faultAt(FaultPoint::ArchiveWritten);
+    QFile::remove(paths.pendingArchiveFile());
+    return ok;
+}
+
 namespace {
 // The archive of data/'s files.
 bool writeFolderArchive(const AppPaths& paths, const QString& target,
                         const ArchiveProgress& progress) {
-    bool ok = false;
-    // Named first, so that a start after a crash finds the partial archive
-    // beside the target and removes it.
-    if (writeOwnerOnlyFile(paths.pendingArchiveFile(), target.toUtf8())) {
-        QTemporaryDir work(paths.programDir() + '/' + kBackupWorkPrefix + QStringLiteral("XXXXXX"));
-        ok = work.isValid() && snapshotDataFiles(paths.dataDir(), work.path()) &&
-             packFolder(work.path(), target, progress);
-        // Only a place to stop at: the archive is complete.
-        faultAt(FaultPoint::ArchiveWritten);
-        QFile::remove(paths.pendingArchiveFile());
-    }
-    return ok;
+    QTemporaryDir work(paths.programDir() + '/' + kBackupWorkPrefix + QStringLiteral("XXXXXX"));
+    return work.isValid() && snapshotDataFiles(paths.dataDir(), work.path()) &&
+           packSnapshots(paths, work.path(), target, progress);
 }
 }  // namespace
 

@@ -58,6 +58,10 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
 // backup does not. locationStored (when given) tells whether remembering it
 // worked.
 enum class BackupKind { Menu, Exit };
+// Packs a folder of database snapshots into the archive at target, with
+// the crash marker (backup.pending) naming it meanwhile.
+bool packSnapshots(const AppPaths& paths, const QString& folder, const QString& target,
+                   const ArchiveProgress& progress = {});
 // The archive itself, with the data files already closed (or not yet
 // opened); no log entry.
 bool writeBackupArchive(const AppPaths& paths, const QString& target,

@@ -7,6 +7,11 @@
 #include <algorithm>
 
 #include "core/Backup.h"
+#include "core/DataFiles.h"
+#include "core/FileModes.h"
+#include "core/db/Database.h"
+#include "core/db/DatabaseCheck.h"
+#include "core/db/Log.h"
 
 namespace rs {
 
@@ -35,6 +40,50 @@ QStringList pruneDailyBackups(const AppPaths& paths, int kept) {
     return removed;
 }
 
+namespace {
+
+// Checks the archive as a restore would, logs and prunes.
+void checkLogAndPrune(const AppPaths& paths, const QDateTime& now, int kept, bool written,
+                      const ArchiveProgress& checking, DailyBackupResult& r) {
+    using Status = DailyBackupResult::Status;
+    bool ok = written;
+    r.status = ok ? Status::Made : Status::Failed;
+    if (ok && checkArchive(r.archive, paths, checking) != RestoreStatus::Ok) {
+        QFile::remove(r.archive);
+        r.status = Status::Damaged;
+        ok = false;
+    }
+    prependBackupLog(paths.backupLogFile(), now, ok);
+    if (ok)
+        qCInfo(lcData).noquote() << "daily backup written:" << r.archive;
+    else
+        qCWarning(lcData).noquote() << "daily backup failed:" << r.archive;
+    if (ok) r.pruned = pruneDailyBackups(paths, kept);
+}
+
+}  // namespace
+
+DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapshots,
+                                    const QDateTime& now, int kept,
+                                    const ArchiveProgress& packing,
+                                    const ArchiveProgress& checking) {
+    DailyBackupResult r;
+    r.archive = dailyArchivePath(paths, now.date());
+    bool ok = QFileInfo(snapshots + '/' + kBusinessFileName).isFile();
+    // A page copy carries the pages as they are: each must come out whole.
+    for (const QString& name : dataFileNames()) {
+        const QString copy = snapshots + '/' + name;
+        if (!ok || !QFileInfo::exists(copy)) continue;
+        Database db;
+        ok = db.open(copy) && passesQuickCheck(db);
+        db.close();
+        setOwnerOnlyFile(copy);
+    }
+    ok = ok && ensureBackupFolder(paths) && packSnapshots(paths, snapshots, r.archive, packing);
+    checkLogAndPrune(paths, now, kept, ok, checking, r);
+    return r;
+}
+
 DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, int kept,
                                   const ArchiveProgress& progress) {
     using Status = DailyBackupResult::Status;
@@ -45,15 +94,8 @@ DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, i
         r.status = Status::NotDue;
         return r;
     }
-    bool ok = ensureBackupFolder(paths) && writeBackupArchive(paths, r.archive, progress);
-    r.status = ok ? Status::Made : Status::Failed;
-    if (ok && checkArchive(r.archive, paths, progress) != RestoreStatus::Ok) {
-        QFile::remove(r.archive);
-        r.status = Status::Damaged;
-        ok = false;
-    }
-    prependBackupLog(paths.backupLogFile(), now, ok);
-    if (ok) r.pruned = pruneDailyBackups(paths, kept);
+    const bool ok = ensureBackupFolder(paths) && writeBackupArchive(paths, r.archive, progress);
+    checkLogAndPrune(paths, now, kept, ok, progress, r);
     return r;
 }
 

@@ -24,6 +24,9 @@ struct DailyBackupResult {
         Made,     // written, checked and kept
         Failed,   // could not be written
         Damaged,  // written but failed the restore's checks; removed
+        // Given up because the data was closed meanwhile (a restore, a
+        // backup, signing off); the next start of the day tries again.
+        Interrupted,
     };
     Status status = Status::Off;
     QString archive;
@@ -37,6 +40,15 @@ struct DailyBackupResult {
 // is removed, so a damaged copy is never kept as if it were good.
 DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, int kept,
                                   const ArchiveProgress& progress = {});
+
+// The rest of a dated backup whose databases were copied into `snapshots`
+// already (while the program went on working): each copy must pass
+// quick_check, then the same packing, check, log and pruning as
+// makeDailyBackup. Runs on any thread: it touches only files.
+DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapshots,
+                                    const QDateTime& now, int kept,
+                                    const ArchiveProgress& packing = {},
+                                    const ArchiveProgress& checking = {});
 
 // Removes all but the newest `kept` dated archives; the names removed.
 QStringList pruneDailyBackups(const AppPaths& paths, int kept);

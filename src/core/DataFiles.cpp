@@ -69,12 +69,13 @@ bool dataFileOf(const QString& name, DataFile* kind) {
     return false;
 }
 
-bool checkDataFile(Database& db, DataFile f, bool upgrade, bool fullCheck) {
+bool checkDataFile(Database& db, DataFile f, bool upgrade, PageCheck pages) {
     const std::optional<TableLayout>& layout = requiredLayout(f);
     if (!layout || !db.isOpen()) return false;
     const bool server = db.backend() == Backend::Postgres;
     // The server keeps its pages whole itself; its checks are its own.
-    if (!server && !(fullCheck ? passesIntegrityCheck(db) : passesQuickCheck(db))) return false;
+    if (!server && pages == PageCheck::Full && !passesIntegrityCheck(db)) return false;
+    if (!server && pages == PageCheck::Quick && !passesQuickCheck(db)) return false;
     if (f == DataFile::Business) {
         // Version 0 is a file no version of this program made (an empty or
         // foreign file): it is never given the schema after the first start.

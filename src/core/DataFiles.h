@@ -26,7 +26,11 @@ bool dataFileOf(const QString& name, DataFile* kind);
 // and upgrade is true; an older one is refused otherwise) holding every
 // table and column the program needs with their types; or a store with its
 // table. A newer, foreign, empty or unreadable file is refused unchanged.
-// fullCheck runs PRAGMA integrity_check (archives), otherwise quick_check.
-bool checkDataFile(Database& db, DataFile f, bool upgrade, bool fullCheck);
+// How much of the file's pages are read: none (the schema, its version and
+// layout only: opening the data at login, whose whole-file check runs in
+// the background afterwards), PRAGMA quick_check, or PRAGMA integrity_check
+// (archives, which are outside input).
+enum class PageCheck { None, Quick, Full };
+bool checkDataFile(Database& db, DataFile f, bool upgrade, PageCheck pages);
 
 }  // namespace rs

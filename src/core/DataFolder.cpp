@@ -127,7 +127,7 @@ bool prepareDataFolder(const AppPaths& paths) {
 
 bool openBusinessDatabase(Database& db, const AppPaths& paths) {
     if (!db.open(paths.databaseFile())) return false;
-    if (!checkDataFile(db, DataFile::Business, true, false)) {
+    if (!checkDataFile(db, DataFile::Business, true, PageCheck::None)) {
         db.close();
         return false;
     }
@@ -136,7 +136,7 @@ bool openBusinessDatabase(Database& db, const AppPaths& paths) {
 
 bool openServerBusinessDatabase(Database& db, const ServerSettings& server) {
     if (!db.openServer(server)) return false;
-    if (!checkDataFile(db, DataFile::Business, true, false)) {
+    if (!checkDataFile(db, DataFile::Business, true, PageCheck::None)) {
         qCWarning(lcDb).noquote() << "not a business database of this program:" << db.path();
         db.close();
         return false;

@@ -266,7 +266,7 @@ bool openSnapshot(const QString& dataDir, DataFile kind, const QString& dir, Dat
     Database live;
     if (!live.open(dataDir + '/' + name) || !snapshotDatabase(live, dir + '/' + name)) return false;
     live.close();
-    return db.open(dir + '/' + name) && checkDataFile(db, kind, true, false);
+    return db.open(dir + '/' + name) && checkDataFile(db, kind, true, PageCheck::Quick);
 }
 
 }  // namespace

@@ -6,6 +6,20 @@
 
 namespace rs {
 
+namespace {
+
+// Jobs not finished whose appointment lies in the range, as the dashboard
+// counts them: one range of the (状态, 预约时间) index per run of states, so
+// that the finished history is never walked. The range's binds repeat three
+// times.
+QString unfinished(const QString& range) {
+    return QStringLiteral("((\"维修状态\" IN (0, 1, 2, 3) AND %1) OR (\"维修状态\" > 4 AND %1) "
+                          "OR (\"维修状态\" < 0 AND %1))")
+        .arg(range);
+}
+
+}  // namespace
+
 ListQuery JobListRequest::query(const Database& db) const {
     ListQuery q;
     q.table = QStringLiteral("\"维修业务\"");
@@ -15,12 +29,12 @@ ListQuery JobListRequest::query(const Database& db) const {
             q.where = QStringLiteral("\"维修状态\" = 0");
             break;
         case Kind::Overdue:
-            q.where = QStringLiteral("\"预约时间\" < ?");
-            q.binds = {toDbDate(today)};
+            q.where = unfinished(QStringLiteral("\"预约时间\" < ?"));
+            for (int i = 0; i < 3; ++i) q.binds << toDbDate(today);
             break;
         case Kind::DueToday:
-            q.where = QStringLiteral("\"预约时间\" >= ? AND \"预约时间\" < ?");
-            q.binds = {toDbDate(today), toDbDate(today.addDays(1))};
+            q.where = unfinished(QStringLiteral("\"预约时间\" >= ? AND \"预约时间\" < ?"));
+            for (int i = 0; i < 3; ++i) q.binds << toDbDate(today) << toDbDate(today.addDays(1));
             break;
         case Kind::AwaitingPickup:
             q.where = QStringLiteral("\"维修状态\" = 3");

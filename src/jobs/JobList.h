@@ -11,8 +11,8 @@ namespace rs {
 struct JobListRequest {
     enum class Kind {
         Waiting,         // status 0
-        Overdue,         // appointment before today, any status
-        DueToday,        // appointment today, any status
+        Overdue,         // appointment before today, not finished
+        DueToday,        // appointment today, not finished
         AwaitingPickup,  // status 3
         JobNumber,       // one job, by its bare number (from the ledger)
         Untouched,       // states 0-2, no status, quote or parts change for `days` days

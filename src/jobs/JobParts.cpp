@@ -2,11 +2,13 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobReminders.h"
 #include "stock/PartStore.h"
 
 namespace rs {
@@ -16,6 +18,36 @@ CellNumber readCellNumber(const QString& text) {
     const auto n = strictNumber(text);
     if (!n || std::isnan(*n) || *n < 0) return {0, false};
     return {*n == 0 ? 0 : *n, true};  // no "-0"
+}
+
+QString stockTakenText(const QVector<StockTaken>& taken) {
+    QStringList parts;
+    for (const StockTaken& t : taken) {
+        QString name = t.name;
+        if (!isBlank(t.model)) name += QLatin1Char(' ') + t.model;
+        parts << name + QStringLiteral("×") + numberText(t.quantity);
+    }
+    return parts.join(QStringLiteral("、"));
+}
+
+QVector<StockTaken> stockDue(const QVector<JobPartLine>& lines) {
+    QVector<StockTaken> due;
+    for (const JobPartLine& l : lines)
+        if (l.quantity > l.deducted)
+            due.push_back({l.partNumber, l.name, l.model, l.quantity - l.deducted});
+    return due;
+}
+
+Result<bool> JobParts::jobFinished(qint64 jobNumber) {
+    // Locked, so that a pickup at another counter waits for this change or
+    // this change sees the pickup.
+    if (!lockRows(db_, QStringLiteral("维修业务"), QStringLiteral("\"业务编号\" = ?"), {jobNumber}))
+        return db_.lastFailure();
+    const auto status = db_.scalar(
+        QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"业务编号\" = ? AND \"维修状态\" = 4"),
+        {jobNumber});
+    if (!status) return db_.lastFailure();
+    return status->toLongLong() > 0;
 }
 
 Result<QVector<JobPartLine>> JobParts::lines(qint64 jobNumber) {
@@ -44,6 +76,11 @@ Result<QVector<JobPartLine>> JobParts::lines(qint64 jobNumber) {
 }
 
 JobParts::AddResult JobParts::add(qint64 jobNumber, const PartRecord& part) {
+    Transaction tx(db_, "part added to a job");
+    if (!tx.active()) return AddResult::Failed;
+    const Result<bool> finished = jobFinished(jobNumber);
+    if (!finished) return AddResult::Failed;
+    if (*finished) return AddResult::Finished;
     const auto listed = db_.scalar(
         QStringLiteral(
             "SELECT count(*) FROM \"检修配件\" WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
@@ -54,7 +91,8 @@ JobParts::AddResult JobParts::add(qint64 jobNumber, const PartRecord& part) {
         QStringLiteral("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", \"名称\", \"型号\", "
                        "\"数量\", \"价格\", \"总汇\", \"进货价\") VALUES (?, ?, ?, ?, 0, ?, 0, ?)"),
         {jobNumber, part.number, part.name, part.model, part.salePrice, part.purchasePrice});
-    return ok ? AddResult::Added : AddResult::Failed;
+    return ok && markJobChanged(db_, jobNumber) && tx.commit() ? AddResult::Added
+                                                               : AddResult::Failed;
 }
 
 Result<bool> JobParts::overStock(qint64 jobNumber, qint64 partNumber, double quantity) {
@@ -74,6 +112,26 @@ Result<bool> JobParts::overStock(qint64 jobNumber, qint64 partNumber, double qua
 JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QString& quantityText,
                                   const QString& priceText) {
     Edit e;
+    Transaction tx(db_, "part line edit");
+    const Result<bool> finished =
+        tx.active() ? jobFinished(jobNumber) : Result<bool>(db_.lastFailure());
+    QSqlQuery stored = db_.query(
+        QStringLiteral("SELECT \"数量\", \"价格\", \"总汇\", \"已扣数量\" FROM \"检修配件\" "
+                       "WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
+        {jobNumber, partNumber});
+    // A line that cannot be read or is not stored is not written; its cells
+    // still show what the typed figures make.
+    const bool readable = finished && stored.isActive() && stored.next();
+    const double deducted = readable ? stored.value(3).toDouble() : 0;
+    if (readable && *finished) {
+        // A picked-up job's lines are what its receipt and ledger row say.
+        e.outcome = Edit::Outcome::Finished;
+        e.quantity = numberText(stored.value(0));
+        e.price = numberText(stored.value(1));
+        e.total = numberText(stored.value(2));
+        return e;
+    }
+    stored.finish();
     const CellNumber quantity = readCellNumber(quantityText);
     const CellNumber price = readCellNumber(priceText);
     double q = quantity.value;
@@ -104,51 +162,100 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QSt
     e.quantity = numberText(q);
     e.price = numberText(p);
     e.total = numberText(q * p);
+    if (!readable) e.outcome = Edit::Outcome::StoreFailed;
     if (e.outcome == Edit::Outcome::StoreFailed) return e;
+    // A quantity lowered below what the line took gives the rest back.
+    const double kept = std::min(deducted, textToNumber(e.quantity));
+    const auto failed = [&e] {
+        e.outcome = Edit::Outcome::StoreFailed;
+        return e;
+    };
+    if (kept < deducted) {
+        const Result<bool> given = PartStore(db_).take(partNumber, kept - deducted);
+        if (!given) return failed();
+    }
     int changed = 0;
-    if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ? "
-                                 "WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
-                  {textToNumber(e.quantity), textToNumber(e.price), textToNumber(e.total),
+    if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ?, "
+                                 "\"已扣数量\" = ? WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
+                  {textToNumber(e.quantity), textToNumber(e.price), textToNumber(e.total), kept,
                    jobNumber, partNumber},
                   &changed) ||
-        changed != 1)
-        e.outcome = Edit::Outcome::StoreFailed;
+        changed != 1 || !markJobChanged(db_, jobNumber) || !tx.commit())
+        return failed();
     return e;
 }
 
-bool JobParts::remove(qint64 jobNumber, qint64 partNumber) {
+JobParts::RemoveResult JobParts::remove(qint64 jobNumber, qint64 partNumber) {
+    Transaction tx(db_, "part removed from a job");
+    if (!tx.active()) return RemoveResult::Failed;
+    const Result<bool> finished = jobFinished(jobNumber);
+    if (!finished) return RemoveResult::Failed;
+    if (*finished) return RemoveResult::Finished;
+    const auto taken = db_.scalar(
+        QStringLiteral("SELECT \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = ? AND "
+                       "\"配件编号\" = ?"),
+        {jobNumber, partNumber});
+    if (!taken || taken->isNull()) return RemoveResult::Failed;
+    if (taken->toDouble() > 0 && !PartStore(db_).take(partNumber, -taken->toDouble()))
+        return RemoveResult::Failed;
     int removed = 0;
-    return deleteRows(db_, QStringLiteral("检修配件"),
-                      QStringLiteral("\"业务编号\" = ? AND \"配件编号\" = ?"),
-                      {jobNumber, partNumber}, &removed) &&
-           removed > 0;
+    if (!deleteRows(db_, QStringLiteral("检修配件"),
+                    QStringLiteral("\"业务编号\" = ? AND \"配件编号\" = ?"), {jobNumber, partNumber},
+                    &removed) ||
+        removed == 0 || !markJobChanged(db_, jobNumber) || !tx.commit())
+        return RemoveResult::Failed;
+    return RemoveResult::Removed;
 }
 
-bool JobParts::deduct(qint64 jobNumber) {
+Result<QVector<StockTaken>> JobParts::deduct(qint64 jobNumber) {
     Transaction tx(db_, "stock deduction for a job");
-    if (!tx.active()) return false;
+    if (!tx.active()) return db_.lastFailure();
+    Result<QVector<StockTaken>> taken = deductWithin(jobNumber);
+    if (!taken) return taken;
+    if (!tx.commit()) return db_.lastFailure();
+    return taken;
+}
+
+Result<QVector<StockTaken>> JobParts::deductWithin(qint64 jobNumber) {
     // Two counters deducting the same job: the second waits here, then reads
     // the lines the first marked deducted and takes nothing again.
     if (!lockRows(db_, QStringLiteral("维修业务"), QStringLiteral("\"业务编号\" = ?"), {jobNumber}))
-        return false;
+        return db_.lastFailure();
     const Result<QVector<JobPartLine>> all = lines(jobNumber);
-    if (!all) return false;
+    if (!all) return fail(all.error());
+    QVector<StockTaken> out;
     for (const JobPartLine& l : *all) {
         const double due = l.quantity - l.deducted;
         if (due <= 0) continue;
         const Result<bool> taken = PartStore(db_).take(l.partNumber, due);
-        if (!taken) return false;
+        if (!taken) return fail(taken.error());
         if (!*taken) continue;  // no longer stocked: nothing was taken
         // Only over what was read: a line marked meanwhile changes no row and
         // the whole deduction is undone rather than taken twice.
         int changed = 0;
         if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"已扣数量\" = ? WHERE "
                                      "\"业务编号\" = ? AND \"配件编号\" = ? AND \"已扣数量\" = ?"),
-                      {l.quantity, jobNumber, l.partNumber, l.deducted}, &changed) ||
-            changed != 1)
-            return false;
+                      {l.quantity, jobNumber, l.partNumber, l.deducted}, &changed))
+            return db_.lastFailure();
+        if (changed != 1) return fail(QStringLiteral("a part line of the job changed meanwhile"));
+        out.push_back({l.partNumber, l.name, l.model, due});
     }
-    return tx.commit();
+    if (!out.isEmpty() && !markJobChanged(db_, jobNumber)) return db_.lastFailure();
+    return out;
+}
+
+Result<void> JobParts::giveBackAll(qint64 jobNumber) {
+    const Result<QVector<JobPartLine>> all = lines(jobNumber);
+    if (!all) return fail(all.error());
+    for (const JobPartLine& l : *all) {
+        if (l.deducted <= 0) continue;
+        const Result<bool> given = PartStore(db_).take(l.partNumber, -l.deducted);
+        if (!given) return fail(given.error());
+    }
+    if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"已扣数量\" = 0 WHERE \"业务编号\" = ?"),
+                  {jobNumber}))
+        return db_.lastFailure();
+    return {};
 }
 
 }  // namespace rs

@@ -5,6 +5,8 @@
 
 namespace rs {
 
+class Database;
+
 // How old a job's last change must be to count as untouched or uncollected.
 struct ReminderDays {
     int untouched = 7;
@@ -26,5 +28,11 @@ struct JobReminders {
     qint64 untouched = 0;       // open jobs (states 0-2) with no change for the days set
     qint64 uncollected = 0;     // jobs waiting for pickup with no change for the days set
 };
+
+// Stamps the job's last change (业务变更) with the program's clock, inside
+// the caller's transaction. The schema's triggers keep the row itself (and
+// stamp writes of other tools with the system's time); the program's own
+// changes carry its clock, by which the reminders count.
+bool markJobChanged(Database& db, qint64 jobNumber);
 
 }  // namespace rs

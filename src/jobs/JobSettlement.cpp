@@ -7,6 +7,7 @@
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "jobs/JobParts.h"
+#include "jobs/JobReminders.h"
 #include "jobs/JobSums.h"
 #include "people/LedgerStore.h"
 
@@ -32,11 +33,16 @@ Result<std::optional<int>> JobSettlement::status(qint64 jobNumber) {
 
 JobSettlement::StatusResult JobSettlement::setStatus(qint64 jobNumber, int status) {
     if (status < 0 || status >= kFinished) return StatusResult::Failed;
-    int changed = 0;
-    const bool ok = db_.exec(QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE "
-                                            "\"业务编号\" = ? AND \"维修状态\" <> ?"),
-                             {status, jobNumber, kFinished}, &changed);
-    if (ok && changed == 1) return StatusResult::Changed;
+    {
+        Transaction tx(db_, "status change");
+        int changed = 0;
+        if (tx.active() &&
+            db_.exec(QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE "
+                                    "\"业务编号\" = ? AND \"维修状态\" <> ?"),
+                     {status, jobNumber, kFinished}, &changed) &&
+            changed == 1 && markJobChanged(db_, jobNumber) && tx.commit())
+            return StatusResult::Changed;
+    }
     const Result<std::optional<int>> now = this->status(jobNumber);
     return now && *now == kFinished ? StatusResult::Finished : StatusResult::Failed;
 }
@@ -46,7 +52,8 @@ QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
            QString::number(jobNumber);
 }
 
-bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
+bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now,
+                           QVector<StockTaken>* taken) {
     if (!pickupFiguresUsable(request)) return false;
     Transaction tx(db_, "pickup");
     if (!tx.active()) return false;
@@ -95,20 +102,33 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now) {
     if (!db_.exec(QStringLiteral("INSERT INTO \"回访\" (\"业务编号\") VALUES (?)"),
                   {request.jobNumber}))
         return false;
-    return tx.commit();
+
+    const Result<QVector<StockTaken>> deducted = JobParts(db_).deductWithin(request.jobNumber);
+    if (!deducted || !markJobChanged(db_, request.jobNumber) || !tx.commit()) return false;
+    if (taken) *taken = *deducted;
+    return true;
 }
 
-bool JobSettlement::cancel(qint64 jobNumber) {
+JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber) {
     Transaction tx(db_, "cancellation");
-    if (!tx.active()) return false;
+    if (!tx.active()) return CancelResult::Failed;
     const QVariantList job{jobNumber};
     const QString where = QStringLiteral("\"业务编号\" = ?");
+    // Locked, so that a pickup at another counter cannot slip in between
+    // the check and the deletion.
+    if (!lockRows(db_, QStringLiteral("维修业务"), where, job)) return CancelResult::Failed;
+    const Result<std::optional<int>> now = status(jobNumber);
+    if (!now || !*now) return CancelResult::Failed;
+    // A picked-up job is paid: its income is in the ledger and its receipt
+    // with the customer.
+    if (**now == kFinished) return CancelResult::Finished;
+    if (!JobParts(db_).giveBackAll(jobNumber)) return CancelResult::Failed;
     int removed = 0;
     if (!deleteRows(db_, QStringLiteral("维修业务"), where, job, &removed) || removed == 0)
-        return false;
-    if (!deleteRows(db_, QStringLiteral("费用"), where, job)) return false;
-    if (!deleteRows(db_, QStringLiteral("检修配件"), where, job)) return false;
-    return tx.commit();
+        return CancelResult::Failed;
+    if (!deleteRows(db_, QStringLiteral("费用"), where, job)) return CancelResult::Failed;
+    if (!deleteRows(db_, QStringLiteral("检修配件"), where, job)) return CancelResult::Failed;
+    return tx.commit() ? CancelResult::Cancelled : CancelResult::Failed;
 }
 
 }  // namespace rs

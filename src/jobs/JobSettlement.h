@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/db/Result.h"
+#include "jobs/JobParts.h"
 
 namespace rs {
 
@@ -52,15 +53,22 @@ class JobSettlement {
     // their total become the job's 费用 row (its note kept), one income row
     // 维修业务 goes to the ledger credited to the job's technician (its amount
     // from the stored parts lines and the confirmed fees), and an empty
-    // follow-up row is opened. Either all of it is stored or nothing; false
-    // also for a job that is finished already or does not exist, and for
-    // figures or an amount that are not usable amounts.
-    bool pickup(const PickupRequest& request, const QDateTime& now);
+    // follow-up row is opened; part lines not yet taken from stock are taken
+    // (what was taken goes to `taken`), so that no machine leaves the shop
+    // with its parts still counted in stock. Either all of it is stored or
+    // nothing; false also for a job that is finished already or does not
+    // exist, and for figures or an amount that are not usable amounts.
+    bool pickup(const PickupRequest& request, const QDateTime& now,
+                QVector<StockTaken>* taken = nullptr);
 
-    // Deletes the job, its costs and its parts in one transaction; its
-    // ledger and follow-up rows stay, and stock is not given back. False,
-    // with nothing deleted, when the job is not there or a statement failed.
-    bool cancel(qint64 jobNumber);
+    enum class CancelResult {
+        Cancelled,
+        Finished,  // the job is picked up and paid: it cannot be cancelled
+        Failed,    // no such job, or a statement failed: nothing changed
+    };
+    // Deletes the job, its costs and its parts in one transaction and gives
+    // back to stock what its parts took. A picked-up job is refused.
+    CancelResult cancel(qint64 jobNumber);
 
   private:
     Database& db_;

@@ -1,5 +1,7 @@
 #include "jobs/JobStore.h"
 
+#include "jobs/JobReminders.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -118,7 +120,10 @@ Result<qint64> JobStore::insert(const Job& job) {
                         QStringLiteral(")");
     const std::optional<qint64> number =
         insertNumbered(db_, NumberSeries::Job, job.number, NumberUse::Proposed, "job registration",
-                       [&](qint64 n) { return db_.exec(sql, QVariantList{n} + values); });
+                       [&](qint64 n) {
+                           return db_.exec(sql, QVariantList{n} + values) &&
+                                  markJobChanged(db_, n);
+                       });
     if (!number) return db_.lastFailure();
     return *number;
 }
@@ -424,12 +429,21 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
 
     // The stamp also tells whether the job still exists: a job cancelled
     // meanwhile must not get a 费用 row of its own again.
+    // A picked-up job keeps the quote its receipt and ledger row show and
+    // the completion time of its pickup.
     const QDateTime stamp(now.date(), QTime(now.time().hour(), now.time().minute()));
     int changed = 0;
     db_.exec(QStringLiteral("UPDATE ") + kJobs +
-                 QStringLiteral(" SET \"完成时间\" = ? WHERE \"业务编号\" = ?"),
+                 QStringLiteral(" SET \"完成时间\" = ? WHERE \"业务编号\" = ? AND \"维修状态\" <> 4"),
              {toDbDateTime(stamp), number}, &changed);
-    if (changed == 0) return r;
+    if (changed == 0) {
+        const auto finished = db_.scalar(
+            QStringLiteral("SELECT count(*) FROM ") + kJobs +
+                QStringLiteral(" WHERE \"业务编号\" = ? AND \"维修状态\" = 4"),
+            {number});
+        r.jobFound = r.finished = finished && finished->toLongLong() > 0;
+        return r;
+    }
     r.jobFound = true;
 
     const auto count = db_.scalar(
@@ -460,6 +474,8 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
                 {number, *partCost, *repairFee, *serviceFee, *total, quote.note});
         }
     }
+
+    if (r.quoteSaved && !markJobChanged(db_, number)) r.quoteSaved = false;
 
     changed = 0;
     r.measuresSaved = db_.exec(QStringLiteral("UPDATE ") + kJobs +

@@ -59,6 +59,7 @@ struct RepairRecordResult {
     bool hadQuote = false;       // a 费用 row existed before the save
     bool quoteSaved = false;     // the 费用 row was written
     bool measuresSaved = false;  // 故障原因 was written
+    bool finished = false;       // the job is picked up: nothing was written
 };
 
 // What the registration window's lists offer, each in stored order.

@@ -71,7 +71,7 @@ rs::Result<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTitle
     if (kinds.size() == 2) placeholders += QStringLiteral(", ?");
     QVariantList binds{payee.name};
     for (const QString& k : kinds) binds << k;
-    QSqlQuery q = db_.query(QStringLiteral("SELECT \"收入类型\", \"金额\" FROM \"日常收支\" "
+    QSqlQuery q = db_.query(QStringLiteral("SELECT \"收入类型\", \"金额\", \"类型\" FROM \"日常收支\" "
                                            "WHERE \"员工\" = ? AND \"是否结算\" = 0 "
                                            "AND \"收入类型\" IN (%1)")
                                 .arg(placeholders),
@@ -80,7 +80,10 @@ rs::Result<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTitle
     const double repairRate = settings_.repairRate();
     const double salesRate = settings_.salesRate();
     while (q.next()) {
-        const double amount = q.value(1).toDouble();
+        // An expense row of the kind takes back what an income row brought
+        // (a deleted sale whose income was settled already).
+        const double amount = q.value(2).toInt() == 1 ? -q.value(1).toDouble()
+                                                       : q.value(1).toDouble();
         if (q.value(0).toString() == kRepairIncomeKind)
             p.repair += amount * repairRate;
         else

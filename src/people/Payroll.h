@@ -15,7 +15,8 @@ class Database;
 struct PaySettings;
 
 // What one employee is owed: the title's base salary and the commissions on
-// the unsettled repair and sales income credited to the name.
+// the unsettled repair and sales income credited to the name (less the
+// expense rows of those kinds, which reverse an income).
 struct PayBreakdown {
     double base = 0;
     double repair = 0;

@@ -131,9 +131,9 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
         // left to lower and changes no row.
         if (!PartStore(db_).take(l.partNumber, l.quantity).ok()) return SaveResult::Failed;
         if (!db_.exec(QStringLiteral("INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", "
-                                     "\"型号\", \"数量\", \"单价\", \"总价\") "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {number, l.name, l.model, l.quantity, l.unitPrice, l.total}))
+                                     "\"型号\", \"数量\", \"单价\", \"总价\", \"配件编号\") "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {number, l.name, l.model, l.quantity, l.unitPrice, l.total, l.partNumber}))
             return SaveResult::Failed;
     }
 
@@ -147,17 +147,102 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
     return SaveResult::Saved;
 }
 
-Result<void> SalesStore::remove(const QString& number) {
+Result<std::optional<qint64>> SalesStore::partOfLine(const QVariant& partNumber,
+                                                     const QString& name, const QString& model) {
+    if (!partNumber.isNull()) return std::optional<qint64>(partNumber.toLongLong());
+    // Lines stored before they named their part: the one part of that name
+    // and model, if there is exactly one.
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT \"配件编号\" FROM \"配件管理\" WHERE coalesce(\"名称\", '') = ? "
+                       "AND coalesce(\"型号\", '') = ? LIMIT 2"),
+        {name, model});
+    if (!q.isActive()) return db_.lastFailure();
+    std::optional<qint64> found;
+    int matches = 0;
+    while (q.next()) {
+        found = q.value(0).toLongLong();
+        ++matches;
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return matches == 1 ? found : std::nullopt;
+}
+
+Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today) {
     Transaction tx(db_, "sale deletion");
     if (!tx.active()) return db_.lastFailure();
+    SaleRemoval out;
     const QString where = QStringLiteral("\"单据编号\" = ?");
+    // The document is locked first: two counters deleting it give its stock
+    // back once.
+    if (!lockRows(db_, QStringLiteral("销售管理"), where, {number})) return db_.lastFailure();
+    QSqlQuery head = db_.query(
+        QStringLiteral("SELECT \"客户\", \"经手人\" FROM \"销售管理\" WHERE \"单据编号\" = ?"),
+        {number});
+    if (!head.isActive()) return db_.lastFailure();
+    if (!head.next()) return fail(QStringLiteral("no sale document ") + number);
+    const QVariant customer = head.value(0);
+    const QVariant handler = head.value(1);
+    head.finish();
+
+    // Each line's quantity goes back to the part it was taken from.
+    struct Line {
+        QVariant part;
+        QString name, model;
+        double quantity;
+    };
+    QVector<Line> lines;
+    QSqlQuery q = db_.query(QStringLiteral("SELECT \"配件编号\", \"名称\", \"型号\", \"数量\" "
+                                           "FROM \"销售配件\" WHERE \"单据编号\" = ? ORDER BY \"编号\""),
+                            {number});
+    if (!q.isActive()) return db_.lastFailure();
+    while (q.next())
+        lines.push_back({q.value(0), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toDouble()});
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    q.finish();
+    for (const Line& l : lines) {
+        if (l.quantity == 0) continue;
+        const Result<std::optional<qint64>> part = partOfLine(l.part, l.name, l.model);
+        if (!part) return fail(part.error());
+        Result<bool> given = *part ? PartStore(db_).take(**part, -l.quantity) : Result<bool>(false);
+        if (!given) return fail(given.error());
+        (*given ? out.returned : out.notReturned).push_back({*part ? **part : 0, l.name, l.model,
+                                                              l.quantity});
+    }
+
+    // The income the sale booked: removed while no pay settlement has paid a
+    // commission on it, else reversed by an expense row of the same kind, so
+    // that the next settlement takes the commission back.
+    QSqlQuery booked = db_.query(
+        QStringLiteral("SELECT \"编号\", \"金额\", \"是否结算\" FROM \"日常收支\" WHERE "
+                       "\"收入类型\" = ? AND \"收入编号\" = ? AND \"类型\" = 0 ORDER BY \"编号\""),
+        {kSaleIncomeKind, number});
+    if (!booked.isActive()) return db_.lastFailure();
+    QVector<std::pair<qint64, double>> open, settled;
+    while (booked.next())
+        (booked.value(2).toInt() == 0 ? open : settled)
+            .push_back({booked.value(0).toLongLong(), booked.value(1).toDouble()});
+    if (booked.lastError().isValid()) return fail(booked.lastError().text());
+    booked.finish();
+    LedgerStore ledger(db_);
+    for (const auto& [id, amount] : open) {
+        if (const Result<void> removed = ledger.remove(id); !removed) return fail(removed.error());
+        out.incomeRemoved += amount;
+    }
+    for (const auto& [id, amount] : settled) {
+        if (!ledger.book({ledgerNumber(today), today, 1, customer.toString(), amount,
+                          QStringLiteral("删除销售单据"), kSaleIncomeKind, number, handler}))
+            return db_.lastFailure();
+        out.incomeReversed += amount;
+    }
+
     if (!deleteRows(db_, QStringLiteral("销售配件"), where, {number})) return db_.lastFailure();
     int removed = 0;
     if (!deleteRows(db_, QStringLiteral("销售管理"), where, {number}, &removed))
         return db_.lastFailure();
     if (removed == 0) return fail(QStringLiteral("no sale document ") + number);
     if (!tx.commit()) return db_.lastFailure();
-    return {};
+    return out;
 }
 
 std::unique_ptr<ExportSource> SalesStore::exportAll(

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -82,6 +83,20 @@ struct SoldLines {
     double total = 0;  // exact sum of the line totals
 };
 
+// What deleting a document gave back.
+struct SaleRemoval {
+    struct Line {
+        qint64 partNumber = 0;  // 0 when no part could be named
+        QString name;
+        QString model;
+        double quantity = 0;
+    };
+    QVector<Line> returned;     // back in stock
+    QVector<Line> notReturned;  // its part is no longer in the inventory
+    double incomeRemoved = 0;   // unsettled income rows deleted
+    double incomeReversed = 0;  // settled income booked back as expense
+};
+
 // Counter sales: documents, their lines, the stock they take and the profit
 // they book in the ledger.
 class SalesStore {
@@ -115,10 +130,13 @@ class SalesStore {
     SaveResult save(const SaleDocument& document, const QVector<SaleLine>& lines,
                     const QDate& today, QString* numberGiven = nullptr);
 
-    // Deletes the document and its lines in one transaction; stock and the
-    // ledger row stay. A failure, with nothing deleted, when the document is
-    // not there or a statement failed.
-    Result<void> remove(const QString& number);
+    // Deletes the document and its lines and undoes what its save booked, in
+    // one transaction: each line's quantity goes back to its part's stock,
+    // and the ledger row of the sale is removed, or, when a pay settlement
+    // has settled it already, reversed by an expense row of the sale's kind
+    // linked to the document, dated today. A failure, with nothing changed,
+    // when the document is not there or a statement failed.
+    Result<SaleRemoval> remove(const QString& number, const QDate& today);
 
     // Documents 200 to a page in insertion order; the page text as the page
     // box holds it.
@@ -146,6 +164,10 @@ class SalesStore {
     Result<SaleList> readAll(const ListQuery& query);
     // The base number when free, else the first free of base-2, base-3, …
     Result<QString> firstFree(const QString& base);
+    // The part a stored line took its stock from: its own part number, or
+    // for a line stored without one the only part of its name and model.
+    Result<std::optional<qint64>> partOfLine(const QVariant& partNumber, const QString& name,
+                                             const QString& model);
 
     Database& db_;
 };

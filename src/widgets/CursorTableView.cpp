@@ -1,5 +1,8 @@
 #include "widgets/CursorTableView.h"
 
+#include <QKeyEvent>
+#include <QMetaMethod>
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -77,6 +80,17 @@ void CursorTableView::keyboardSearch(const QString& search) {
         before, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     blockReports_ = false;
     reportedRow_ = shown;
+}
+
+void CursorTableView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState && currentIndex().isValid() &&
+        isSignalConnected(QMetaMethod::fromSignal(&CursorTableView::rowEntered))) {
+        emit rowEntered(currentIndex());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void CursorTableView::focusInEvent(QFocusEvent* event) {

@@ -24,8 +24,12 @@ class CursorTableView : public QTableView {
   signals:
     // The new current row, or -1 when no row is current.
     void cursorMoved(int row);
+    // Enter on the current row, as a double click on it: a picker picks it.
+    // Enter passes on to the window when nothing listens.
+    void rowEntered(const QModelIndex& index);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyboardSearch(const QString& search) override;

@@ -46,6 +46,8 @@ PagerBar::PagerBar(const QString& prefix, QWidget* parent, const Look& look)
             ? look.pageBoxWidth
             : pageBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     row_->addWidget(pageBox_);
+    if (look.pageBoxTyped)
+        connect(pageBox_, &QLineEdit::returnPressed, this, &PagerBar::goToTypedPage);
     button(QStringLiteral("下一页"), QStringLiteral("下一页"), Move::Next);
     button(QStringLiteral("尾页"), QStringLiteral("尾页"), Move::Last);
     summary_ = new QLabel(this);
@@ -89,6 +91,16 @@ void PagerBar::move(Move m) {
     if (!to) return;
     if (leaveCheck_ && !leaveCheck_()) return;
     pageBox_->setText(QString::number(*to));
+    emit pageChosen();
+}
+
+void PagerBar::goToTypedPage() {
+    if (leaveCheck_ && !leaveCheck_()) return;
+    // Within the list: a page past the last is the last, anything else
+    // that is no page the first.
+    qint64 page = parsePageText(pageBox_->text());
+    if (pageCount_ > 0 && page > pageCount_) page = pageCount_;
+    pageBox_->setText(QString::number(page));
     emit pageChosen();
 }
 

@@ -64,12 +64,20 @@ class PagerBar : public QFrame {
     void setPage(qint64 page);
     void setPageCount(qint64 pageCount) { pageCount_ = pageCount; }
     qint64 pageCount() const { return pageCount_; }
+    // A list shown whole (a search's result): page 1 of 1, so that the
+    // moves stay on it instead of going back to the paged list.
+    void showWhole() {
+        setPage(1);
+        setPageCount(1);
+    }
     void setSummary(const QString& text);
     QLabel* summaryLabel() const { return summary_; }
     QLineEdit* pageBox() const { return pageBox_; }
 
     // The clerk's move, as a click on its button does.
     void move(Move move);
+    // A page typed into the box (Enter): the window reads it as its page.
+    void goToTypedPage();
 
   signals:
     // The clerk moved to another page; pageText() holds it.

@@ -39,6 +39,31 @@ RegisterWindow::RegisterWindow(AppContext& ctx, const QString& title, const Text
         setEditMode(EditMode::None);
         onCursorMoved(cursorRow());
     });
+    // Typing is never lost: typing into the record the panel shows starts
+    // 修改, typing into an empty panel starts 新建 (the typed text kept), so
+    // that 保存, Ctrl+S and the question at closing cover it.
+    connect(unsaved_, &UnsavedChanges::touched, this, &RegisterWindow::editorTouched);
+}
+
+void RegisterWindow::editorTouched(QWidget* editor) {
+    if (editMode_ != EditMode::None || startingMode_) return;
+    startingMode_ = true;
+    if (cursorRow() >= 0) {
+        setEditMode(EditMode::Modifying);
+    } else if (newButton_) {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        const QString typed = line ? line->text() : combo ? combo->currentText() : QString();
+        onNewOrCancel();  // empties the panel for a new record
+        if (line) line->setText(typed);
+        if (combo) {
+            const int index = combo->findText(typed);
+            if (index >= 0) combo->setCurrentIndex(index);
+            if (combo->isEditable()) combo->setEditText(typed);
+        }
+        if (line || combo) unsaved_->touch(editor);
+    }
+    startingMode_ = false;
 }
 
 void RegisterWindow::reject() {
@@ -213,6 +238,7 @@ void RegisterWindow::markClean() { unsaved_->markClean(); }
 bool RegisterWindow::confirmLeave() { return unsaved_->confirmLeave(); }
 
 void RegisterWindow::showFoundCount(qsizetype count) {
+    pager_->showWhole();
     pager_->setSummary(count == 0 ? QStringLiteral("没有搜索到相关记录")
                                   : QStringLiteral("共搜索到%1条记录").arg(count));
 }

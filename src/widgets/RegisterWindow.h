@@ -28,9 +28,11 @@ class UnsavedChanges;
 // below with its records and its store; this class runs the edit panel.
 //
 // The panel has three modes: none (it shows the cursor's row), adding (新建,
-// whose caption turns to 取消) and modifying (修改). Typed work counts as
-// unsaved only while adding or modifying; moving the cursor, paging,
-// searching and closing ask first, and Ctrl+S saves.
+// whose caption turns to 取消) and modifying (修改). Typing into the panel
+// outside them starts one: 修改 of the record shown, or 新建 when the panel
+// shows none. Typed work counts as unsaved while adding or modifying;
+// moving the cursor, paging, searching and closing ask first, and Ctrl+S
+// saves.
 class RegisterWindow : public QDialog {
     Q_OBJECT
   public:
@@ -145,12 +147,15 @@ class RegisterWindow : public QDialog {
     void onModify();
     void onDelete();
     void onSearch();
+    // The clerk changed an editor of the panel outside 新建 and 修改.
+    void editorTouched(QWidget* editor);
 
     Texts texts_;
     EditMode editMode_ = EditMode::None;
     bool removingRow_ = false;  // the cursor moves while a row is removed
     int shownRow_ = -1;         // the row the panel was loaded from
     bool keepModeOnMove_ = false;
+    bool startingMode_ = false;  // a mode is being started by typing
 };
 
 }  // namespace rs

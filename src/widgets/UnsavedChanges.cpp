@@ -95,6 +95,7 @@ void UnsavedChanges::touch(QWidget* editor) {
         clean_[editor] = QVariant();  // its value before the pick is unknown
     }
     touched_.insert(editor);
+    emit touched(editor);
 }
 
 void UnsavedChanges::markClean() {

@@ -60,6 +60,10 @@ class UnsavedChanges : public QObject {
     // when the caller may leave the panel.
     bool confirmLeave();
 
+  signals:
+    // The clerk changed a watched editor (typed, chose, ticked, picked).
+    void touched(QWidget* editor);
+
   private:
     static QVariant valueOf(const QWidget* editor);
 

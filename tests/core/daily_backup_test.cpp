@@ -1,6 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <optional>
 
 #include "FakeContext.h"
 #include "TestFiles.h"
@@ -8,6 +12,10 @@
 #include "core/Backup.h"
 #include "core/ClerkSettings.h"
 #include "core/DailyBackup.h"
+#include "core/DailyBackupRun.h"
+#include "core/BackupArchive.h"
+#include "core/db/Database.h"
+#include "jobs/JobStore.h"
 #include "core/FaultPoints.h"
 #include "core/ui/BackupActions.h"
 
@@ -25,6 +33,32 @@ QString logText(const AppPaths& paths) {
 
 QStringList backupFolder(const AppPaths& paths) {
     return QDir(paths.backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The day's backup as the main window runs it: in the background, reported
+// when it ends. True when the data files are still open.
+bool runDailyBackup(FakeContext& ctx, TestWorkspace& tw) {
+    DailyBackupRun run(*tw.ws);
+    std::optional<DailyBackupResult> result;
+    QObject::connect(&run, &DailyBackupRun::finished,
+                     [&](const DailyBackupResult& r) { result = r; });
+    const int kept = readClerkSettings(tw.ws->paths.settingsFile()).keptDailyBackups;
+    if (run.start(ctx.now(), kept)) run.waitUntilDone();
+    if (result) reportDailyBackup(ctx, *result);
+    return dataFilesOpen(*tw.ws);
+}
+
+// The jobs in the business database of an archive.
+QStringList archivedJobs(const QString& archive) {
+    QTemporaryDir dir;
+    QStringList files;
+    if (extractArchive(archive, dir.path(), &files, nullptr) != ExtractStatus::Ok) return {"?"};
+    Database db;
+    if (!db.open(dir.filePath(QStringLiteral("db.cdb")))) return {"?"};
+    QStringList jobs;
+    QSqlQuery q = db.query(QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" ORDER BY 1"));
+    while (q.next()) jobs << q.value(0).toString();
+    return jobs;
 }
 
 }  // namespace
@@ -92,7 +126,7 @@ class DailyBackupTest : public QObject {
         });
         FakeContext ctx;
         ctx.clock = kMorning;
-        QVERIFY(runDailyBackup(ctx, *tw.session, nullptr));
+        QVERIFY(runDailyBackup(ctx, tw));
         setFaultHandler({});
         QCOMPARE(
             ctx.texts(),
@@ -105,9 +139,85 @@ class DailyBackupTest : public QObject {
 
         // The next start of the day tries again and succeeds.
         ctx.messages.clear();
-        QVERIFY(runDailyBackup(ctx, *tw.session, nullptr));
+        QVERIFY(runDailyBackup(ctx, tw));
         QVERIFY(ctx.messages.isEmpty());
         QVERIFY(QFile::exists(archive));
+    }
+
+    // The copy runs in slices while the clerk works: a job registered in the
+    // middle of it is stored at once and is in the day's archive, and the
+    // data files were never closed.
+    void theClerkWorksWhileTheBackupRuns() {
+        TestWorkspace tw;
+        QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\") VALUES (1)")));
+        FakeContext ctx;
+        ctx.clock = kMorning;
+        DailyBackupRun run(*tw.ws);
+        run.setPagesPerSlice(1);
+        std::optional<DailyBackupResult> result;
+        QList<int> percents;
+        bool registered = false;
+        QObject::connect(&run, &DailyBackupRun::finished,
+                         [&](const DailyBackupResult& r) { result = r; });
+        QObject::connect(&run, &DailyBackupRun::progressed, [&](int percent) {
+            percents << percent;
+            // Mid-copy, the clerk registers a job.
+            if (!registered && percent > 0 && percent < 30) {
+                registered = true;
+                Job job;
+                job.number = 2;
+                job.customer = QStringLiteral("王五");
+                QCOMPARE(JobStore(tw.db()).insert(job).value_or(0), 2);
+                QVERIFY(dataFilesOpen(*tw.ws));
+            }
+        });
+        QVERIFY(run.start(kMorning, 3));
+        QVERIFY(run.isRunning());
+        run.waitUntilDone();
+        QVERIFY(registered);
+        QVERIFY(result);
+        QCOMPARE(result->status, DailyBackupResult::Status::Made);
+        QCOMPARE(percents.last(), 100);
+        QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+        QCOMPARE(archivedJobs(result->archive), (QStringList{"1", "2"}));
+        // The copies are gone; the log has the day's entry.
+        QCOMPARE(QDir(tw.ws->paths.programDir())
+                     .entryList({QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(logText(tw.ws->paths), QStringLiteral("2011年2月17日8时5分9秒备份成功\r\n"));
+        // Not due again the same day.
+        QVERIFY(!run.start(kMorning.addSecs(60), 3));
+    }
+
+    // Closing the data under the copy (a restore, a backup, signing off)
+    // ends it quietly; nothing is left behind and nothing is reported.
+    void closingTheDataInterruptsTheCopy() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        DailyBackupRun run(*tw.ws);
+        run.setPagesPerSlice(1);
+        std::optional<DailyBackupResult> result;
+        QObject::connect(&run, &DailyBackupRun::finished,
+                         [&](const DailyBackupResult& r) { result = r; });
+        bool closed = false;
+        QObject::connect(&run, &DailyBackupRun::progressed, [&](int percent) {
+            if (!closed && percent > 0) {
+                closed = true;
+                DataFilesClosed during(*tw.ws);
+            }
+        });
+        QVERIFY(run.start(kMorning, 3));
+        run.waitUntilDone();
+        QVERIFY(closed);
+        QVERIFY(result);
+        QCOMPARE(result->status, DailyBackupResult::Status::Interrupted);
+        reportDailyBackup(ctx, *result);
+        QVERIFY(ctx.messages.isEmpty());
+        QVERIFY(!QFile::exists(result->archive));
+        QVERIFY(dataFilesOpen(*tw.ws));
+        QCOMPARE(QDir(tw.ws->paths.programDir())
+                     .entryList({QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
     }
 
     // The settings decide how many are kept.
@@ -117,7 +227,7 @@ class DailyBackupTest : public QObject {
         s.keptDailyBackups = 0;
         QVERIFY(writeClerkSettings(tw.ws->paths.settingsFile(), s));
         FakeContext ctx;
-        QVERIFY(runDailyBackup(ctx, *tw.session, nullptr));
+        QVERIFY(runDailyBackup(ctx, tw));
         QVERIFY(!QFile::exists(tw.ws->paths.backupDir()));
         QCOMPARE(readClerkSettings(tw.ws->paths.settingsFile()).untouchedDays, 7);
     }

@@ -243,6 +243,11 @@ class DataTest : public QObject {
                 "\"保修类型\" TEXT, \"维修人员\" TEXT, \"序列号\" TEXT, "
                 "\"维修状态\" INTEGER NOT NULL DEFAULT 0, \"购机时间\" TEXT, \"厂家单号\" TEXT, "
                 "\"完成时间\" TEXT, \"故障原因\" TEXT)")));
+            // And the sales lines, which later versions tie to their parts.
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE \"销售配件\" (\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "\"单据编号\" TEXT, \"名称\" TEXT, \"型号\" TEXT, \"数量\" REAL, \"单价\" REAL, "
+                "\"总价\" REAL)")));
             // And the quotes, whose changes later versions mark on the job.
             QVERIFY(old.exec(QStringLiteral(
                 "CREATE TABLE \"费用\" (\"业务编号\" INTEGER NOT NULL UNIQUE, \"配件费用\" REAL, "

@@ -75,11 +75,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(labelText(w, QStringLiteral("标_等待")), QStringLiteral("1条"));
         QCOMPARE(labelText(w, QStringLiteral("标_收入")), QStringLiteral("￥200"));
 
-        // The lists asked for by the counters include finished jobs.
+        // The list a counter opens holds what it counts: no finished jobs.
         QSqlQuery due = fetchAll(tw.db(), JobListRequest::dueToday(today).query(tw.db()));
         int n = 0;
         while (due.next()) ++n;
-        QCOMPARE(n, 2);
+        QCOMPARE(n, 1);
 
         // Counters keep their values until refreshed.
         addJob(tw, 7, 0, QDateTime(today, QTime(8, 0)));

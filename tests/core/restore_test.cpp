@@ -17,6 +17,7 @@
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
 #include "core/db/Schema.h"
+#include "core/ui/BackupActions.h"
 #include "app/MainWindow.h"
 
 using namespace rs;
@@ -451,7 +452,10 @@ class RestoreTest : public QObject {
         const QMap<QString, QByteArray> before = snapshot(data);
 
         runRestore(ctx, w, archive);
-        QCOMPARE(ctx.lastText(), QStringLiteral("恢复失败！"));
+        // The clerk is told which check failed.
+        QCOMPARE(ctx.lastText(), restoreFailureText(RestoreStatus(expected)));
+        QVERIFY(ctx.lastText().startsWith(QStringLiteral("恢复失败！")));
+        QVERIFY(ctx.lastText() != QStringLiteral("恢复失败！"));
         QCOMPARE(ctx.messages.last().caption, QStringLiteral("恢复失败"));
         QVERIFY(snapshot(data) == before);
         QVERIFY(!QFile::exists(outside));

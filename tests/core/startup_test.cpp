@@ -19,6 +19,8 @@
 #include "app/AppController.h"
 #include "core/ui/LoginWindow.h"
 #include "app/MainWindow.h"
+#include "core/DailyBackupRun.h"
+#include "core/DataCheckRun.h"
 #include "app/PreloadWindow.h"
 
 using namespace rs;
@@ -117,12 +119,45 @@ class StartupTest : public QObject {
         QVERIFY(!run.ws.db.isOpen());
     }
 
+    // The login reads the schema only: damaged pages in the middle of a long
+    // history are found by the whole-file check that starts once the main
+    // window shows, and reported then.
+    void damagedPagesAreReportedOnceTheMainWindowShows() {
+        QTemporaryDir dir;
+        const AppPaths paths(dir.path());
+        QVERIFY(prepareDataFolder(paths));
+        const QString file = paths.databaseFile();
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            Transaction tx(db);
+            for (int i = 1; i <= 2000; ++i)
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", "
+                                               "\"报修故障\", \"维修状态\") VALUES (?, ?, 0)"),
+                                {i, QString(100, QChar(u'修'))}));
+            QVERIFY(tx.commit());
+        }
+        QVERIFY(rs::test::scribble(file, 0.5, 0.52));
+        Started run(paths.programDir());
+        logIn(run.app, QStringLiteral("admin"), QStringLiteral("731"));
+        QVERIFY(run.app.mainWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(run.app.mainWindow()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run.ctx.texts().contains(
+                QStringLiteral("数据检查发现数据文件已损坏！请尽快恢复数据（数据恢复）。")),
+            20000);
+        QVERIFY(run.app.mainWindow()->dataCheck()->isRunning() == false);
+        run.app.mainWindow()->dailyBackup()->waitUntilDone();
+        run.app.mainWindow()->quitNow();
+        QTRY_COMPARE(run.finished.count(), 1);
+    }
+
     // An existing db.cdb that the program cannot use is reported and never
     // changed: no schema is added to an empty or foreign file.
     void unusableDatabaseIsReportedAndLeftUntouched_data() {
         QTest::addColumn<QString>("kind");
         for (const char* k : {"text", "empty file", "foreign sqlite file", "newer version",
-                              "random bytes in the middle", "real schema marked 0"})
+                              "real schema marked 0"})
             QTest::newRow(k) << QString::fromUtf8(k);
     }
     void unusableDatabaseIsReportedAndLeftUntouched() {
@@ -151,17 +186,7 @@ class StartupTest : public QObject {
                     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1)));
             if (kind == "real schema marked 0")
                 QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
-            if (kind == "random bytes in the middle") {
-                Transaction tx(db);
-                for (int i = 1; i <= 2000; ++i)
-                    QVERIFY(db.exec(
-                        QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"报修故障\", "
-                                       "\"维修状态\") VALUES (?, ?, 0)"),
-                        {i, QString(100, QChar(u'修'))}));
-                QVERIFY(tx.commit());
-            }
         }
-        if (kind == "random bytes in the middle") QVERIFY(rs::test::scribble(file, 0.5, 0.52));
         const QByteArray before = readAll(file);
         Started run(paths.programDir());
         logIn(run.app, QStringLiteral("admin"), QStringLiteral("731"));

@@ -1,6 +1,7 @@
 // Every window with an edit panel asks before typed work is lost, and only
 // then: the same question, the same answers.
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +151,75 @@ class UnsavedWindowsTest : public QObject {
         }
     }
 
+    // The three register windows take typing outside 新建 and 修改 alike:
+    // into the record shown it starts 修改 (保存 and Ctrl+S store it), into
+    // an empty panel it starts 新建 with the typed text kept; either way
+    // closing asks.
+    void typingOutsideAModeStartsOne() {
+        struct Register {
+            const char* name;
+            std::function<std::unique_ptr<QDialog>(AppContext&, Session&)> open;
+            const char* seed;
+            const char16_t* grid;
+            const char16_t* field;
+            const char* stored;  // the field's column after Ctrl+S
+        };
+        const Register registers[] = {
+            {"parts",
+             [](AppContext& c, Session& s) { return std::make_unique<PartsInventoryWindow>(c, s); },
+             "INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"型号\", \"警戒线\", \"数量\", "
+             "\"进货价\", \"销售价\") VALUES (7, '电容', 'M', 0, 3, 1, 2)",
+             u"配件表格", u"编_数量", "SELECT \"数量\" FROM \"配件管理\""},
+            {"customers",
+             [](AppContext& c, Session& s) { return std::make_unique<CustomerWindow>(c, s); },
+             "INSERT INTO \"客户管理\" (\"客户编号\", \"姓名\", \"性别\") VALUES (1, '张三', 0)",
+             u"客户表格", u"编_姓名", "SELECT \"姓名\" FROM \"客户管理\""},
+            {"staff", [](AppContext& c, Session& s) { return std::make_unique<StaffWindow>(c, s); },
+             "INSERT INTO \"员工管理\" (\"员工编号\", \"姓名\", \"性别\") VALUES (1, '李工', 0)",
+             u"员工表格", u"编_姓名", "SELECT \"姓名\" FROM \"员工管理\""},
+        };
+        const QString modifying = QStringLiteral("您正在【修改】记录！修改完成点击【保存】即可。");
+        const QString adding = QStringLiteral("您正在【添加】记录！添加完成点击【保存】即可。");
+        for (const Register& r : registers) {
+            test::TestWorkspace w;
+            QVERIFY(w.exec(QString::fromUtf8(r.seed)));
+            test::FakeContext ctx;
+            auto win = r.open(ctx, *w.session);
+            show(*win);
+            QVERIFY2(test::clickRow(child<QTableView>(*win, r.grid), 0), r.name);
+            auto* field = child<QLineEdit>(*win, r.field);
+            const QString before = field->text();
+            field->setFocus();
+            test::typeText(field, QStringLiteral("8"));
+            QCOMPARE(child<QLabel>(*win, u"标签_操作")->text(), modifying);
+            QTest::keyClick(win.get(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY2(!ctx.texts().contains(kQuestion), qPrintable(ctx.texts().join('|')));
+            QCOMPARE(w.scalar(QString::fromUtf8(r.stored)).toString(), before + QStringLiteral("8"));
+            // Typed again: closing asks.
+            test::typeText(field, QStringLiteral("9"));
+            ctx.answers.enqueue(MsgResult::No);
+            QTest::keyClick(win.get(), Qt::Key_Escape);
+            QVERIFY2(ctx.texts().count(kQuestion) == 1, r.name);
+
+            // An empty panel: typing starts a new record.
+            test::TestWorkspace empty;
+            test::FakeContext ctx2;
+            auto fresh = r.open(ctx2, *empty.session);
+            show(*fresh);
+            auto* blank = child<QLineEdit>(*fresh, r.field);
+            blank->setFocus();
+            test::typeText(blank, QStringLiteral("6"));
+            QCOMPARE(child<QLabel>(*fresh, u"标签_操作")->text(), adding);
+            QVERIFY2(blank->text().endsWith(QStringLiteral("6")), r.name);
+            ctx2.answers.enqueue(MsgResult::Cancel);
+            QTest::keyClick(fresh.get(), Qt::Key_Escape);
+            QVERIFY2(ctx2.texts().count(kQuestion) == 1, r.name);
+            QVERIFY2(fresh->isVisible(), r.name);
+            ctx2.answers.enqueue(MsgResult::No);
+            fresh->close();
+        }
+    }
+
     // Yes goes through the window's own save; the panel is clean after it.
     void yesSavesThroughTheWindowsSave() {
         test::TestWorkspace w;
@@ -204,8 +274,8 @@ class UnsavedWindowsTest : public QObject {
         QVERIFY(!again.isVisible());
     }
 
-    // In a window of modes, typing outside 新建 / 修改 cannot be saved and
-    // is not asked about; a row move while modifying is.
+    // In a window of modes, typing into the record shown starts 修改, so a
+    // row move asks; so does a move while modifying.
     void modifyingAPartAsksOnTheGridCursor() {
         test::TestWorkspace w;
         QVERIFY(test::addStockPart(w, 1, 10, 2, 5).number == 1);
@@ -216,8 +286,13 @@ class UnsavedWindowsTest : public QObject {
         auto* grid = child<QTableView>(win, u"配件表格");
         QVERIFY(test::clickRow(grid, 0));
         test::typeText(edit(win, u"编_销售价"), QStringLiteral("9"));
+        ctx.answers.enqueue(MsgResult::No);
         QVERIFY(test::clickRow(grid, 1));
-        QVERIFY(ctx.messages.isEmpty());
+        QCOMPARE(ctx.texts(), QStringList{kQuestion});
+        QCOMPARE(w.scalar(QStringLiteral("SELECT \"销售价\" FROM \"配件管理\" WHERE \"配件编号\" = 1"))
+                     .toDouble(),
+                 5.0);
+        ctx.messages.clear();
         press(win, u"按钮_修改");
         edit(win, u"编_销售价")->setFocus();
         edit(win, u"编_销售价")->selectAll();

@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
         request.repairFee = 30;
         ok = JobSettlement(ws.db).pickup(request, now);
     } else if (op == QLatin1String("deduct")) {
-        ok = JobParts(ws.db).deduct(arg.toLongLong());
+        ok = JobParts(ws.db).deduct(arg.toLongLong()).ok();
     } else {
         return 2;
     }

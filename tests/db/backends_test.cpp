@@ -17,6 +17,7 @@
 #include "core/db/Log.h"
 #include "core/db/Schema.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobReminders.h"
 
 using namespace rs;
 
@@ -223,12 +224,18 @@ class BackendsTest : public QObject {
             db.setClock([&] { return now; });
             QCOMPARE(db.scalar(QStringLiteral("SELECT rs_now()"))->toString(),
                      QStringLiteral("2011-02-17 15:30:00"));
-            // A job's registration is stamped by the trigger with the clock
-            // and raises the number's high-water mark.
+            // A job's registration keeps its last change (the trigger; a
+            // file's with SQLite's own time, so that other tools can write)
+            // and the store stamps it with the clock; it raises the number's
+            // high-water mark.
             QVERIFY2(db.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") "
                                             "VALUES (?, ?)"),
                              {7, 0}),
                      qPrintable(name + ": " + db.lastError()));
+            QVERIFY(fromDbDateTime(*db.scalar(QStringLiteral(
+                                       "SELECT \"最后变更\" FROM \"业务变更\" WHERE \"业务编号\" = 7")))
+                        .isValid());
+            QVERIFY(markJobChanged(db, 7));
             QCOMPARE(db.scalar(QStringLiteral("SELECT \"最后变更\" FROM \"业务变更\" WHERE "
                                               "\"业务编号\" = 7"))
                          ->toString(),
@@ -252,6 +259,7 @@ class BackendsTest : public QObject {
             // A quote marks its job changed at the clock's time.
             QVERIFY(db.exec(
                 QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"合计\") VALUES (7, 10)")));
+            QVERIFY(markJobChanged(db, 7));
             QCOMPARE(db.scalar(QStringLiteral("SELECT \"最后变更\" FROM \"业务变更\" WHERE "
                                               "\"业务编号\" = 7"))
                          ->toString(),

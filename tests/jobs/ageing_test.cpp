@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "FakeContext.h"
@@ -10,6 +12,7 @@
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
 #include "jobs/JobParts.h"
+#include "jobs/JobReminders.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobGridModel.h"
@@ -43,15 +46,17 @@ struct Shop {
     Shop() {
         tw.db().setClock([this] { return clock; });
     }
-    // Registers job n at `registered`, then moves it to status s at `moved`.
+    // Registers job n at `registered`, then moves it to status s at `moved`,
+    // each change stamped as the stores stamp theirs.
     bool job(qint64 n, int status, const QDateTime& registered, const QDateTime& moved = {}) {
         clock = registered;
-        if (!addJob(tw, n, 0)) return false;
+        if (!addJob(tw, n, 0) || !markJobChanged(tw.db(), n)) return false;
         if (status == 0) return true;
         clock = moved.isValid() ? moved : registered;
         return tw.exec(
-            QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE \"业务编号\" = ?"),
-            {status, n});
+                   QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE \"业务编号\" = ?"),
+                   {status, n}) &&
+               markJobChanged(tw.db(), n);
     }
 };
 
@@ -125,7 +130,7 @@ class AgeingTest : public QObject {
         } else if (change == "parts") {
             QCOMPARE(parts.add(1, part), JobParts::AddResult::Added);
         } else if (change == "parts removed") {
-            QVERIFY(parts.remove(1, 9));
+            QCOMPARE(parts.remove(1, 9), JobParts::RemoveResult::Removed);
         } else {
             QVERIFY(parts.deduct(1));
         }
@@ -140,7 +145,7 @@ class AgeingTest : public QObject {
     void cancelledJobsLeaveNoMark() {
         Shop shop;
         QVERIFY(shop.job(1, 0, at(1, 3)));
-        QVERIFY(JobSettlement(shop.tw.db()).cancel(1));
+        QCOMPARE(JobSettlement(shop.tw.db()).cancel(1), JobSettlement::CancelResult::Cancelled);
         QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM \"业务变更\"")).toInt(), 0);
         QVERIFY(shop.tw.exec(QStringLiteral("INSERT INTO \"费用\" (\"业务编号\") VALUES (1)")));
         QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM \"业务变更\"")).toInt(), 0);
@@ -170,13 +175,68 @@ class AgeingTest : public QObject {
         for (const QString& t : triggers)
             QVERIFY(shop.tw.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(t)));
         QVERIFY(shop.tw.exec(QStringLiteral("DROP TABLE \"业务变更\"")));
+        QVERIFY(shop.tw.exec(QStringLiteral("ALTER TABLE \"销售配件\" DROP COLUMN \"配件编号\"")));
         QVERIFY(shop.tw.exec(QStringLiteral("PRAGMA user_version = 4")));
         QVERIFY(ensureSchema(db));
-        QCOMPARE(schemaVersion(db), 5);
+        QCOMPARE(schemaVersion(db), kSchemaVersion);
         QCOMPARE(shop.tw.scalar(QStringLiteral(
                      "SELECT group_concat(\"业务编号\" || ':' || \"维修状态\" || ':' || "
                      "\"最后变更\", ' ') FROM \"业务变更\"")),
                  QVariant(QStringLiteral("1:1:2010-12-01 09:00:00 2:3:2010-12-20 16:00:00")));
+    }
+
+    // A file of version 5 stamped changes through rs_now(), which only this
+    // program registers: the upgrade makes its triggers again with SQLite's
+    // own time.
+    void upgradeLeavesNoProgramFunctionInTheTriggers() {
+        RS_SQLITE_ONLY("the triggers of an SQLite file");
+        Shop shop;
+        QVERIFY(shop.tw.exec(QStringLiteral("DROP TRIGGER \"业务变更_状态\"")));
+        QVERIFY(shop.tw.exec(QStringLiteral(
+            "CREATE TRIGGER \"业务变更_状态\" AFTER UPDATE OF \"维修状态\" ON \"维修业务\" BEGIN "
+            "INSERT OR REPLACE INTO \"业务变更\" VALUES (new.\"业务编号\", new.\"维修状态\", "
+            "rs_now()); END")));
+        QVERIFY(shop.tw.exec(QStringLiteral("ALTER TABLE \"销售配件\" DROP COLUMN \"配件编号\"")));
+        QVERIFY(shop.tw.exec(QStringLiteral("PRAGMA user_version = 5")));
+        QVERIFY(ensureSchema(shop.tw.db()));
+        QCOMPARE(schemaVersion(shop.tw.db()), kSchemaVersion);
+        QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                               "'trigger' AND name LIKE '业务变更%'"))
+                     .toInt(),
+                 9);
+        QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql "
+                                               "LIKE '%rs_now%'"))
+                     .toInt(),
+                 0);
+    }
+
+    // The sqlite3 shell inserts a job into a data file the program made and
+    // changes its status; the program reads both, and the job's last change
+    // is kept as the program's own writes keep it.
+    void anotherSqliteToolWritesJobs() {
+        RS_SQLITE_ONLY("the sqlite3 shell on the data file");
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        QVERIFY2(!shell.isEmpty(), "the sqlite3 shell is not installed (scripts/setup.sh)");
+        TestWorkspace tw;
+        QProcess sqlite;
+        sqlite.start(shell,
+                     {tw.session->paths().databaseFile(),
+                      QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
+                                     "\"维修状态\") VALUES (99, '王五', 0); UPDATE \"维修业务\" SET "
+                                     "\"维修状态\" = 2 WHERE \"业务编号\" = 99;")});
+        QVERIFY(sqlite.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(sqlite.readAllStandardError()), QString());
+        QCOMPARE(sqlite.exitCode(), 0);
+        const auto job = JobStore(tw.db()).find(99);
+        QVERIFY(job && *job);
+        QCOMPARE((*job)->customer, QStringLiteral("王五"));
+        QCOMPARE((*job)->status, 2);
+        QCOMPARE(tw.scalar(QStringLiteral(
+                     "SELECT \"维修状态\" FROM \"业务变更\" WHERE \"业务编号\" = 99")),
+                 QVariant(2));
+        // The program goes on with it as with its own.
+        QCOMPARE(JobSettlement(tw.db()).setStatus(99, 3), JobSettlement::StatusResult::Changed);
+        QCOMPARE(computeDashboard(tw.db(), kToday)->awaitingPickup, 1);
     }
 
     // The two counters on the dashboard with the days of the settings, and

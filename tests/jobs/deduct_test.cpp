@@ -58,24 +58,72 @@ class DeductTest : public QObject {
         QCOMPARE(taken(tw, 15, 2), 2.0);
     }
 
-    void laterChangesTakeOnlyTheDifferenceAndGiveNothingBack() {
+    // After 3 of part 1 were taken (stock 10 → 7), the line changes: what
+    // it took follows its quantity down at once, and up at the next
+    // deduction; a removed line gives back all it took.
+    void lineChangedAfterDeduction_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<double>("stockAfter");
+        QTest::addColumn<double>("takenAfter");
+        QTest::addColumn<double>("stockAfterDeduction");
+        QTest::newRow("raised to 5") << "5" << 7.0 << 3.0 << 5.0;
+        QTest::newRow("unchanged") << "3" << 7.0 << 3.0 << 7.0;
+        QTest::newRow("lowered to 1") << "1" << 9.0 << 1.0 << 9.0;
+        QTest::newRow("lowered to 0") << "0" << 10.0 << 0.0 << 10.0;
+        QTest::newRow("refused text reads 0") << "abc" << 10.0 << 0.0 << 10.0;
+        QTest::newRow("over stock reads 0") << "20" << 10.0 << 0.0 << 10.0;
+        QTest::newRow("removed") << "remove" << 10.0 << 0.0 << 10.0;
+    }
+    void lineChangedAfterDeduction() {
+        QFETCH(QString, change);
+        QFETCH(double, stockAfter);
+        QFETCH(double, takenAfter);
+        QFETCH(double, stockAfterDeduction);
         test::TestWorkspace tw;
         JobParts parts(tw.db());
         prepareJob(tw, parts);
         QVERIFY(parts.deduct(15));
-        QCOMPARE(parts.editLine(15, 1, QStringLiteral("5"), QStringLiteral("2")).outcome,
-                 JobParts::Edit::Outcome::Stored);
-        QCOMPARE(parts.editLine(15, 2, QStringLiteral("1"), QStringLiteral("2")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(stock(tw, 1), 7.0);
+        if (change == QLatin1String("remove"))
+            QCOMPARE(parts.remove(15, 1), JobParts::RemoveResult::Removed);
+        else
+            parts.editLine(15, 1, change, QStringLiteral("2"));
+        QCOMPARE(stock(tw, 1), stockAfter);
+        QCOMPARE(taken(tw, 15, 1), takenAfter);
         QVERIFY(parts.deduct(15));
-        QCOMPARE(stock(tw, 1), 5.0);
-        QCOMPARE(stock(tw, 2), 3.0);
-        QCOMPARE(taken(tw, 15, 2), 2.0);
-        // Back up to what was taken before: nothing more to take.
-        QCOMPARE(parts.editLine(15, 2, QStringLiteral("2"), QStringLiteral("2")).outcome,
+        QCOMPARE(stock(tw, 1), stockAfterDeduction);
+        QCOMPARE(stock(tw, 2), 3.0);  // the other line is untouched
+    }
+
+    // The deduction says what it took, and nothing the second time.
+    void deductionNamesWhatItTook() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        prepareJob(tw, parts);
+        const Result<QVector<StockTaken>> first = parts.deduct(15);
+        QVERIFY(first);
+        QCOMPARE(stockTakenText(*first), QStringLiteral("件1 M×3、件2 M×2"));
+        const Result<QVector<StockTaken>> second = parts.deduct(15);
+        QVERIFY(second);
+        QVERIFY(second->isEmpty());
+        QCOMPARE(parts.editLine(15, 2, QStringLiteral("4"), QStringLiteral("2")).outcome,
                  JobParts::Edit::Outcome::Stored);
+        QCOMPARE(stockTakenText(*parts.deduct(15)), QStringLiteral("件2 M×2"));
+    }
+
+    // A lowering or removal that fails gives nothing back.
+    void aFailedChangeGivesNothingBack() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        prepareJob(tw, parts);
         QVERIFY(parts.deduct(15));
-        QCOMPARE(stock(tw, 2), 3.0);
+        QVERIFY(tw.refuse(QStringLiteral("no update"), QStringLiteral("BEFORE UPDATE ON \"检修配件\"")));
+        QVERIFY(tw.refuse(QStringLiteral("no delete"), QStringLiteral("BEFORE DELETE ON \"检修配件\"")));
+        QCOMPARE(parts.editLine(15, 1, QStringLiteral("1"), QStringLiteral("2")).outcome,
+                 JobParts::Edit::Outcome::StoreFailed);
+        QCOMPARE(parts.remove(15, 1), JobParts::RemoveResult::Failed);
+        QCOMPARE(stock(tw, 1), 7.0);
+        QCOMPARE(taken(tw, 15, 1), 3.0);
     }
 
     void stockMayGoBelowZeroAndMissingPartsAreSkipped() {

@@ -246,9 +246,9 @@ void JobStoreTest::listRequests() {
                                   : QVariant(QMetaType::fromType<QString>())}));
     JobStore store(w.db());
     QCOMPARE(numbersOf(**store.requested(JobListRequest::waiting())), (QList<qint64>{1, 6}));
-    // The appointment lists do not leave out finished jobs.
-    QCOMPARE(numbersOf(**store.requested(JobListRequest::overdue(today))), (QList<qint64>{1, 2}));
-    QCOMPARE(numbersOf(**store.requested(JobListRequest::dueToday(today))), (QList<qint64>{3, 4}));
+    // The appointment lists leave out finished jobs, as their counters do.
+    QCOMPARE(numbersOf(**store.requested(JobListRequest::overdue(today))), (QList<qint64>{1}));
+    QCOMPARE(numbersOf(**store.requested(JobListRequest::dueToday(today))), (QList<qint64>{3}));
     QCOMPARE(numbersOf(**store.requested(JobListRequest::awaitingPickup())), QList<qint64>{5});
     QCOMPARE(numbersOf(**store.requested(JobListRequest::job(4))), QList<qint64>{4});
 }

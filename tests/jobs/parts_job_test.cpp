@@ -5,6 +5,7 @@
 #include "Seeds.h"
 #include "TestWorkspace.h"
 #include "jobs/JobParts.h"
+#include "jobs/JobStore.h"
 #include "jobs/JobSums.h"
 #include "stock/PartStore.h"
 
@@ -158,13 +159,15 @@ class PartsJobTest : public QObject {
                  JobParts::Edit::Outcome::Stored);
         QCOMPARE(parts.editLine(15, 7, QStringLiteral("11"), QStringLiteral("25")).outcome,
                  JobParts::Edit::Outcome::OverStock);
-        // Another job sees only what is left in stock, and its row is its own.
-        QCOMPARE(parts.editLine(16, 7, QStringLiteral("7"), QStringLiteral("30")).outcome,
+        // The refused 11 reads 0 on screen and so it is stored; what the line
+        // took is back in stock.
+        QCOMPARE(storedLine(tw, 15, 7), (QVariantList{0.0, 25.0, 0.0, 20.0, 0.0}));
+        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 10.0);
+        // Another job sees only what is in stock, and its row is its own.
+        QCOMPARE(parts.editLine(16, 7, QStringLiteral("11"), QStringLiteral("30")).outcome,
                  JobParts::Edit::Outcome::OverStock);
         QCOMPARE(parts.editLine(16, 7, QStringLiteral("6"), QStringLiteral("30")).outcome,
                  JobParts::Edit::Outcome::Stored);
-        // The refused 11 reads 0 on screen and so it is stored.
-        QCOMPARE(storedLine(tw, 15, 7).mid(0, 3), (QVariantList{0.0, 25.0, 0.0}));
         QCOMPARE(storedLine(tw, 16, 7).mid(0, 3), (QVariantList{6.0, 30.0, 180.0}));
     }
 
@@ -186,7 +189,7 @@ class PartsJobTest : public QObject {
         QCOMPARE(e.total, QStringLiteral("50"));
     }
 
-    void removeTakesTheLineOnlyAndGivesNoStockBack() {
+    void removeTakesTheLineAndGivesItsStockBack() {
         test::TestWorkspace tw;
         JobParts parts(tw.db());
         const PartRecord p = stockPart(tw, 10);
@@ -195,11 +198,43 @@ class PartsJobTest : public QObject {
         QCOMPARE(parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25")).outcome,
                  JobParts::Edit::Outcome::Stored);
         QVERIFY(parts.deduct(15));
-        QVERIFY(parts.remove(15, 7));
-        QVERIFY(!parts.remove(15, 7));
+        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 7.0);
+        QCOMPARE(parts.remove(15, 7), JobParts::RemoveResult::Removed);
+        QCOMPARE(parts.remove(15, 7), JobParts::RemoveResult::Failed);
         QVERIFY(storedLine(tw, 15, 7).isEmpty());
         QVERIFY(!storedLine(tw, 16, 7).isEmpty());
-        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 7.0);
+        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 10.0);
+    }
+
+    // A picked-up job's lines are closed: adding, changing and removing are
+    // refused and change nothing, so its receipt, quote and ledger row keep
+    // agreeing.
+    void aPickedUpJobsLinesAreClosed() {
+        test::TestWorkspace tw;
+        JobParts parts(tw.db());
+        const PartRecord p = stockPart(tw, 10);
+        QVERIFY(test::addJob(tw.db(), test::JobSeed(15).status(3)));
+        QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
+        QCOMPARE(parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25")).outcome,
+                 JobParts::Edit::Outcome::Stored);
+        QVERIFY(tw.exec(QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = 4")));
+        const QVariantList before = storedLine(tw, 15, 7);
+        const JobParts::Edit e = parts.editLine(15, 7, QStringLiteral("1"), QStringLiteral("99"));
+        QCOMPARE(e.outcome, JobParts::Edit::Outcome::Finished);
+        QCOMPARE(e.quantity, QStringLiteral("3"));
+        QCOMPARE(e.price, QStringLiteral("25"));
+        QCOMPARE(parts.remove(15, 7), JobParts::RemoveResult::Finished);
+        QCOMPARE(parts.add(15, test::PartSeed(8)), JobParts::AddResult::Finished);
+        QCOMPARE(storedLine(tw, 15, 7), before);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"检修配件\"")).toInt(), 1);
+        // The quote and fees too.
+        const RepairRecordResult r = JobStore(tw.db()).saveRepairRecord(
+            15, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), {}},
+            QStringLiteral("改"), QDateTime(QDate(2011, 2, 18), QTime(9, 0)));
+        QVERIFY(r.finished);
+        QVERIFY(!r.quoteSaved);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"费用\"")).toInt(), 0);
+        QVERIFY(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).isNull());
     }
 
     void cellNumbers_data() {

@@ -2,6 +2,7 @@
 // follow-up row is opened, all or nothing.
 #include <QtTest>
 
+#include "Books.h"
 #include "Seeds.h"
 #include "TestWorkspace.h"
 #include "jobs/JobParts.h"
@@ -95,8 +96,8 @@ class PickupTest : public QObject {
         for (int c = 1; c < 5; ++c) QVERIFY(followUp.value(c).isNull());
         QVERIFY(!followUp.next());
 
-        // The pickup changes no stock.
-        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 10.0);
+        // The machine leaves with its parts taken from stock.
+        QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 7.0);
     }
 
     void pickupBooksTheStoredLinesAndTheConfirmedQuote() {
@@ -137,6 +138,38 @@ class PickupTest : public QObject {
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
     }
 
+    // A pickup takes from stock what the lines have not taken yet, in its
+    // own transaction: quantities 0, 1 and 2 of part 7 (10 in stock),
+    // deducted before or not. The ledger books the same either way.
+    void pickupTakesWhatIsStillDue_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("deductedBefore");
+        for (double q : {0.0, 1.0, 2.0})
+            for (bool before : {false, true})
+                QTest::addRow("%g, %s", q, before ? "deducted before" : "not deducted")
+                    << q << before;
+    }
+    void pickupTakesWhatIsStillDue() {
+        QFETCH(double, quantity);
+        QFETCH(bool, deductedBefore);
+        test::TestWorkspace tw;
+        addJob(tw, 15);
+        PickupRequest r = examplePickup(tw);
+        JobParts parts(tw.db());
+        parts.editLine(15, 7, QString::number(quantity), QStringLiteral("25"));
+        r.partCost = 25 * quantity;
+        if (deductedBefore) QVERIFY(parts.deduct(15));
+        QVector<StockTaken> taken;
+        QVERIFY(JobSettlement(tw.db()).pickup(r, kNow, &taken));
+        const test::Books after = test::books(tw);
+        QCOMPARE(after.stock.value(7), 10 - quantity);
+        QCOMPARE(taken.size(), !deductedBefore && quantity > 0 ? 1 : 0);
+        if (!taken.isEmpty()) QCOMPARE(taken[0].quantity, quantity);
+        QCOMPARE(after.income, 60 + 5 * quantity);  // labour plus profit on the parts
+        QCOMPARE(after.rows, 1);
+        QCOMPARE(JobParts(tw.db()).lines(15)->at(0).deducted, quantity);
+    }
+
     void secondPickupIsRefused() {
         test::TestWorkspace tw;
         addJob(tw, 15);
@@ -155,6 +188,7 @@ class PickupTest : public QObject {
         QTest::newRow("follow-up insert") << "BEFORE INSERT ON \"回访\"";
         QTest::newRow("ledger insert") << "BEFORE INSERT ON \"日常收支\"";
         QTest::newRow("job update") << "BEFORE UPDATE ON \"维修业务\"";
+        QTest::newRow("stock deduction") << "BEFORE UPDATE ON \"检修配件\"";
     }
     void aFailingStepLeavesNothingBehind() {
         QFETCH(QString, trigger);
@@ -167,6 +201,7 @@ class PickupTest : public QObject {
         QVERIFY(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).isNull());
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
         QCOMPARE(count(tw, QStringLiteral("回访")), 0);
+        QCOMPARE(test::books(tw).stock.value(7), 10.0);
     }
 
     void unknownJobBooksNothing() {

@@ -240,7 +240,8 @@ void ProcessingPartsTest::deductingTwiceTakesStockOnce() {
     QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("3")));
     clickButton(*b.win, QStringLiteral("超级按钮4"));
     clickButton(*b.win, QStringLiteral("超级按钮4"));
-    QCOMPARE(b.ctx.texts(), (QStringList{"已扣除！", "已扣除！"}));
+    // Each press says what it took; the second, that nothing was left.
+    QCOMPARE(b.ctx.texts(), (QStringList{"已从库存扣除：配件7 M-7×3", "没有需要从库存扣除的配件！"}));
     QCOMPARE(b.stock(7), 7.0);
 
     // Raised to 4: the stock check counts the 3 taken, and one more goes.
@@ -252,8 +253,16 @@ void ProcessingPartsTest::deductingTwiceTakesStockOnce() {
     QCOMPARE(b.stock(7), 7.0);
     QVERIFY(b.w.allow(QStringLiteral("refuse")));
     clickButton(*b.win, QStringLiteral("超级按钮4"));
-    QCOMPARE(b.ctx.lastText(), QStringLiteral("已扣除！"));
+    QCOMPARE(b.ctx.lastText(), QStringLiteral("已从库存扣除：配件7 M-7×1"));
     QCOMPARE(b.stock(7), 6.0);
+
+    // Lowered to 1 after the deduction: 3 go back to stock at once; removed:
+    // the last one too.
+    QVERIFY(test::typeIntoPartCell(*b.win, 0, kPartQuantityColumn, QStringLiteral("1")));
+    QCOMPARE(b.stock(7), 9.0);
+    rs::test::partsGrid(*b.win)->setCurrentIndex(rs::test::partsModel(*b.win)->index(0, 0));
+    clickButton(*b.win, QStringLiteral("超级按钮3"));
+    QCOMPARE(b.stock(7), 10.0);
 }
 
 // What the grid shows is what stock deduction and the pickup take: a
@@ -272,7 +281,7 @@ void ProcessingPartsTest::refusedQuantityIsNotDeducted() {
     QCOMPARE(b.stored(7), QStringLiteral("0.0/25.0/0.0"));
     QCOMPARE(b.partCost(), QStringLiteral("0"));
     clickButton(*b.win, QStringLiteral("超级按钮4"));
-    QCOMPARE(b.ctx.lastText(), QStringLiteral("已扣除！"));
+    QCOMPARE(b.ctx.lastText(), QStringLiteral("没有需要从库存扣除的配件！"));
     QCOMPARE(b.stock(7), 10.0);
 }
 

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "Controls.h"
@@ -82,6 +83,7 @@ class ProcessingPickupTest : public QObject {
     void figuresBeyondAnyAmountAreRefused();
     void statusBox();
     void cancellation();
+    void statusBoxKeys();
 };
 
 void ProcessingPickupTest::nothingSelected() {
@@ -111,7 +113,8 @@ void ProcessingPickupTest::pickupOfTheExample() {
     QCOMPARE(ctx.messages.size(), 1);
     const auto& question = ctx.messages[0];
     QCOMPARE(question.text, QStringLiteral("其配件费用为：75\r\n其维修费用为：50\r\n"
-                                           "其服务费用为：10\r\n        合计：135"));
+                                           "其服务费用为：10\r\n        合计：135\r\n"
+                                           "尚未从库存扣除的配件将一并扣除：配件7 M-7×3"));
     QCOMPARE(question.caption, QStringLiteral("确认取机？"));
     QCOMPARE(question.icon, MsgIcon::Question);
     QCOMPARE(question.buttons, MsgButtons::OkCancel);
@@ -150,6 +153,8 @@ void ProcessingPickupTest::pickupOfTheExample() {
     QCOMPARE(jobStatus(w, 15), 4);
     QCOMPARE(w.scalar("SELECT \"完成时间\" FROM \"维修业务\" WHERE \"业务编号\" = 15").toString(),
              QStringLiteral("2011-02-17 15:30:00"));
+    // The machine left with its parts taken from stock.
+    QCOMPARE(w.scalar("SELECT \"数量\" FROM \"配件管理\" WHERE \"配件编号\" = 7").toDouble(), 7.0);
 
     // The job shows settled, in silver, with its completion time; the
     // unsaved fees stay on screen.
@@ -226,7 +231,8 @@ void ProcessingPickupTest::pickupStoresTheConfirmedFigures() {
     prepareExample(w, ctx, win);  // parts 75, fees 50 and 10 typed over the stored ones
     clickButton(win, QStringLiteral("按钮_取机"));
     QCOMPARE(ctx.messages[0].text, QStringLiteral("其配件费用为：75\r\n其维修费用为：50\r\n"
-                                                  "其服务费用为：10\r\n        合计：135"));
+                                                  "其服务费用为：10\r\n        合计：135\r\n"
+                                                  "尚未从库存扣除的配件将一并扣除：配件7 M-7×3"));
     QCOMPARE(jobStatus(w, 15), 4);
     QCOMPARE(w.scalar("SELECT \"配件费用\" || '/' || \"维修费\" || '/' || \"服务费\" || '/' || "
                       "\"合计\" || '/' || \"费用说明\" FROM \"费用\" WHERE \"业务编号\" = 15")
@@ -353,7 +359,7 @@ void ProcessingPickupTest::statusBox() {
 
 void ProcessingPickupTest::cancellation() {
     test::TestWorkspace w;
-    for (qint64 job : {1, 2, 3}) QVERIFY(test::addJob(w, job, job == 2 ? 4 : 0));
+    for (qint64 job : {1, 2, 3, 4}) QVERIFY(test::addJob(w, job, job == 2 ? 4 : 0));
     QVERIFY(w.exec("INSERT INTO \"费用\" (\"业务编号\", \"维修费\") VALUES (2, 50), (3, 30)"));
     QVERIFY(
         w.exec("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", \"数量\") VALUES "
@@ -364,46 +370,94 @@ void ProcessingPickupTest::cancellation() {
     test::FakeContext ctx;
     JobProcessingWindow win(ctx, *w.session);
     clickButton(win, QStringLiteral("选以完工"));
-    selectJob(win, 2);
 
+    // A picked-up, paid job is refused before anything is asked.
+    selectJob(win, 2);
+    clickButton(win, QStringLiteral("按钮2"));
+    QCOMPARE(ctx.texts(), QStringList{QStringLiteral("该业务已经取机结算，不能取消维修！")});
+    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3, 4}));
+    QCOMPARE(count(w, "费用"), 2);
+    QCOMPARE(count(w, "检修配件"), 2);
+    ctx.messages.clear();
+
+    selectJob(win, 3);
     ctx.answers.enqueue(MsgResult::Cancel);
     clickButton(win, QStringLiteral("按钮2"));
     QCOMPARE(ctx.messages.size(), 1);
-    QCOMPARE(ctx.messages[0].text, QStringLiteral("你确定要取消【YW-2】维修"));
+    QCOMPARE(ctx.messages[0].text, QStringLiteral("你确定要取消【YW-3】维修"));
     QCOMPARE(ctx.messages[0].caption, QStringLiteral("信息："));
     QCOMPARE(ctx.messages[0].icon, MsgIcon::Question);
     QCOMPARE(ctx.messages[0].buttons, MsgButtons::OkCancel);
-    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3, 4}));
 
     // The deletion fails: nothing is deleted.
     QVERIFY(w.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE DELETE ON \"检修配件\"")));
     clickButton(win, QStringLiteral("按钮2"));
     QCOMPARE(ctx.lastText(), QStringLiteral("出错了"));
-    QCOMPARE(count(w, "维修业务"), 3);
+    QCOMPARE(count(w, "维修业务"), 4);
     QCOMPARE(count(w, "费用"), 2);
-    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(listed(win), (QList<qint64>{1, 2, 3, 4}));
     QVERIFY(w.allow(QStringLiteral("refuse")));
 
-    // A settled job goes too; its ledger row stays. The panes follow the
-    // cursor to the next job.
+    // The job goes with its quote and parts. The panes follow the cursor to
+    // the next job.
     clickButton(win, QStringLiteral("按钮2"));
     QCOMPARE(ctx.messages.size(), 4);
-    QCOMPARE(listed(win), (QList<qint64>{1, 3}));
+    QCOMPARE(listed(win), (QList<qint64>{1, 2, 4}));
     QCOMPARE(w.scalar("SELECT group_concat(\"业务编号\") FROM \"维修业务\"").toString(),
-             QStringLiteral("1,3"));
+             QStringLiteral("1,2,4"));
     QCOMPARE(w.scalar("SELECT group_concat(\"业务编号\") FROM \"费用\"").toString(),
-             QStringLiteral("3"));
+             QStringLiteral("2"));
     QCOMPARE(w.scalar("SELECT group_concat(\"业务编号\") FROM \"检修配件\"").toString(),
-             QStringLiteral("3"));
+             QStringLiteral("2"));
     QCOMPARE(count(w, "日常收支"), 1);
-    QCOMPARE(win.currentJob(), std::optional<qint64>(3));
-    QCOMPARE(controlText(win, QStringLiteral("编_维修费")), QStringLiteral("30"));
+    QCOMPARE(win.currentJob(), std::optional<qint64>(4));
 
     // The last row: the cursor goes up.
     clickButton(win, QStringLiteral("按钮2"));
-    QCOMPARE(listed(win), QList<qint64>{1});
-    QCOMPARE(win.currentJob(), std::optional<qint64>(1));
-    QCOMPARE(controlText(win, QStringLiteral("编_维修费")), QString());
+    QCOMPARE(listed(win), (QList<qint64>{1, 2}));
+    QCOMPARE(win.currentJob(), std::optional<qint64>(2));
+    QCOMPARE(controlText(win, QStringLiteral("编_维修费")), QStringLiteral("50"));
+}
+
+// Arrow keys, Home/End and the wheel over the status box show another state
+// but store nothing (four presses of Down used to start a pickup); Enter
+// stores the state shown, and leaving the box shows the stored one again.
+void ProcessingPickupTest::statusBoxKeys() {
+    test::TestWorkspace w;
+    QVERIFY(test::addJob(w, 1, 0));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    selectJob(win, 1);
+    auto* box = rs::test::child<QComboBox>(win, u"组_维修状态");
+    box->setFocus();
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_End,
+                    Qt::Key_Up, Qt::Key_Home, Qt::Key_PageDown}) {
+        QTest::keyClick(box, Qt::Key(key));
+        QCOMPARE(jobStatus(w, 1), 0);
+    }
+    QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(jobStatus(w, 1), 0);
+    QVERIFY(ctx.messages.isEmpty());  // no pickup question
+    QCOMPARE(count(w, "日常收支"), 0);
+
+    // Leaving the box shows the stored state again.
+    QCOMPARE(box->currentIndex(), 4);
+    win.jobGrid()->setFocus();
+    QCOMPARE(box->currentIndex(), 0);
+
+    // Enter stores the state shown.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(jobStatus(w, 1), 2);
+    QCOMPARE(win.jobModel()->cellText(0, 1), QStringLiteral("已派工"));
+    QVERIFY(ctx.messages.isEmpty());
 }
 
 QTEST_MAIN(ProcessingPickupTest)

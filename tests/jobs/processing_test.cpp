@@ -195,6 +195,17 @@ void ProcessingTest::pager() {
     click(win, u"业务_上一页");
     QCOMPARE(text(win, u"业务_当前页数"), QStringLiteral("2"));
     QCOMPARE(listed(win), range(201, 400));
+    // A typed page and Enter go there; a page past the last goes to the last.
+    edit(win, u"业务_当前页数")->setText(QStringLiteral("3"));
+    QTest::keyClick(edit(win, u"业务_当前页数"), Qt::Key_Return);
+    QCOMPARE(listed(win), range(251, 450));
+    edit(win, u"业务_当前页数")->setText(QStringLiteral("1"));
+    QTest::keyClick(edit(win, u"业务_当前页数"), Qt::Key_Enter);
+    QCOMPARE(listed(win), range(1, 200));
+    edit(win, u"业务_当前页数")->setText(QStringLiteral("99"));
+    QTest::keyClick(edit(win, u"业务_当前页数"), Qt::Key_Return);
+    QCOMPARE(text(win, u"业务_当前页数"), QStringLiteral("3"));
+    QCOMPARE(listed(win), range(251, 450));
 }
 
 void ProcessingTest::search() {
@@ -247,6 +258,12 @@ void ProcessingTest::searchOfMoreThanOnePage() {
     click(win, u"按_业务查找");
     QCOMPARE(listed(win), range(1, 450));
     QCOMPARE(text(win, u"业务_页数"), QStringLiteral("共搜索到450条记录"));
+    // The result is shown whole: the pager's moves stay on it.
+    for (const char16_t* move : {u"业务_下一页", u"业务_尾页", u"业务_上一页", u"业务_首页"}) {
+        click(win, move);
+        QCOMPARE(listed(win), range(1, 450));
+        QCOMPARE(text(win, u"业务_页数"), QStringLiteral("共搜索到450条记录"));
+    }
 }
 
 void ProcessingTest::handedOverList() {
@@ -256,7 +273,7 @@ void ProcessingTest::handedOverList() {
     JobProcessingWindow win(ctx, *w.session, JobListRequest::awaitingPickup());
     QCOMPARE(listed(win), (QList<qint64>{2, 4}));
     QCOMPARE(win.jobModel()->cellText(1, 13), QStringLiteral("地址4"));
-    QCOMPARE(text(win, u"业务_页数"), QString());
+    QCOMPARE(text(win, u"业务_页数"), QStringLiteral("共2条记录"));
     QCOMPARE(text(win, u"编_故障"), QStringLiteral("故障2"));
     // A refresh replaces it by the page list.
     click(win, u"选在修");

@@ -129,6 +129,22 @@ class CustomersTest : public QObject {
         QCOMPARE(w.text(u"客户_当前页数"), QStringLiteral("1"));
     }
 
+    // A search's result is shown whole: 下一页 and 尾页 stay on it instead
+    // of going back to the pages of every customer.
+    void pagerMovesStayOnASearch() {
+        TestWorkspace tw;
+        addCustomers(tw, 450);
+        Window w(tw);
+        w.search(1, QStringLiteral("客户1"));
+        const QStringList found = w.numbers();
+        QVERIFY(found.size() > 1);
+        for (const char16_t* move : {u"客户_下一页", u"客户_尾页", u"客户_上一页", u"客户_首页"}) {
+            w.press(move);
+            QCOMPARE(w.numbers(), found);
+            QCOMPARE(w.text(u"客户_页数"), QStringLiteral("共搜索到%1条记录").arg(found.size()));
+        }
+    }
+
     void searchesTextColumnsWholeAndLiterally() {
         TestWorkspace tw;
         addCustomers(tw, 450);
@@ -364,6 +380,26 @@ class CustomersTest : public QObject {
             return d->result();
         };
         QVERIFY(!pickCustomer(ctx, *tw.session));
+    }
+
+    // Enter on a row of the picker picks it, as a double click does.
+    void enterPicksACustomer() {
+        TestWorkspace tw;
+        addCustomers(tw, 3);
+        FakeContext ctx;
+        ctx.onModal = [](QDialog* d) {
+            d->show();
+            auto* grid = d->findChild<QTableView*>(QStringLiteral("客户表格"));
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Home);
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Enter);
+            return d->result();
+        };
+        const std::optional<CustomerContact> c = pickCustomer(ctx, *tw.session);
+        QVERIFY(c);
+        QCOMPARE(c->name, QStringLiteral("客户3"));
     }
 
     void registrationPicksACustomer() {

@@ -214,30 +214,41 @@ class PayrollTest : public QObject {
             0);
     }
 
-    void settlesOnlyTheSearchResult() {
+    // 全部发放工资 settles every employee whatever the grid lists: 张三
+    // 1500 + 35 + 8, 李四 3000 + 20; only the former employee's row and the
+    // wage row stay unsettled.
+    void settlesEveryoneWhateverTheList_data() {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("everyone") << "";
+        QTest::newRow("search 李四") << "李四";
+        QTest::newRow("search with no result") << "无此人";
+    }
+    void settlesEveryoneWhateverTheList() {
+        QFETCH(QString, list);
         TestWorkspace tw;
         exampleShop(tw);
         Window w(tw);
-        w.search(QStringLiteral("李四"));
-        QCOMPARE(gridColumn(w.grid(), 1), QStringList{QStringLiteral("李四")});
+        if (!list.isEmpty()) w.search(list);
         QCOMPARE(w.settle(), QStringLiteral("结算完毕！"));
-        QCOMPARE(wagesBooked(tw), 3020.0);
-        QCOMPARE(count(tw, QStringLiteral("SELECT count(*) FROM \"日常收支\" "
-                                          "WHERE \"员工\" = '张三' AND \"是否结算\" = 0")),
-                 3);
+        QCOMPARE(wagesBooked(tw), 4563.0);
+        QCOMPARE(unsettled(tw), 2);
+        QCOMPARE(w.settle(), QStringLiteral("今天你已经结算过工资了！"));
+        QCOMPARE(wageRows(tw), 1);
     }
 
-    void emptyGridBooksZeroAndBlocksTheDay() {
+    // An expense row of a commission's kind (a deleted sale whose income was
+    // settled) takes its commission back.
+    void aReversedIncomeTakesItsCommissionBack() {
         TestWorkspace tw;
         exampleShop(tw);
-        Window w(tw);
-        w.search(QStringLiteral("无此人"));
-        QCOMPARE(w.grid()->model()->rowCount(), 0);
-        QCOMPARE(w.settle(), QStringLiteral("结算完毕！"));
-        QCOMPARE(wageRows(tw), 1);
-        QCOMPARE(wagesBooked(tw), 0.0);
-        QCOMPARE(unsettled(tw), 6);
-        QCOMPARE(w.settle(), QStringLiteral("今天你已经结算过工资了！"));
+        tw.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"类型\", \"金额\", "
+                               "\"收入类型\", \"员工\") VALUES ('RC-2011-2-2XS', 1, 30, ?, '张三')"),
+                {kSales});
+        Payroll payroll(tw.db(), tw.session->pay, tw.session->paths().settingsFile());
+        const auto pay = payroll.pay({QStringLiteral("张三"), QStringLiteral("技术员")}, {});
+        QVERIFY(pay);
+        QCOMPARE(pay->sales, 5.0);  // (80 − 30) × 0.1
+        QCOMPARE(pay->repair, 35.0);
     }
 
     void oncePerDayAcrossRestartsAndLostSettings() {

@@ -503,6 +503,27 @@ class PartsWindowTest : public QObject {
         emit manage.grid()->doubleClicked(manage.model()->index(0, 0));
         QVERIFY(!any);
     }
+
+    // Enter on a row picks it as a double click does; in the inventory
+    // itself it picks nothing.
+    void enterPicksTheRow() {
+        test::TestWorkspace tw;
+        addParts(tw, 3);
+        for (auto use : {PartsInventoryWindow::Use::PickForJob, PartsInventoryWindow::Use::Manage}) {
+            Window w(tw, std::nullopt, use);
+            w.w.show();
+            QList<qint64> picked;
+            QObject::connect(&w.w, &PartsInventoryWindow::partPicked,
+                             [&](const PartRecord& p) { picked << p.number; });
+            w.grid()->setFocus();
+            QTest::keyClick(w.grid(), Qt::Key_Home);
+            QTest::keyClick(w.grid(), Qt::Key_Down);
+            QTest::keyClick(w.grid(), Qt::Key_Down);
+            QTest::keyClick(w.grid(), Qt::Key_Return);
+            QCOMPARE(picked, use == PartsInventoryWindow::Use::Manage ? QList<qint64>{}
+                                                                     : QList<qint64>{3});
+        }
+    }
     void mainWindowOpensTheInventoryAndTheLowStockList() {
         test::TestWorkspace tw;
         addParts(tw, 3);

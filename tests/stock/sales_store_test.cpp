@@ -2,6 +2,7 @@
 // the delete, and the lists of the lower half.
 #include <QtTest>
 
+#include "Books.h"
 #include "Seeds.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
@@ -164,31 +165,102 @@ class SalesStoreTest : public QObject {
         QVERIFY(!store.exceedsStock(99, 1000).value());  // not in the inventory: nothing to check
     }
 
-    void deleteIsAllOrNothing() {
+    // Deleting a document undoes its save: the books after the save and
+    // the deletion are those before the save, except that income a pay
+    // settlement has paid a commission on stays and is reversed by an
+    // expense row. Lines stored before they named their part go back to the
+    // only part of their name and model; a part gone from the inventory gets
+    // nothing back.
+    void deleteUndoesTheSale_data() {
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<QString>("lines");
+        for (bool settled : {false, true})
+            for (const char* lines : {"named", "unnamed (older file)", "part deleted"})
+                QTest::addRow("%s, %s", settled ? "settled" : "not settled", lines)
+                    << settled << QString::fromLatin1(lines);
+    }
+    void deleteUndoesTheSale() {
+        QFETCH(bool, settled);
+        QFETCH(QString, lines);
+        test::TestWorkspace tw;
+        addPart(tw, 7, 10, 20);
+        addPart(tw, 8, 10, 1.5);
+        // Named as the lines name them, for the lines stored without a part.
+        QVERIFY(tw.exec(QStringLiteral(
+            "UPDATE \"配件管理\" SET \"名称\" = CASE \"配件编号\" WHEN 7 THEN '电机' ELSE '电容' END, "
+            "\"型号\" = CASE \"配件编号\" WHEN 7 THEN 'M7' ELSE 'M8' END")));
+        SalesStore store(tw.db());
+        const test::Books before = test::books(tw);
+        QCOMPARE(store.save(doc(QStringLiteral("XS-1")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Saved);
+        QCOMPARE(store.save(doc(QStringLiteral("XS-2")), twoLines(), QDate(2011, 2, 17)),
+                 SalesStore::SaveResult::Saved);
+        // The books with XS-2 alone: one profit of 24.5, 3 of part 7 and 2
+        // of part 8 sold.
+        test::Books afterOne = before;
+        afterOne.income += 24.5;
+        afterOne.rows += 1;
+        afterOne.stock[7] -= 3;
+        afterOne.stock[8] -= 2;
+        if (lines == QLatin1String("unnamed (older file)"))
+            QVERIFY(tw.exec(QStringLiteral("UPDATE \"销售配件\" SET \"配件编号\" = NULL")));
+        if (lines == QLatin1String("part deleted"))
+            QVERIFY(tw.exec(QStringLiteral("DELETE FROM \"配件管理\" WHERE \"配件编号\" = 8")));
+        if (settled)
+            QVERIFY(tw.exec(QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = -1")));
+
+        const Result<SaleRemoval> removed =
+            store.remove(QStringLiteral("XS-1"), QDate(2011, 3, 1));
+        QVERIFY(removed);
+        test::Books expected = afterOne;
+        if (lines == QLatin1String("part deleted")) {
+            expected.stock.remove(8);
+            QCOMPARE(removed->notReturned.size(), 1);
+            QCOMPARE(removed->notReturned[0].name, QStringLiteral("电容"));
+        }
+        if (settled) {
+            expected.income += 24.5;   // the settled row stays
+            expected.expense += 24.5;  // and is reversed
+            expected.rows += 2;
+            QCOMPARE(removed->incomeReversed, 24.5);
+            QCOMPARE(tw.scalar(QStringLiteral(
+                         "SELECT \"单据编号\" || '|' || \"日期\" || '|' || \"收入类型\" || '|' || "
+                         "\"收入编号\" || '|' || \"员工\" || '|' || \"是否结算\" FROM \"日常收支\" "
+                         "WHERE \"类型\" = 1"))
+                         .toString(),
+                     QStringLiteral("RC-2011-3-1XS|2011-03-01 00:00:00|销售业务|XS-1|王五|0"));
+        } else {
+            QCOMPARE(removed->incomeRemoved, 24.5);
+        }
+        QCOMPARE(test::books(tw), expected);
+        QCOMPARE(count(tw, "销售管理"), 1);
+        QCOMPARE(
+            tw.scalar("SELECT group_concat(DISTINCT \"单据编号\") FROM \"销售配件\"").toString(),
+            QStringLiteral("XS-2"));
+        QVERIFY(!store.remove(QStringLiteral("XS-1"), QDate(2011, 3, 1)));  // not there any more
+        QCOMPARE(test::books(tw), expected);
+    }
+
+    void aFailedDeleteChangesNothing_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("document") << "BEFORE DELETE ON \"销售管理\"";
+        QTest::newRow("ledger row") << "BEFORE DELETE ON \"日常收支\"";
+        QTest::newRow("stock") << "BEFORE UPDATE ON \"配件管理\"";
+    }
+    void aFailedDeleteChangesNothing() {
+        QFETCH(QString, trigger);
         test::TestWorkspace tw;
         addPart(tw, 7, 10, 20);
         addPart(tw, 8, 10, 1.5);
         SalesStore store(tw.db());
         QCOMPARE(store.save(doc(QStringLiteral("XS-1")), twoLines(), QDate(2011, 2, 17)),
                  SalesStore::SaveResult::Saved);
-        QCOMPARE(store.save(doc(QStringLiteral("XS-2")), twoLines(), QDate(2011, 2, 17)),
-                 SalesStore::SaveResult::Saved);
-
-        QVERIFY(
-            tw.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE DELETE ON \"销售管理\"")));
-        QVERIFY(!store.remove(QStringLiteral("XS-1")));
-        QCOMPARE(count(tw, "销售配件"), 4);
-        QVERIFY(tw.allow(QStringLiteral("refuse")));
-
-        QVERIFY(store.remove(QStringLiteral("XS-1")));
+        const test::Books before = test::books(tw);
+        QVERIFY(tw.refuse(QStringLiteral("refuse"), trigger));
+        QVERIFY(!store.remove(QStringLiteral("XS-1"), QDate(2011, 2, 17)));
+        QCOMPARE(count(tw, "销售配件"), 2);
         QCOMPARE(count(tw, "销售管理"), 1);
-        QCOMPARE(
-            tw.scalar("SELECT group_concat(DISTINCT \"单据编号\") FROM \"销售配件\"").toString(),
-            QStringLiteral("XS-2"));
-        // Stock stays taken and the ledger keeps the sale's income.
-        QCOMPARE(stock(tw, 7), 4.0);
-        QCOMPARE(count(tw, "日常收支"), 2);
-        QVERIFY(!store.remove(QStringLiteral("XS-1")));  // not there any more
+        QCOMPARE(test::books(tw), before);
     }
 
     void listsOfTheLowerHalf() {

@@ -168,6 +168,22 @@ void Database::pushClock() {
     }
 }
 
+sqlite3* Database::sqliteHandle() const {
+    if (backend_ != Backend::Sqlite || !isOpen()) return nullptr;
+    const QVariant h = connection().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+int Database::onClose(std::function<void()> call) {
+    closeCalls_.emplace_back(++nextCloseCall_, std::move(call));
+    return nextCloseCall_;
+}
+
+void Database::removeOnClose(int id) {
+    std::erase_if(closeCalls_, [id](const auto& c) { return c.first == id; });
+}
+
 bool Database::registerFunctions() {
     const QVariant h = connection().driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
@@ -200,6 +216,9 @@ void Database::releaseMemory() {
 }
 
 void Database::close() {
+    // Each call may remove itself.
+    const auto calls = closeCalls_;
+    for (const auto& c : calls) c.second();
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();

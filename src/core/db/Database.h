@@ -8,9 +8,13 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/db/Backend.h"
 #include "core/db/Result.h"
+
+struct sqlite3;
 
 namespace rs {
 
@@ -83,6 +87,15 @@ class Database {
     bool commit();
     bool rollback();
 
+    // The SQLite connection itself, for what Qt's driver does not offer (a
+    // page-by-page copy); null on the server or when closed.
+    sqlite3* sqliteHandle() const;
+    // Called at the start of close(), before the connection goes: something
+    // working on the handle (a copy in progress) lets go of it. The id
+    // removes the call again.
+    int onClose(std::function<void()> call);
+    void removeOnClose(int id);
+
   private:
     // Prepares, binds and runs; a failure is kept in lastError_ and logged.
     bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds);
@@ -102,6 +115,8 @@ class Database {
     QString lastError_;
     bool uniqueViolation_ = false;
     std::function<QDateTime()> clock_;
+    std::vector<std::pair<int, std::function<void()>>> closeCalls_;
+    int nextCloseCall_ = 0;
     // The operation a failing statement belongs to (the innermost named
     // transaction), for the log.
     const char* operation_ = nullptr;

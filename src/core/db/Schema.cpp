@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/db/Database.h"
+#include "core/db/TextForms.h"
 
 namespace rs {
 
@@ -159,8 +160,9 @@ const char* const kVersion4FileSearch[] = {
 // for the reminders of jobs left untouched and machines not collected. One
 // narrow row per job keyed by the job number, with a copy of the status, so
 // that the counts and lists read a range of (维修状态, 最后变更) and never the
-// jobs table. Triggers write it in the statement that makes the change, with
-// the program's clock (rs_now(), registered by Database::open).
+// jobs table. Triggers write it in the statement that makes the change (a
+// file's with SQLite's local time since version 6, the server's with
+// rs_now()); the stores stamp their own changes with the program's clock.
 const char* const kVersion5[] = {
     R"(CREATE TABLE "业务变更" (
         "业务编号" INTEGER PRIMARY KEY,
@@ -170,13 +172,36 @@ const char* const kVersion5[] = {
 };
 const char* const kVersion5FileTriggers[] = {
     R"(CREATE TRIGGER "业务变更_登记" AFTER INSERT ON "维修业务" BEGIN
-        INSERT OR REPLACE INTO "业务变更" VALUES (new."业务编号", new."维修状态", rs_now());
+        INSERT OR REPLACE INTO "业务变更" VALUES (new."业务编号", new."维修状态", %NOW%);
         END)",
     R"(CREATE TRIGGER "业务变更_状态" AFTER UPDATE OF "维修状态" ON "维修业务" BEGIN
-        INSERT OR REPLACE INTO "业务变更" VALUES (new."业务编号", new."维修状态", rs_now());
+        INSERT OR REPLACE INTO "业务变更" VALUES (new."业务编号", new."维修状态", %NOW%);
         END)",
     R"(CREATE TRIGGER "业务变更_删除" AFTER DELETE ON "维修业务" BEGIN
         DELETE FROM "业务变更" WHERE "业务编号" = old."业务编号"; END)",
+};
+
+// Version 6:
+// - Each line of a sales document names the part it took stock from, so that
+//   deleting the document gives the stock back to that part.
+// - A file's triggers call only SQLite's own functions, so that any SQLite
+//   tool can still insert a job or change its status (a trigger calling a
+//   function only this program registers made such a write fail). They
+//   stamp a change with the system's local time; the program's stores stamp
+//   their own writes again with the program's clock (markJobChanged).
+const char* const kVersion6[] = {
+    R"(ALTER TABLE "销售配件" ADD COLUMN "配件编号" INTEGER)",
+};
+const char* const kVersion6FileTriggers[] = {
+    R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_删除")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_报价_INSERT")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_报价_UPDATE")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_报价_DELETE")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_配件_INSERT")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_配件_UPDATE")",
+    R"(DROP TRIGGER IF EXISTS "业务变更_配件_DELETE")",
 };
 
 // The same on a PostgreSQL server. The search index is pg_trgm's trigram
@@ -268,11 +293,18 @@ QString serverForm(const QString& sql) {
 
 bool onServer(Database& db) { return db.backend() == Backend::Postgres; }
 
+// A file trigger's time of change: the local time by SQLite's own function,
+// to the second, in the stored form.
+QString fileTriggerForm(QString sql) {
+    return sql.replace(QStringLiteral("%NOW%"),
+                       QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"));
+}
+
 // The quote (费用) and the parts (检修配件) of a job mark it changed on every
 // insert, update and delete; a row of a job that is gone marks nothing.
 bool createChangeTriggers(Database& db) {
     const QString touch = QStringLiteral(
-        "INSERT OR REPLACE INTO \"业务变更\" SELECT \"业务编号\", \"维修状态\", rs_now() "
+        "INSERT OR REPLACE INTO \"业务变更\" SELECT \"业务编号\", \"维修状态\", %NOW% "
         "FROM \"维修业务\" WHERE \"业务编号\" = %1.\"业务编号\";");
     const std::pair<const char16_t*, const char16_t*> tables[] = {{u"费用", u"报价"},
                                                                   {u"检修配件", u"配件"}};
@@ -293,7 +325,7 @@ bool createChangeTriggers(Database& db) {
                 QStringLiteral("CREATE TRIGGER \"业务变更_%1_%2\" AFTER %2 ON \"%3\" BEGIN %4 END")
                     .arg(QString::fromUtf16(label), QString::fromLatin1(event),
                          QString::fromUtf16(table), touch.arg(QString::fromLatin1(row)));
-            if (!db.exec(sql)) return false;
+            if (!db.exec(fileTriggerForm(sql))) return false;
         }
     }
     return true;
@@ -350,10 +382,24 @@ bool createSearchIndex(Database& db) {
     return runAsWritten(db, kVersion4FileSearch) && rebuildSearchIndex(db);
 }
 
+bool createFileChangeTriggers(Database& db) {
+    for (const char* s : kVersion5FileTriggers)
+        if (!db.exec(fileTriggerForm(QString::fromUtf8(s)))) return false;
+    return createChangeTriggers(db);
+}
+
 bool createChangeMarks(Database& db) {
-    return (onServer(db) ? runAsWritten(db, kVersion5ServerTriggers)
-                         : runAsWritten(db, kVersion5FileTriggers)) &&
-           createChangeTriggers(db) && rebuildChangeMarks(db);
+    return (onServer(db) ? runAsWritten(db, kVersion5ServerTriggers) && createChangeTriggers(db)
+                         : createFileChangeTriggers(db)) &&
+           rebuildChangeMarks(db);
+}
+
+// Files of version 5 carry the triggers that call rs_now(): they are made
+// again with SQLite's own time (a fresh file made them so already).
+bool upgradeToVersion6(Database& db, int version) {
+    if (!runAll(db, kVersion6)) return false;
+    if (onServer(db) || version < 5) return true;
+    return runAsWritten(db, kVersion6FileTriggers) && createFileChangeTriggers(db);
 }
 
 // The version on a server lives in a table of one row ("版本"); a database
@@ -393,6 +439,7 @@ bool ensureSchema(Database& db) {
     if (version < 3 && !runAll(db, kVersion3)) return false;
     if (version < 4 && !(runAll(db, kVersion4) && createSearchIndex(db))) return false;
     if (version < 5 && !(runAll(db, kVersion5) && createChangeMarks(db))) return false;
+    if (version < 6 && !upgradeToVersion6(db, version)) return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.
@@ -418,8 +465,9 @@ bool rebuildChangeMarks(Database& db) {
                QStringLiteral(
                    "INSERT INTO \"业务变更\" SELECT \"业务编号\", \"维修状态\", "
                    "coalesce(nullif(%1(coalesce(\"完成时间\", ''), coalesce(\"接修日期\", '')), "
-                   "''), rs_now()) FROM \"维修业务\"")
-                   .arg(onServer(db) ? QStringLiteral("greatest") : QStringLiteral("max")));
+                   "''), ?) FROM \"维修业务\"")
+                   .arg(onServer(db) ? QStringLiteral("greatest") : QStringLiteral("max")),
+               {toDbDateTime(db.clockNow())});
 }
 
 bool rebuildDerivedData(Database& db) {

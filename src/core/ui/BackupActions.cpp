@@ -48,6 +48,31 @@ bool runMenuBackup(AppContext& ctx, Session& session, QWidget* parent) {
     return dataFilesBack(ctx, session);
 }
 
+QString restoreFailureText(RestoreStatus status) {
+    switch (status) {
+        case RestoreStatus::CannotOpen:
+            return QStringLiteral("恢复失败！备份文件无法打开，不是有效的备份文件。");
+        case RestoreStatus::Corrupt:
+            return QStringLiteral("恢复失败！备份文件已损坏。");
+        case RestoreStatus::UnsafeEntry:
+            return QStringLiteral("恢复失败！备份文件含有不安全的路径。");
+        case RestoreStatus::NoDatabase:
+            return QStringLiteral("恢复失败！备份文件中没有业务数据库。");
+        case RestoreStatus::NotDatabase:
+            return QStringLiteral("恢复失败！备份中的业务数据库已损坏，或不是本程序的数据库。");
+        case RestoreStatus::NotStore:
+            return QStringLiteral("恢复失败！备份中的用户或权限数据已损坏。");
+        case RestoreStatus::BadArchive:
+            return QStringLiteral("恢复失败！备份文件含有多余或重复的文件，或者太大。");
+        case RestoreStatus::CannotReplace:
+            return QStringLiteral("恢复失败！数据文件夹无法替换，原数据没有改动。");
+        case RestoreStatus::Ok:
+        case RestoreStatus::OtherBackend:
+            break;
+    }
+    return QStringLiteral("恢复失败！");
+}
+
 bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent) {
     if (ctx.message(QStringLiteral("确定要恢复数据吗？这样做原数据将被覆盖！"), kDefaultCaption,
                     MsgIcon::None, MsgButtons::OkCancel) != MsgResult::Ok)
@@ -71,7 +96,7 @@ bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent) {
                                          "单机数据文件(SQLite)。"),
                     QStringLiteral("恢复失败"), MsgIcon::Warning);
     else
-        ctx.message(QStringLiteral("恢复失败！"), QStringLiteral("恢复失败"));
+        ctx.message(restoreFailureText(status), QStringLiteral("恢复失败"));
     return dataFilesBack(ctx, session);
 }
 
@@ -90,17 +115,7 @@ void runExitBackup(AppContext& ctx, Session& session, const QString& archive, QW
 
 namespace rs {
 
-bool runDailyBackup(AppContext& ctx, Session& session, QWidget* parent) {
-    const AppPaths& paths = session.paths();
-    const int kept = readClerkSettings(paths.settingsFile()).keptDailyBackups;
-    // Not due: the data files stay open.
-    if (kept <= 0 || QFileInfo::exists(dailyArchivePath(paths, ctx.today()))) return true;
-    DailyBackupResult r;
-    {
-        BackupProgress progress(QStringLiteral("正在进行每日备份……"), parent);
-        DataFilesClosed closed(session.ws);
-        r = makeDailyBackup(paths, ctx.now(), kept, progress.callback());
-    }
+void reportDailyBackup(AppContext& ctx, const DailyBackupResult& r) {
     using Status = DailyBackupResult::Status;
     if (r.status == Status::Failed)
         ctx.message(QStringLiteral("每日备份失败！请检查磁盘空间和程序目录是否可写。"),
@@ -108,7 +123,6 @@ bool runDailyBackup(AppContext& ctx, Session& session, QWidget* parent) {
     if (r.status == Status::Damaged)
         ctx.message(QStringLiteral("每日备份文件校验未通过，已删除！请检查磁盘和数据文件。"),
                     QStringLiteral("备份失败"), MsgIcon::Warning);
-    return dataFilesBack(ctx, session);
 }
 
 }  // namespace rs

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "core/Backup.h"
+#include "core/DailyBackup.h"
+
 class QWidget;
 
 namespace rs {
@@ -19,16 +22,17 @@ bool runMenuBackup(AppContext& ctx, Session& session, QWidget* parent);
 // restores it all or nothing. False as for runMenuBackup.
 bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent);
 
+// What the clerk is told of a restore that was refused: which check failed.
+QString restoreFailureText(RestoreStatus status);
+
 // 备份后退出 of the exit dialog: packs data/ into archive and logs it. A
 // failure is shown before the program ends, so that nobody believes a backup
 // was made.
 void runExitBackup(AppContext& ctx, Session& session, const QString& archive, QWidget* parent);
 
-// The day's dated archive, once the main window shows on the first start of
-// a day: packed with the data files closed (a progress dialog appears when
-// it takes more than a moment), checked as a restore would check it, logged,
-// older dated archives pruned. A failure or a damaged archive is shown.
-// False as for runMenuBackup.
-bool runDailyBackup(AppContext& ctx, Session& session, QWidget* parent);
+// What the clerk is told when the day's dated archive (made in the
+// background, DailyBackupRun) failed or was damaged; nothing when it was
+// made, not due or interrupted by a restore, a backup or signing off.
+void reportDailyBackup(AppContext& ctx, const DailyBackupResult& result);
 
 }  // namespace rs

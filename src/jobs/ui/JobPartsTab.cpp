@@ -126,6 +126,9 @@ void JobPartsTab::addPickedPart(qint64 job, const PartRecord& part) {
         case JobParts::AddResult::Failed:
             ctx_.message(QStringLiteral("插入失败"));
             break;
+        case JobParts::AddResult::Finished:
+            ctx_.message(kFinishedJobClosed);
+            break;
     }
 }
 
@@ -154,6 +157,9 @@ void JobPartsTab::cellEdited(int row, int column) {
         case JobParts::Edit::Outcome::StoreFailed:
             ctx_.message(QStringLiteral("数据库出错！"));
             break;
+        case JobParts::Edit::Outcome::Finished:
+            ctx_.message(kFinishedJobClosed);
+            break;
         case JobParts::Edit::Outcome::Stored:
         case JobParts::Edit::Outcome::Refused:
             break;
@@ -171,9 +177,15 @@ void JobPartsTab::removePart() {
         ctx_.message(QStringLiteral("请选择一个要删除的数据！"));
         return;
     }
-    if (!parts_.remove(*job_, line->partNumber)) {
-        ctx_.message(QStringLiteral("出错啦！"));
-        return;
+    switch (parts_.remove(*job_, line->partNumber)) {
+        case JobParts::RemoveResult::Removed:
+            break;
+        case JobParts::RemoveResult::Finished:
+            ctx_.message(kFinishedJobClosed);
+            return;
+        case JobParts::RemoveResult::Failed:
+            ctx_.message(QStringLiteral("出错啦！"));
+            return;
     }
     model_->removeRowAt(row);
     emit linesChanged(model_->lines());
@@ -185,8 +197,16 @@ void JobPartsTab::deductStock() {
         ctx_.message(QStringLiteral("请选择一条记录"));
         return;
     }
-    ctx_.message(parts_.deduct(*job_) ? QStringLiteral("已扣除！")
-                                      : QStringLiteral("数据库出错！"));
+    const Result<QVector<StockTaken>> taken = parts_.deduct(*job_);
+    if (!taken) {
+        ctx_.message(QStringLiteral("数据库出错！"));
+        return;
+    }
+    ctx_.message(taken->isEmpty()
+                     ? QStringLiteral("没有需要从库存扣除的配件！")
+                     : QStringLiteral("已从库存扣除：") + stockTakenText(*taken));
+    // The lines now read as deducted.
+    showJob(job_);
 }
 
 }  // namespace rs

@@ -34,7 +34,11 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
         // A handed-over list is shown whole; the pager keeps its texts.
         const Result<std::shared_ptr<JobRowSource>> rows = store_.requested(*request);
         showSource(rows.value_or(nullptr));
-        if (!rows) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        if (!rows)
+            ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        else  // the count the counter showed
+            pager_->setSummary(QStringLiteral("共%1条记录").arg((*rows)->size()));
+        pager_->showWhole();
     } else {
         refreshList();
     }
@@ -191,6 +195,8 @@ void JobProcessingWindow::search() {
         return;
     }
     const std::shared_ptr<JobRowSource>& rows = *found;
+    // The result is shown whole: the pager's moves stay on it.
+    pager_->showWhole();
     pager_->setSummary(rows->isEmpty() ? QStringLiteral("没有搜索到相关记录")
                                        : QStringLiteral("共搜索到%1条记录").arg(rows->size()));
 }
@@ -225,6 +231,10 @@ void JobProcessingWindow::saveRepairRecord() {
     if (!quote) return;
     const RepairRecordResult r =
         store_.saveRepairRecord(*job, *quote, repairTab_->measures(), ctx_.now());
+    if (r.finished) {
+        ctx_.message(kFinishedJobClosed);
+        return;
+    }
     if (!r.jobFound) {
         ctx_.message(QStringLiteral("出错了"));
         return;

@@ -15,15 +15,17 @@
 #include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/ProcessingControls.h"
+#include "widgets/ChoiceBox.h"
 
 namespace rs {
 
 namespace {
 
 const QString kAlreadySettled = QStringLiteral("该业务已经结算过，请勿重复结算！");
+const QString kFinishedNotCancellable = QStringLiteral("该业务已经取机结算，不能取消维修！");
 
-void setComboText(QComboBox* c, const QString& text) {
-    c->setCurrentIndex(c->findText(text, Qt::MatchExactly));
+void setComboText(ChoiceBox* c, const QString& text) {
+    c->showStored(c->findText(text, Qt::MatchExactly));
     c->setEditText(text);
 }
 
@@ -42,13 +44,13 @@ JobSettlementActions::JobSettlementActions(AppContext& ctx, Session& session, QW
     // Wide enough for a completion time such as 2011年12月31日23时59分.
     const int fieldWidth = std::max(
         120, fontMetrics().horizontalAdvance(QStringLiteral("2000年12月31日23时59分")) + 16);
-    statusBox_ = new QComboBox(this);
+    statusBox_ = new ChoiceBox(this);
     statusBox_->setObjectName(QStringLiteral("组_维修状态"));
     for (int s = kWaiting; s <= kFinished; ++s) statusBox_->addItem(jobStatusText(s));
     statusBox_->setCurrentIndex(-1);
     statusBox_->setFixedWidth(fieldWidth);
     form->addRow(QStringLiteral("维修状态"), statusBox_);
-    warranty_ = new QComboBox(this);
+    warranty_ = new ChoiceBox(this);
     warranty_->setObjectName(QStringLiteral("组_保修类型"));
     warranty_->setEditable(true);
     warranty_->setInsertPolicy(QComboBox::NoInsert);
@@ -86,9 +88,10 @@ JobSettlementActions::JobSettlementActions(AppContext& ctx, Session& session, QW
     messageRow->addWidget(copy, 1);
     form->addRow(messageRow);
 
-    // Only a user's choice is stored, never a value the window loads.
-    connect(statusBox_, &QComboBox::activated, this, &JobSettlementActions::statusChosen);
-    connect(warranty_, &QComboBox::activated, this, &JobSettlementActions::warrantyChosen);
+    // Only a user's choice is stored, never a value the window loads, an
+    // arrow key or the wheel.
+    connect(statusBox_, &ChoiceBox::chosen, this, &JobSettlementActions::statusChosen);
+    connect(warranty_, &ChoiceBox::chosen, this, &JobSettlementActions::warrantyChosen);
     connect(cancelButton, &QPushButton::clicked, this, &JobSettlementActions::cancel);
     connect(pickupButton, &QPushButton::clicked, this,
             [this] { pickup(QStringLiteral("请勿重复取机！！")); });
@@ -105,14 +108,13 @@ void JobSettlementActions::showIntake(const Job& job) {
 }
 
 void JobSettlementActions::showState(const Job& job) {
-    statusBox_->setCurrentIndex(job.status >= kWaiting && job.status <= kFinished ? job.status
-                                                                                  : -1);
+    statusBox_->showStored(job.status >= kWaiting && job.status <= kFinished ? job.status : -1);
     completed_->setText(job.status == kFinished ? dateTimeText(job.completed)
                                                 : QStringLiteral("未完成"));
 }
 
 void JobSettlementActions::clear() {
-    statusBox_->setCurrentIndex(-1);
+    statusBox_->showStored(-1);
     completed_->clear();
     setComboText(warranty_, QString());
     serial_->clear();
@@ -132,24 +134,33 @@ void JobSettlementActions::warrantyChosen(int index) {
 
 void JobSettlementActions::statusChosen(int index) {
     if (!job_ || index < 0) return;
+    const qint64 job = job_->number;
+    // Whatever was refused or given up, the box shows the stored status.
+    const auto showStored = [this, job] {
+        if (!job_ || job_->number != job) return;
+        if (const auto stored = store_.find(job); stored && *stored) showState(**stored);
+    };
     if (isFinished(*job_)) {
         ctx_.message(kAlreadySettled);
+        showStored();
         return;
     }
     if (index == kFinished) {
         pickup(kAlreadySettled);
+        showStored();
         return;
     }
-    const qint64 job = job_->number;
     switch (settlement_.setStatus(job, index)) {
         case JobSettlement::StatusResult::Changed:
             emit statusChanged(job);
             break;
         case JobSettlement::StatusResult::Finished:
             ctx_.message(kAlreadySettled);
+            showStored();
             break;
         case JobSettlement::StatusResult::Failed:
             ctx_.message(QStringLiteral("修改失败"));
+            showStored();
             break;
     }
 }
@@ -163,11 +174,19 @@ void JobSettlementActions::pickup(const QString& refusal) {
         ctx_.message(refusal);
         return;
     }
-    // The figures as they stand on screen, saved or not.
-    const QString question = QStringLiteral("其配件费用为：") + quote_.partCost +
-                             QStringLiteral("\r\n其维修费用为：") + quote_.repairFee +
-                             QStringLiteral("\r\n其服务费用为：") + quote_.serviceFee +
-                             QStringLiteral("\r\n        合计：") + quote_.total;
+    // The figures as they stand on screen, saved or not, and the parts the
+    // pickup will take from stock.
+    const Result<QVector<JobPartLine>> lines = JobParts(session_.db()).lines(job_->number);
+    if (!lines) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    QString question = QStringLiteral("其配件费用为：") + quote_.partCost +
+                       QStringLiteral("\r\n其维修费用为：") + quote_.repairFee +
+                       QStringLiteral("\r\n其服务费用为：") + quote_.serviceFee +
+                       QStringLiteral("\r\n        合计：") + quote_.total;
+    if (const QVector<StockTaken> due = stockDue(*lines); !due.isEmpty())
+        question += QStringLiteral("\r\n尚未从库存扣除的配件将一并扣除：") + stockTakenText(due);
     if (ctx_.message(question, QStringLiteral("确认取机？"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;
@@ -203,15 +222,25 @@ void JobSettlementActions::cancel() {
         return;
     }
     const qint64 job = job_->number;
+    if (isFinished(*job_)) {
+        ctx_.message(kFinishedNotCancellable);
+        return;
+    }
     if (ctx_.message(
             QStringLiteral("你确定要取消【") + jobNumberText(job) + QStringLiteral("】维修"),
             kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
-    if (!settlement_.cancel(job)) {
-        ctx_.message(QStringLiteral("出错了"));
-        return;
+    switch (settlement_.cancel(job)) {
+        case JobSettlement::CancelResult::Cancelled:
+            emit cancelled(job);
+            break;
+        case JobSettlement::CancelResult::Finished:
+            ctx_.message(kFinishedNotCancellable);
+            break;
+        case JobSettlement::CancelResult::Failed:
+            ctx_.message(QStringLiteral("出错了"));
+            break;
     }
-    emit cancelled(job);
 }
 
 }  // namespace rs

@@ -15,6 +15,7 @@ class QLineEdit;
 namespace rs {
 
 class AppContext;
+class ChoiceBox;
 struct Session;
 
 // The job at the processing window's cursor as its grid lists it.
@@ -66,8 +67,8 @@ class JobSettlementActions : public QGroupBox {
     JobStore store_;
     std::optional<ListedJob> job_;
     ShownQuote quote_;
-    QComboBox* statusBox_ = nullptr;
-    QComboBox* warranty_ = nullptr;
+    ChoiceBox* statusBox_ = nullptr;
+    ChoiceBox* warranty_ = nullptr;
     QLabel* serial_ = nullptr;
     QLineEdit* completed_ = nullptr;
 };

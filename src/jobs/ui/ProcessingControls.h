@@ -20,6 +20,11 @@ struct PageWindow;
 
 // Controls the job windows (processing with its parts, follow-up) build alike.
 
+// A picked-up job's quote, fees and parts are what its receipt and ledger
+// row say: changing them is refused with this.
+inline const QString kFinishedJobClosed =
+    QStringLiteral("该业务已经取机结算，报价、费用和配件不能再修改！");
+
 // A named button that Enter in a field does not press.
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent);
 // A named frame with a panel border.

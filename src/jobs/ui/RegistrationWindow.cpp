@@ -350,6 +350,21 @@ bool RegistrationWindow::checkRequired(bool technicianRequired) {
     return true;
 }
 
+bool RegistrationWindow::clocksReadable() {
+    // Which time could not be read, so that the clerk knows what to mend.
+    const std::pair<QLineEdit*, const char16_t*> clocks[] = {
+        {intakeClock_, u"接修日期的时间无法识别！请按“时:分”填写，如 15:30。"},
+        {appointmentClock_, u"预约时间的时间无法识别！请按“时:分”填写，如 15:30。"}};
+    for (const auto& [clock, message] : clocks) {
+        if (parseClockText(clock->text())) continue;
+        ctx_.message(QString::fromUtf16(message));
+        clock->setFocus();
+        clock->selectAll();
+        return false;
+    }
+    return true;
+}
+
 std::optional<Job> RegistrationWindow::jobFromFields() const {
     const auto number = jobNumberFromText(numberEdit_->text());
     const auto intakeTime = parseClockText(intakeClock_->text());
@@ -381,7 +396,7 @@ std::optional<Job> RegistrationWindow::jobFromFields() const {
 
 void RegistrationWindow::submit() {
     if (!edit_) {
-        if (!checkRequired(true)) return;
+        if (!checkRequired(true) || !clocksReadable()) return;
         const auto job = jobFromFields();
         const Result<qint64> given = job ? store_.insert(*job) : Result<qint64>(fail({}));
         if (!given) {
@@ -398,7 +413,7 @@ void RegistrationWindow::submit() {
                          : QStringLiteral("登记成功！业务编号为 %1").arg(jobNumberText(*given)));
         return;
     }
-    if (!checkRequired(false)) return;
+    if (!checkRequired(false) || !clocksReadable()) return;
     const auto job = jobFromFields();
     if (!job || !store_.updateIntake(*job)) {
         ctx_.message(QStringLiteral("修改失败！"));

@@ -56,6 +56,8 @@ class RegistrationWindow : public QDialog {
     bool checkRequired(bool technicianRequired);
     // The job the fields describe; nothing when a time box or the number
     // box does not read.
+    // false, with a message naming the field, when a time cannot be read.
+    bool clocksReadable();
     std::optional<Job> jobFromFields() const;
     void clearPerJobFields();
     void setUpKeyboard();

@@ -95,6 +95,10 @@ void CustomerWindow::buildControls() {
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         onDoubleClicked(index.isValid() ? index.row() : -1);
     });
+    // Enter picks as a double click does.
+    if (use_ == Use::Pick)
+        connect(grid_, &CursorTableView::rowEntered, this,
+                [this](const QModelIndex& index) { onDoubleClicked(index.row()); });
 }
 
 void CustomerWindow::buildPanel() {

@@ -365,9 +365,15 @@ void StaffWindow::onSettle() {
     if (ctx_.message(QStringLiteral("确定要结算所有员工工资吗？发放工资的费用将会写入日常收支中。"),
                      kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
-    // Everyone the grid lists now, under its filter or search.
+    // Every employee, whatever the grid lists under its filter or search:
+    // the day can be settled only once.
+    const Result<QVector<EmployeeRecord>> everyone = store_.list(StaffFilter::All);
+    if (!everyone) {
+        ctx_.message(QStringLiteral("出错了！"));
+        return;
+    }
     QVector<Payee> payees;
-    for (int r = 0; r < model_->rowCount(); ++r) payees.push_back(payeeOf(*model_->record(r)));
+    for (const EmployeeRecord& e : *everyone) payees.push_back(payeeOf(e));
     switch (payroll_.settle(payees, titles_, ctx_.now()).outcome) {
         case Payroll::Outcome::Settled:
             ctx_.message(QStringLiteral("结算完毕！"));

@@ -154,10 +154,13 @@ void PartsInventoryWindow::buildControls() {
     connect(displayBox_, &QComboBox::activated, this, [this](int index) {
         if (index == 0 && confirmLeave()) showAllParts();
     });
-    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const auto pick = [this](const QModelIndex& index) {
         const PartRecord* part = index.isValid() ? model_->record(index.row()) : nullptr;
         if (use_ != Use::Manage && part) emit partPicked(*part);
-    });
+    };
+    connect(grid_, &QTableView::doubleClicked, this, pick);
+    // Enter picks as a double click does.
+    if (use_ != Use::Manage) connect(grid_, &CursorTableView::rowEntered, this, pick);
     // Only the list of models follows the chosen name; a typed model stays.
     connect(nameBox_, &QComboBox::activated, this, [this] {
         const QString typedModel = modelBox_->currentText();

@@ -341,6 +341,7 @@ void SalesWindow::showSearchResult(const Result<SaleList>& list) {
 }
 
 void SalesWindow::showFoundCount(const Result<SaleList>& list) {
+    pager_->showWhole();
     if (!list) return pager_->setSummary(QString());
     pager_->setSummary(list->rows.isEmpty()
                            ? QStringLiteral("没有搜索到相关记录")
@@ -403,6 +404,20 @@ void SalesWindow::showLinesOf(int row) {
     historyModel_->setRows(std::move(rows));
 }
 
+namespace {
+
+// The lines a deletion could not give back to stock, for the clerk.
+QString notReturnedText(const SaleRemoval& r) {
+    QStringList parts;
+    for (const SaleRemoval::Line& l : r.notReturned)
+        parts << (isBlank(l.model) ? l.name : l.name + QLatin1Char(' ') + l.model) +
+                     QStringLiteral("×") + numberText(l.quantity);
+    return QStringLiteral("单据已删除。以下配件已不在库存中，数量未能退回：") +
+           parts.join(QStringLiteral("、"));
+}
+
+}  // namespace
+
 void SalesWindow::deleteDocument() {
     const int row = chosenDocument_;
     if (row < 0) {
@@ -414,10 +429,15 @@ void SalesWindow::deleteDocument() {
                      QStringLiteral("询问"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;
-    if (!store_.remove(number)) {
+    // The stock goes back and the income is taken out with the document.
+    const Result<SaleRemoval> removed = store_.remove(number, ctx_.today());
+    if (!removed) {
         ctx_.message(QStringLiteral("删除失败"));
         return;
     }
+    // Success is not announced; only a line whose part is gone could not go
+    // back to stock.
+    if (!removed->notReturned.isEmpty()) ctx_.message(notReturnedText(*removed));
     clearHistory();
     pager_->setPage(1);
     // No row is chosen afterwards, so that nothing else is deleted or

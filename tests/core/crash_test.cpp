@@ -196,12 +196,15 @@ class CrashTest : public QObject {
         return dir;
     }
 
+    // Where a backup writes: the program directory's own beifen folder.
+    static QString backupTarget(const QString& op, const QString& dir) {
+        return op == QLatin1String("daily") ? dir + QStringLiteral("/beifen/2011-02-17.bfd")
+                                            : dir + QStringLiteral("/beifen/BACK.bak");
+    }
+
     void checkOperation(const QString& op, const QString& arg) {
-        const bool backup = op == QLatin1String("backup");
-        // A backup writes into the program directory's own beifen folder.
-        auto targetIn = [&](const QString& dir) {
-            return backup ? dir + QStringLiteral("/beifen/BACK.bak") : arg;
-        };
+        const bool backup = op == QLatin1String("backup") || op == QLatin1String("daily");
+        auto targetIn = [&](const QString& dir) { return backup ? backupTarget(op, dir) : arg; };
         // How long the operation takes, so that the kills spread over it.
         const QString probe = freshCopy(op + QStringLiteral("-probe"));
         QDir().mkpath(probe + QStringLiteral("/beifen"));
@@ -259,9 +262,8 @@ class CrashTest : public QObject {
             for (int n = 1; n < 20; ++n) {
                 const QString dir = freshCopy(op + QStringLiteral("-step"));
                 QDir().mkpath(dir + QStringLiteral("/beifen"));
-                const QString target = op == QLatin1String("backup")
-                                           ? dir + QStringLiteral("/beifen/BACK.bak")
-                                           : archive_;
+                const QString target =
+                    op == QLatin1String("restore") ? archive_ : backupTarget(op, dir);
                 const ChildRun run = runChild({op, dir, target, point, QString::number(n)}, -1);
                 QVERIFY(run.started);
                 const Found f = startAfterCrash(dir);
@@ -296,6 +298,7 @@ class CrashTest : public QObject {
     void killedAtRandomMoments_data() {
         QTest::addColumn<QString>("op");
         QTest::newRow("backup") << "backup";
+        QTest::newRow("daily backup") << "daily";
         QTest::newRow("restore") << "restore";
         QTest::newRow("pickup") << "pickup";
         QTest::newRow("deduct") << "deduct";
@@ -319,6 +322,12 @@ class CrashTest : public QObject {
         checkEveryStep(QStringLiteral("backup"),
                        {FaultPoint::WriteFile, FaultPoint::Snapshot, FaultPoint::Rename,
                         FaultPoint::ArchiveWritten, FaultPoint::ReopenData});
+    }
+
+    // The day's archive, made while the data files stay open.
+    void killedAtEveryStepOfTheDailyBackup() {
+        checkEveryStep(QStringLiteral("daily"), {FaultPoint::WriteFile, FaultPoint::Snapshot,
+                                                 FaultPoint::Rename, FaultPoint::ArchiveWritten});
     }
 
     // Each rename and write fails in turn, in this process: the operation

@@ -5,6 +5,7 @@
 //   crash_child restore <programDir> <archive>  [stopAt [n]]
 //   crash_child pickup  <programDir> <jobNumber>
 //   crash_child deduct  <programDir> <jobNumber>
+//   crash_child daily   <programDir> <archive>  [stopAt [n]]   (the day's dated archive)
 //
 // It takes the program directory's lock and repairs what an earlier crash
 // left, as a start does, prints "ready" once the data files are open, runs
@@ -20,6 +21,7 @@
 #include <cstring>
 
 #include "core/Backup.h"
+#include "core/DailyBackupRun.h"
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
 #include "core/InstanceLock.h"
@@ -67,6 +69,15 @@ int main(int argc, char* argv[]) {
         ok = JobSettlement(ws.db).pickup(request, now);
     } else if (op == QLatin1String("deduct")) {
         ok = JobParts(ws.db).deduct(arg.toLongLong()).ok();
+    } else if (op == QLatin1String("daily")) {
+        // The day's archive as the main window makes it: copied in slices
+        // on this thread, packed and checked on another.
+        DailyBackupRun run(ws);
+        DailyBackupResult result;
+        QObject::connect(&run, &DailyBackupRun::finished,
+                         [&](const DailyBackupResult& r) { result = r; });
+        if (run.start(now, 3)) run.waitUntilDone();
+        ok = result.status == DailyBackupResult::Status::Made && result.archive == arg;
     } else {
         return 2;
     }

@@ -106,7 +106,7 @@ class BackendsTest : public QObject {
         QCOMPARE(server.db.backend(), Backend::Postgres);
         QCOMPARE(schemaVersion(server.db), 0);
         QVERIFY2(ensureSchema(server.db), qPrintable(server.db.lastError()));
-        QCOMPARE(schemaVersion(server.db), 5);
+        QCOMPARE(schemaVersion(server.db), kSchemaVersion);
         QCOMPARE(schemaVersion(file), 5);
         // A second start finds the current version and changes nothing.
         QVERIFY(ensureSchema(server.db));

@@ -178,6 +178,15 @@ void ProcessingPickupTest::pickupOfTheExample() {
     QCOMPARE(jobStatus(w, 15), 4);
     QCOMPARE(count(w, "日常收支"), 1);
     QCOMPARE(count(w, "回访"), 1);
+    // Its parts and quote are closed: no inventory opens, no save is made.
+    const qsizetype inventoryOpened = ctx.modalTitles.count(QStringLiteral("配件管理"));
+    clickButton(win, QStringLiteral("超级按钮2"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("该业务已经取机结算，报价、费用和配件不能再修改！"));
+    QCOMPARE(ctx.modalTitles.count(QStringLiteral("配件管理")), inventoryOpened);
+    clickButton(win, QStringLiteral("超级按钮5"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("该业务已经取机结算，报价、费用和配件不能再修改！"));
+    QCOMPARE(w.scalar("SELECT \"完成时间\" FROM \"维修业务\" WHERE \"业务编号\" = 15").toString(),
+             QStringLiteral("2011-02-17 15:30:00"));
 
     // A job of the same day differs only in its job part.
     selectJob(win, 14);

@@ -10,6 +10,7 @@
 
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobSettlement.h"
 #include "jobs/ui/JobPickers.h"
 #include "jobs/ui/PartsGridModel.h"
 #include "jobs/ui/ProcessingControls.h"
@@ -19,7 +20,7 @@
 namespace rs {
 
 JobPartsTab::JobPartsTab(AppContext& ctx, Database& db, const JobPickers& pickers, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), pickers_(pickers), parts_(db) {
+    : QWidget(parent), ctx_(ctx), pickers_(pickers), parts_(db), db_(db) {
     buildUi();
 }
 
@@ -98,6 +99,12 @@ void JobPartsTab::showJob(std::optional<qint64> job) {
 void JobPartsTab::importParts() {
     if (!job_) {
         ctx_.message(QStringLiteral("请选择一条记录"));
+        return;
+    }
+    // A picked-up job's parts are closed: the inventory is not opened for it.
+    if (const auto status = JobSettlement(db_).status(*job_);
+        status && *status == JobSettlement::kFinished) {
+        ctx_.message(kFinishedJobClosed);
         return;
     }
     // The inventory stays open so that several parts can be handed over;

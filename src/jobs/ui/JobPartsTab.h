@@ -54,6 +54,7 @@ class JobPartsTab : public QWidget {
     AppContext& ctx_;
     const JobPickers& pickers_;
     JobParts parts_;
+    Database& db_;
     std::optional<qint64> job_;
     PartsGridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QtTest>
 
 #include "FakeContext.h"
@@ -20,6 +21,7 @@ class DashboardListsTest : public QObject {
     void menuOpensTheJobWindows();
     void forbiddenWindowsStayClosed();
     void countersFollowAClosedWindow();
+    void lowStockCounterOpensWhatItCounts();
     void profitOnlyWithTheLedgerRight();
 };
 
@@ -132,6 +134,27 @@ void DashboardListsTest::countersFollowAClosedWindow() {
     QCOMPARE(waiting->text(), QStringLiteral("1条"));
     main.openJobList(JobListRequest::waiting());
     QCOMPARE(waiting->text(), QStringLiteral("2条"));
+}
+
+void DashboardListsTest::lowStockCounterOpensWhatItCounts() {
+    test::TestWorkspace w;
+    QVERIFY(w.exec(QStringLiteral(
+        "INSERT INTO \"配件管理\" (\"配件编号\", \"名称\", \"警戒线\", \"数量\") VALUES "
+        "(1, 'a', 5, 4), (2, 'b', 5, 5), (3, 'c', 0, -1), (4, 'd', 2, 9)")));
+    test::FakeContext ctx;
+    MainWindow main(ctx, *w.session);
+    main.refreshDashboard();
+    QStringList shown;
+    ctx.onModal = [&](QDialog* d) {
+        if (auto* grid = d->findChild<QTableView*>(QStringLiteral("配件表格")))
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                shown << grid->model()->index(r, 1).data().toString();
+        return int(QDialog::Rejected);
+    };
+    auto* counter = main.findChild<ClickableLabel*>(QStringLiteral("标_警戒线"));
+    QCOMPARE(counter->text(), QStringLiteral("2条"));
+    QTest::mousePress(counter, Qt::LeftButton);
+    QCOMPARE(shown, (QStringList{"a", "c"}));
 }
 
 void DashboardListsTest::profitOnlyWithTheLedgerRight() {

@@ -107,7 +107,7 @@ class BackendsTest : public QObject {
         QCOMPARE(schemaVersion(server.db), 0);
         QVERIFY2(ensureSchema(server.db), qPrintable(server.db.lastError()));
         QCOMPARE(schemaVersion(server.db), kSchemaVersion);
-        QCOMPARE(schemaVersion(file), 5);
+        QCOMPARE(schemaVersion(file), kSchemaVersion);
         // A second start finds the current version and changes nothing.
         QVERIFY(ensureSchema(server.db));
         QCOMPARE(server.db.scalar(QStringLiteral("SELECT count(*) FROM \"版本\""))->toInt(), 1);

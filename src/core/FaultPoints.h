@@ -20,6 +20,8 @@ inline constexpr const char* SwapOldMoved = "swap-old-moved";
 inline constexpr const char* SwapNewMoved = "swap-new-moved";
 inline constexpr const char* SwapDone = "swap-done";
 inline constexpr const char* ReopenData = "reopen-data";
+inline constexpr const char* SettlementBooked = "settlement-booked";
+inline constexpr const char* SettlementCommitted = "settlement-committed";
 }  // namespace FaultPoint
 
 using FaultHandler = std::function<bool(const char* point)>;

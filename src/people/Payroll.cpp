@@ -1,53 +1,18 @@
 #include "people/Payroll.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "core/FaultPoints.h"
 #include "core/PaySettings.h"
 #include "core/db/Database.h"
+#include "core/db/Log.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "people/LedgerStore.h"
 
 namespace rs {
 
-namespace {
-
-// soft.ini as it was before the settlement wrote its date, so that a
-// settlement that is not stored leaves the file as it found it.
-struct FileCopy {
-    bool known = false;
-    bool existed = false;
-    QByteArray bytes;
-};
-
-FileCopy copyOf(const QString& path) {
-    FileCopy c;
-    if (!QFileInfo::exists(path)) {
-        c.known = true;
-        return c;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return c;
-    c.bytes = f.readAll();
-    c.known = c.existed = true;
-    return c;
-}
-
-void putBack(const QString& path, const FileCopy& copy) {
-    if (!copy.known) return;
-    if (!copy.existed) {
-        QFile::remove(path);
-        return;
-    }
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(copy.bytes) == copy.bytes.size()) f.commit();
-}
-
-}  // namespace
 
 Payroll::Payroll(Database& db, PaySettings& settings, QString settingsFile)
     : db_(db), settings_(settings), settingsFile_(std::move(settingsFile)) {}
@@ -166,20 +131,16 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
                                 kWagesKind, none, none}))
         return r;
 
-    // The date goes to the file before the commit: a settlement whose date
-    // could not be kept is not booked, so the day cannot be paid twice.
-    const FileCopy before = copyOf(settingsFile_);
-    const QDateTime previous = settings_.lastSettlement;
-    if (!writeLastSettlement(settingsFile_, now)) {
-        putBack(settingsFile_, before);
-        return r;
-    }
+    // The database decides: the day's wage row is the guard against paying
+    // twice (checkToday), so the date goes to soft.ini only after the
+    // commit. A crash or a write that fails in between leaves soft.ini a
+    // day behind, never claiming a settlement that was not booked.
+    if (faultAt(FaultPoint::SettlementBooked) || !tx.commit()) return r;
+    faultAt(FaultPoint::SettlementCommitted);
     settings_.lastSettlement = now;
-    if (!tx.commit()) {
-        settings_.lastSettlement = previous;
-        putBack(settingsFile_, before);
-        return r;
-    }
+    if (!writeLastSettlement(settingsFile_, now))
+        qCWarning(lcData).noquote() << "pay settled, but its date could not be written to"
+                                    << settingsFile_;
     r.outcome = Outcome::Settled;
     return r;
 }

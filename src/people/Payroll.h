@@ -68,8 +68,8 @@ class Payroll {
     // Settles the payees in order, in one transaction. Each payee's pay is
     // computed after the payees before have been marked, so rows credited
     // to a name shared by two employees are paid once. The date is written
-    // to soft.ini before the commit; when the write or the commit fails,
-    // nothing is booked and the previous date is back in memory and file.
+    // to soft.ini after the commit (the day's wage row guards the day), so
+    // a failed commit leaves memory and file as they were.
     Result settle(const QVector<Payee>& payees, const QVector<JobTitle>& titles,
                   const QDateTime& now);
 

@@ -1,5 +1,6 @@
 // Kills a child process (SIGKILL) at random moments and at every named step
-// of backup, restore, pickup and stock deduction, and makes each rename and
+// of backup, the daily backup, restore, pickup, stock deduction and the pay
+// settlement, and makes each rename and
 // whole-file write of backup, restore and the first start fail in turn.
 // After each, the next start must find a data folder that opens, passes
 // PRAGMA integrity_check, and holds all of the operation or none of it.
@@ -20,6 +21,7 @@
 #include "core/FaultPoints.h"
 #include "core/FileModes.h"
 #include "core/InstanceLock.h"
+#include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/DatabaseCheck.h"
 #include "jobs/JobParts.h"
@@ -65,6 +67,12 @@ bool makeProgramDir(const QString& dir, const QString& generation, int jobs) {
         const QString filler(200, QChar(u'修'));
         for (int i = 100; i < 100 + jobs; ++i) test::addJob(db, test::JobSeed(i).fault(filler));
         test::addJob(db, test::JobSeed(kPickupJob).status(3).technician(QStringLiteral("李四")));
+        // 李四 is on the staff with an unsettled commission row, for the
+        // pay settlement.
+        db.exec(QStringLiteral("INSERT INTO \"员工管理\" (\"员工编号\", \"姓名\") VALUES (1, '李四')"));
+        db.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"类型\", \"金额\", "
+                               "\"收入类型\", \"员工\") VALUES ('RC-2011-2-1YW-1', 0, 100, "
+                               "'维修业务', '李四')"));
         if (!tx.commit()) return false;
     }
     JobParts parts(db);
@@ -97,6 +105,7 @@ struct Found {
     QString account;    // generation of user.cdb ("" when it holds neither)
     int pickedUp = -1;  // 0 none, 1 all of the pickup, -1 a mix
     int deducted = -1;  // 0 none, 1 all of the deduction, -1 a mix
+    int settled = -1;   // 0 none, 1 all of the pay settlement, -1 a mix or soft.ini ahead
     QStringList leftovers;
 };
 
@@ -139,6 +148,17 @@ Found startAfterCrash(const QString& dir) {
                               "\"检修配件\") FROM \"配件管理\""));
     if (stock == 15 * 1000 + 0) f.deducted = 0;  // 10 + 5 in stock, nothing taken
     if (stock == 9 * 1000 + 6) f.deducted = 1;   // 3 of each taken
+
+    // The wage row and 李四's row settled together; soft.ini never says
+    // settled today without the wage row (it may lag behind it).
+    const qint64 wages = scalar(QStringLiteral(
+        "SELECT count(*) FROM \"日常收支\" WHERE \"单据编号\" = 'RC-2011-2-17工资'"));
+    const qint64 open = scalar(QStringLiteral(
+        "SELECT count(*) FROM \"日常收支\" WHERE \"员工\" = '李四' AND \"是否结算\" = 0"));
+    const bool iniSaysToday =
+        readPaySettings(paths.settingsFile()).lastSettlement.date() == kNow.date();
+    if (wages == 0 && open == 1 && !iniSaysToday) f.settled = 0;
+    if (wages == 1 && open == 0) f.settled = 1;
     return f;
 }
 
@@ -232,6 +252,9 @@ class CrashTest : public QObject {
             } else if (op == QLatin1String("deduct")) {
                 QVERIFY(f.deducted >= 0);
                 done = f.deducted == 1;
+            } else if (op == QLatin1String("settle")) {
+                QVERIFY(f.settled >= 0);
+                done = f.settled == 1;
             } else if (op == QLatin1String("restore")) {
                 // db.cdb and user.cdb always of one generation.
                 QVERIFY2((f.brand == "旧" && f.account == "旧") ||
@@ -275,6 +298,7 @@ class CrashTest : public QObject {
                              qPrintable(point));
                 else
                     QCOMPARE(f.brand, QStringLiteral("旧"));
+                if (op == QLatin1String("settle")) QVERIFY2(f.settled >= 0, qPrintable(point));
                 if (!run.killed) break;  // the point is passed fewer than n times
                 ++steps;
             }
@@ -302,6 +326,7 @@ class CrashTest : public QObject {
         QTest::newRow("restore") << "restore";
         QTest::newRow("pickup") << "pickup";
         QTest::newRow("deduct") << "deduct";
+        QTest::newRow("pay settlement") << "settle";
     }
     void killedAtRandomMoments() {
         QFETCH(QString, op);
@@ -322,6 +347,13 @@ class CrashTest : public QObject {
         checkEveryStep(QStringLiteral("backup"),
                        {FaultPoint::WriteFile, FaultPoint::Snapshot, FaultPoint::Rename,
                         FaultPoint::ArchiveWritten, FaultPoint::ReopenData});
+    }
+
+    // The pay settlement: the wage row and soft.ini's date always agree.
+    void killedAtEveryStepOfTheSettlement() {
+        checkEveryStep(QStringLiteral("settle"),
+                       {FaultPoint::SettlementBooked, FaultPoint::SettlementCommitted,
+                        FaultPoint::WriteFile});
     }
 
     // The day's archive, made while the data files stay open.

@@ -6,6 +6,7 @@
 //   crash_child pickup  <programDir> <jobNumber>
 //   crash_child deduct  <programDir> <jobNumber>
 //   crash_child daily   <programDir> <archive>  [stopAt [n]]   (the day's dated archive)
+//   crash_child settle  <programDir> -          [stopAt [n]]   (the pay settlement)
 //
 // It takes the program directory's lock and repairs what an earlier crash
 // left, as a start does, prints "ready" once the data files are open, runs
@@ -28,6 +29,9 @@
 #include "core/Session.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
+#include "core/PaySettings.h"
+#include "people/Payroll.h"
+#include "people/StaffStore.h"
 
 using namespace rs;
 
@@ -69,6 +73,13 @@ int main(int argc, char* argv[]) {
         ok = JobSettlement(ws.db).pickup(request, now);
     } else if (op == QLatin1String("deduct")) {
         ok = JobParts(ws.db).deduct(arg.toLongLong()).ok();
+    } else if (op == QLatin1String("settle")) {
+        PaySettings pay = readPaySettings(ws.paths.settingsFile());
+        Payroll payroll(ws.db, pay, ws.paths.settingsFile());
+        QVector<Payee> payees;
+        for (const EmployeeRecord& e : StaffStore(ws.db).list(StaffFilter::All).value_or({}))
+            payees.push_back({e.name, QString()});
+        ok = payroll.settle(payees, {}, now).outcome == Payroll::Outcome::Settled;
     } else if (op == QLatin1String("daily")) {
         // The day's archive as the main window makes it: copied in slices
         // on this thread, packed and checked on another.

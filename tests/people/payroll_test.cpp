@@ -311,19 +311,25 @@ class PayrollTest : public QObject {
         QCOMPARE(tw.session->pay.lastSettlement.date(), QDate(2010, 1, 1));
     }
 
-    void unwritableSettingsBookNothing() {
+    // The settlement is the database's: soft.ini that cannot be written
+    // (a folder stands in its place) does not undo a booked settlement, and
+    // the day's wage row still guards the day.
+    void unwritableSettingsStillSettleOnce() {
         TestWorkspace tw;
         exampleShop(tw);
-        // soft.ini cannot be written when a folder stands in its place.
         QVERIFY(QDir().mkpath(tw.session->paths().settingsFile()));
         Window w(tw);
-        QCOMPARE(w.settle(), QStringLiteral("错误了！"));
-        QCOMPARE(unsettled(tw), 5);
-        QCOMPARE(wageRows(tw), 0);
-        QCOMPARE(tw.session->pay.lastSettlement.date(), QDate(2010, 1, 1));
+        QCOMPARE(w.settle(), QStringLiteral("结算完毕！"));
+        QCOMPARE(unsettled(tw), 2);
+        QCOMPARE(wageRows(tw), 1);
+        QCOMPARE(tw.session->pay.lastSettlement.date(), QDate(2011, 2, 17));
+        tw.session->pay = readPaySettings(tw.session->paths().settingsFile());
+        QCOMPARE(w.settle(), QStringLiteral("今天你已经结算过工资了！"));
+        QCOMPARE(wageRows(tw), 1);
     }
 
-    void failedCommitRestoresTheDate() {
+    // A commit that fails books nothing and writes no date.
+    void failedCommitWritesNoDate() {
         RS_SQLITE_ONLY("a reader of the file holding off the commit");
         TestWorkspace tw;
         exampleShop(tw);

@@ -15,7 +15,7 @@ namespace rs {
 
 bool pickupFiguresUsable(const PickupRequest& request) {
     for (double figure : {request.partCost, request.repairFee, request.serviceFee})
-        if (!isUsableAmount(figure)) return false;
+        if (!isUsableAmount(figure) || figure < 0) return false;
     return isUsableAmount(quoteTotal(request.partCost, request.repairFee, request.serviceFee));
 }
 

@@ -23,8 +23,8 @@ struct PickupRequest {
     double serviceFee = 0;  // 编_服务费
 };
 
-// True when every confirmed figure and their total are finite and within the
-// bound of usable amounts.
+// True when every confirmed figure is 0 or more and it and their total are
+// finite and within the bound of usable amounts.
 bool pickupFiguresUsable(const PickupRequest& request);
 
 // Moves a job through its states, cancels it and settles it at pickup.

@@ -456,7 +456,9 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
     const auto repairFee = strictNumber(quote.repairFee);
     const auto serviceFee = strictNumber(quote.serviceFee);
     const auto total = strictNumber(quote.total);
-    const auto usable = [](const std::optional<double>& v) { return v && isUsableAmount(*v); };
+    const auto usable = [](const std::optional<double>& v) {
+        return v && isUsableAmount(*v) && *v >= 0;
+    };
     if (count && usable(partCost) && usable(repairFee) && usable(serviceFee) && usable(total)) {
         if (r.hadQuote) {
             int updated = 0;

@@ -42,7 +42,8 @@ ListQuery documents(const QString& where = {}, const QVariantList& binds = {}) {
 }
 
 bool usableLine(const SaleLine& l) {
-    return isUsableAmount(l.quantity) && l.quantity >= 0 && isUsableAmount(l.unitPrice) &&
+    return isUsableAmount(l.quantity) && isWholeQuantity(l.quantity) &&
+           isUsableAmount(l.unitPrice) &&
            l.unitPrice >= 0 && isUsableAmount(l.total) && isUsableAmount(l.purchasePrice);
 }
 

@@ -125,6 +125,7 @@ class PickupTest : public QObject {
         QTest::newRow("a fee beyond any amount") << 0.0 << 1e12;
         QTest::newRow("a total beyond any amount") << 6e11 << 6e11;
         QTest::newRow("not a number") << qQNaN() << 0.0;
+        QTest::newRow("a negative fee") << 0.0 << -5.0;
     }
     void unusableFiguresBookNothing() {
         QFETCH(double, partCost);

@@ -17,6 +17,7 @@
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
 #include "jobs/ui/JobGridModel.h"
+#include "jobs/JobStore.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/PartsGridModel.h"
 #include "jobs/ui/RegistrationWindow.h"
@@ -99,6 +100,7 @@ class ProcessingTest : public QObject {
     void saveMessages_data();
     void saveMessages();
     void saveStoresTheQuote();
+    void negativeFeesAreRefused();
     void warrantyIsStoredOnChoice();
     void doubleClickEditsTheIntake();
     void printedForms();
@@ -441,6 +443,24 @@ void ProcessingTest::saveStoresTheQuote() {
              QStringLiteral("2011-02-17 15:30:00"));
     // A waiting job still shows 未完成.
     QCOMPARE(text(win, u"编_完成时间"), QStringLiteral("未完成"));
+}
+
+// A fee is charged, never paid out: a negative one is refused, naming it,
+// and nothing is stored (the store refuses it too).
+void ProcessingTest::negativeFeesAreRefused() {
+    test::TestWorkspace w;
+    QVERIFY(addJobs(w, {{1, 0}}));
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    edit(win, u"编_维修费")->setText(QStringLiteral("-5"));
+    click(win, u"超级按钮5");
+    QCOMPARE(ctx.texts(), QStringList{QStringLiteral("维修费不能为负数！")});
+    QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 0);
+    const RepairRecordResult r = JobStore(w.db()).saveRepairRecord(
+        1, {QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("0"), QStringLiteral("-5"), {}},
+        QString(), QDateTime(QDate(2011, 2, 17), QTime(9, 0)));
+    QVERIFY(!r.quoteSaved);
+    QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 0);
 }
 
 void ProcessingTest::warrantyIsStoredOnChoice() {

@@ -133,6 +133,8 @@ class SalesStoreTest : public QObject {
             << QStringLiteral("XS-2") << 1.0 << 1e12 << int(SalesStore::SaveResult::Failed);
         QTest::newRow("not a number")
             << QStringLiteral("XS-2") << qQNaN() << 2.0 << int(SalesStore::SaveResult::Failed);
+        QTest::newRow("fractional quantity")
+            << QStringLiteral("XS-2") << 1.5 << 2.0 << int(SalesStore::SaveResult::Failed);
     }
     void refusedDocuments() {
         QFETCH(QString, number);

@@ -208,4 +208,8 @@ QString likeStartsWith(const QString& text) { return escapeLike(text) + '%'; }
 
 bool isUsableAmount(double value) { return std::isfinite(value) && std::abs(value) < kAmountBound; }
 
+bool isWholeQuantity(double value) {
+    return isUsableAmount(value) && value >= 0 && std::floor(value) == value;
+}
+
 }  // namespace rs

@@ -54,6 +54,9 @@ std::optional<double> strictNumber(const QString& text);
 // Anything else is refused where it is typed and never stored or booked.
 constexpr double kAmountBound = 1e12;
 bool isUsableAmount(double value);
+// A quantity of whole pieces taken from or given to stock: 0 or more, no
+// fraction (the stock column counts pieces).
+bool isWholeQuantity(double value);
 
 // LIKE pattern "contains text", with %, _ and \ typed by the user taken
 // literally. Use with ESCAPE '\'.

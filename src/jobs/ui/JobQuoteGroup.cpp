@@ -92,10 +92,18 @@ std::optional<QuoteTexts> JobQuoteGroup::checkedQuote() {
     // A figure beyond what a shop can charge (or a sum that overflows) is
     // refused before anything is written.
     double sum = 0;
-    for (QLineEdit* fee : {partCost_, repairFee_, serviceFee_}) {
+    const std::pair<QLineEdit*, const char16_t*> fees[] = {
+        {partCost_, u"配件费"}, {repairFee_, u"维修费"}, {serviceFee_, u"服务费"}};
+    for (const auto& [fee, name] : fees) {
         const auto value = strictNumber(fee->text());
         if (value && !isUsableAmount(*value)) {
             ctx_.message(QStringLiteral("金额超出范围！"));
+            fee->setFocus();
+            return std::nullopt;
+        }
+        // A fee is charged, never paid out: a refund is booked in the ledger.
+        if (value && *value < 0) {
+            ctx_.message(QString::fromUtf16(name) + QStringLiteral("不能为负数！"));
             fee->setFocus();
             return std::nullopt;
         }

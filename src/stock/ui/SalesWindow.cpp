@@ -140,6 +140,15 @@ void SalesWindow::lineEdited(int row, int column) {
         ctx_.message(QStringLiteral("金额超出范围！"));
         return;
     }
+    // Stock is counted in whole pieces: a fractional quantity would make it
+    // fractional.
+    if (column == LineQuantity && !isWholeQuantity(quantity)) {
+        linesModel_->setCellText(row, LineQuantity, QStringLiteral("0"));
+        linesModel_->setCellText(row, LineTotal, QStringLiteral("0"));
+        recomputeTotal();
+        ctx_.message(QStringLiteral("数量必须是整数！"));
+        return;
+    }
     linesModel_->setCellText(row, LineTotal, numberText(quantity * price));
     recomputeTotal();
 

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/PasswordHash.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -11,11 +12,12 @@ namespace {
 // True when the first account of some name (only that one can log in) has an
 // existing scheme that forbids none of the given functions.
 bool someoneMay(const QVector<Account>& accounts, const QVector<PermissionScheme>& schemes,
-                std::initializer_list<Permission> functions) {
+                std::initializer_list<Permission> functions, bool needsHash = false) {
     QSet<QString> seen;
     for (const Account& a : accounts) {
         if (seen.contains(a.name)) continue;  // hidden behind an earlier namesake
         seen.insert(a.name);
+        if (needsHash && !isPasswordHash(a.passwordHash)) continue;  // cannot log in
         // The login takes the first scheme of the name.
         for (const PermissionScheme& s : schemes)
             if (s.name == a.scheme) {
@@ -53,6 +55,13 @@ bool hasUserAdministrator(const QVector<Account>& accounts,
 bool hasFullAdministrator(const QVector<Account>& accounts,
                           const QVector<PermissionScheme>& schemes) {
     return someoneMay(accounts, schemes, {Permission::UserAdmin, Permission::SchemeAdmin});
+}
+
+bool canBeAdministered(const QVector<Account>& accounts,
+                       const QVector<PermissionScheme>& schemes) {
+    return someoneMay(accounts, schemes,
+                      {Permission::UserAdmin, Permission::SchemeAdmin, Permission::Restore},
+                      true);
 }
 
 // Every check below reads the stores first; a read that fails refuses the

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include "core/AccountAdmin.h"
+#include "core/AccountStore.h"
 #include "core/DataFiles.h"
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
@@ -79,6 +81,19 @@ bool snapshotDataFiles(const QString& dataDir, const QString& dir) {
     return true;
 }
 
+// Whether the account and scheme stores of a folder leave someone able to
+// log in and administer users, schemes and restores.
+bool administrable(const QString& folder) {
+    AccountStore accounts;
+    SchemeStore schemes;
+    if (!accounts.open(folder + '/' + kAccountsFileName) ||
+        !schemes.open(folder + '/' + kSchemesFileName))
+        return false;
+    const auto a = accounts.accounts();
+    const auto s = schemes.schemes();
+    return a && s && canBeAdministered(*a, *s);
+}
+
 // Checks an unpacked database and brings an older business schema up to
 // date in place.
 bool usableDataFile(const QString& path, DataFile kind) {
@@ -113,7 +128,7 @@ bool carryOver(const QString& data, const QString& fresh) {
 // each as a restore must before it may replace data/; an older business
 // schema is upgraded there.
 RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
-                            const ArchiveProgress& progress) {
+                            const ArchiveProgress& progress, bool requireAdministrator) {
     // Only the data files are unpacked; their journal and WAL files are
     // passed over (the program's archives hold closed databases, and a
     // stray one would be replayed onto the restored file); anything else
@@ -139,6 +154,13 @@ RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
             return kind == DataFile::Business ? RestoreStatus::NotDatabase
                                               : RestoreStatus::NotStore;
     }
+    // Stores that would lock the shop out are refused (a store missing from
+    // an old archive is checked once the folder holds the one it keeps).
+    if (requireAdministrator && files.contains(kAccountsFileName) &&
+        files.contains(kSchemesFileName) && !administrable(fresh)) {
+        qCWarning(lcData).noquote() << "archive refused: no account could administer the shop";
+        return RestoreStatus::NoAdministrator;
+    }
     return RestoreStatus::Ok;
 }
 
@@ -151,7 +173,9 @@ RestoreStatus checkArchive(const QString& archive, const AppPaths& paths,
     if (!work.isValid()) return RestoreStatus::CannotReplace;
     const QString fresh = work.filePath(QStringLiteral("check"));
     if (!makeOwnerOnlyDir(fresh)) return RestoreStatus::CannotReplace;
-    return unpackChecked(archive, fresh, progress);
+    // A dated copy of the shop's own data is kept whatever its accounts say;
+    // whether someone could administer it is the restore's question.
+    return unpackChecked(archive, fresh, progress, false);
 }
 
 namespace {
@@ -284,9 +308,14 @@ RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, c
     if (!work.isValid()) return RestoreStatus::CannotReplace;
     const QString fresh = work.filePath(QStringLiteral("new"));
     if (!makeOwnerOnlyDir(fresh)) return RestoreStatus::CannotReplace;
-    if (const RestoreStatus s = unpackChecked(archive, fresh, progress); s != RestoreStatus::Ok)
+    if (const RestoreStatus s = unpackChecked(archive, fresh, progress, true);
+        s != RestoreStatus::Ok)
         return s;
     if (!carryOver(data, fresh)) return RestoreStatus::CannotReplace;
+    if (!administrable(fresh)) {
+        qCWarning(lcData).noquote() << "archive refused: no account could administer the shop";
+        return RestoreStatus::NoAdministrator;
+    }
     return swapDataFolder(paths, fresh, now) ? RestoreStatus::Ok : RestoreStatus::CannotReplace;
 }
 

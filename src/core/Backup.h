@@ -80,6 +80,9 @@ enum class RestoreStatus {
     BadArchive,     // unknown or duplicate entries, too many, or too large to unpack
     CannotReplace,  // the folder could not be swapped in; data/ is as before
     OtherBackend,   // an archive of a SQLite install on a server install, or the reverse
+    // No account could log in and administer users, schemes and restores:
+    // the shop would be locked out of its own data.
+    NoAdministrator,
 };
 
 // What a restore tells of an archive that could not be unpacked.
@@ -98,7 +101,9 @@ RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, c
 
 // Every check a restore makes of the archive (directory, entries, each
 // database unpacked into a work folder beside data/), without restoring:
-// Ok when a restore of it would be accepted. data/ is not touched.
+// Ok when its files would be accepted. data/ is not touched. Whether its
+// accounts leave someone able to administer the shop is the restore's
+// question alone, so that the dated copy of a shop's own data is kept.
 RestoreStatus checkArchive(const QString& archive, const AppPaths& paths,
                            const ArchiveProgress& progress = {});
 

@@ -29,4 +29,14 @@ bool verifyPassword(const QString& password, const QString& storedHash) {
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
 }
 
+bool isPasswordHash(const QString& storedHash) {
+    if (!ready() || storedHash.isEmpty() || storedHash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    const QByteArray h = storedHash.toLatin1();
+    if (!h.startsWith(crypto_pwhash_argon2id_STRPREFIX)) return false;
+    // -1: not a hash the library can read.
+    return crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
 }  // namespace rs

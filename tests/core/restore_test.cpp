@@ -155,6 +155,21 @@ QByteArray databaseBytes(const QString& dir, const QStringList& statements) {
     return readAll(path);
 }
 
+// A copy of a program-made file with the statements run on it.
+QByteArray doctoredBytes(const QString& source, const QString& dir,
+                         const QStringList& statements) {
+    const QString path = dir + QStringLiteral("/doctored.cdb");
+    QFile::remove(path);
+    if (!QFile::copy(source, path)) return {};
+    {
+        Database db;
+        if (!db.open(path)) return {};
+        for (const QString& sql : statements)
+            if (!db.exec(sql)) qWarning() << "statement failed:" << sql << db.lastError();
+    }
+    return readAll(path);
+}
+
 // The real schema, then the statements.
 QByteArray schemaBytes(const QString& dir, const QStringList& after) {
     const QString path = dir + QStringLiteral("/made.cdb");
@@ -329,6 +344,13 @@ class RestoreTest : public QObject {
         row("duplicate in other case", RestoreStatus::BadArchive);
         row("unknown entry", RestoreStatus::BadArchive);
         row("folder entry", RestoreStatus::BadArchive);
+        // Stores that would lock the shop out of its own data.
+        row("empty account store", RestoreStatus::NoAdministrator);
+        row("administrator's hash emptied", RestoreStatus::NoAdministrator);
+        row("administrator's hash in plain text", RestoreStatus::NoAdministrator);
+        row("empty scheme store", RestoreStatus::NoAdministrator);
+        row("account naming a missing scheme", RestoreStatus::NoAdministrator);
+        row("nobody may restore", RestoreStatus::NoAdministrator);
     }
 
     void refusedArchivesLeaveTheDataAlone() {
@@ -380,6 +402,29 @@ class RestoreTest : public QObject {
             if (kind == "foreign sqlite file") entries = {{"db.cdb", schemes}};
             if (kind == "broken account store") entries << Entry{"user.cdb", "garbage"};
             const QString scratch = tw.dir.path();
+            const QString users = tw.ws->paths.accountStoreFile();
+            const QString rights = tw.ws->paths.schemeStoreFile();
+            const std::pair<const char*, std::pair<QString, QString>> lockouts[] = {
+                {"empty account store", {users, QStringLiteral("DELETE FROM \"账户\"")}},
+                {"administrator's hash emptied",
+                 {users, QStringLiteral("UPDATE \"账户\" SET \"密码\" = ''")}},
+                {"administrator's hash in plain text",
+                 {users, QStringLiteral("UPDATE \"账户\" SET \"密码\" = '731'")}},
+                {"empty scheme store", {rights, QStringLiteral("DELETE FROM \"权限方案\"")}},
+                {"account naming a missing scheme",
+                 {users, QStringLiteral("UPDATE \"账户\" SET \"权限\" = '不存在的方案'")}},
+                {"nobody may restore",
+                 {rights, QStringLiteral("UPDATE \"权限方案\" SET \"权限%1\" = 1")
+                              .arg(int(Permission::Restore))}},
+            };
+            for (const auto& [name, change] : lockouts) {
+                if (kind != QString::fromUtf8(name)) continue;
+                const bool ofUsers = change.first == users;
+                entries << Entry{"user.cdb", ofUsers ? doctoredBytes(users, scratch, {change.second})
+                                                     : readAll(users)};
+                entries << Entry{"QX.cdb", ofUsers ? readAll(rights)
+                                                   : doctoredBytes(rights, scratch, {change.second})};
+            }
             if (kind == "corrupt pages") {
                 Transaction tx(tw.db());
                 for (int i = 1; i <= 2000; ++i)

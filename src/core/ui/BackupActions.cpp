@@ -66,6 +66,9 @@ QString restoreFailureText(RestoreStatus status) {
             return QStringLiteral("恢复失败！备份文件含有多余或重复的文件，或者太大。");
         case RestoreStatus::CannotReplace:
             return QStringLiteral("恢复失败！数据文件夹无法替换，原数据没有改动。");
+        case RestoreStatus::NoAdministrator:
+            return QStringLiteral("恢复失败！备份中没有能登录并管理用户、权限和数据恢复的账户，"
+                                  "恢复后将无人能管理本软件。");
         case RestoreStatus::Ok:
         case RestoreStatus::OtherBackend:
             break;

@@ -169,6 +169,7 @@ RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
 RestoreStatus checkArchive(const QString& archive, const AppPaths& paths,
                            const ArchiveProgress& progress) {
     if (installedServer(paths)) return checkServerArchive(archive, paths, progress);
+    if (faultAt(FaultPoint::CheckFolder)) return RestoreStatus::CannotReplace;
     QTemporaryDir work(paths.programDir() + '/' + kRestoreWorkPrefix + QStringLiteral("XXXXXX"));
     if (!work.isValid()) return RestoreStatus::CannotReplace;
     const QString fresh = work.filePath(QStringLiteral("check"));

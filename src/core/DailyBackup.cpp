@@ -20,6 +20,11 @@ QString dailyArchivePath(const AppPaths& paths, const QDate& day) {
            QStringLiteral(".bfd");
 }
 
+QString uncheckedArchivePath(const QString& archive) {
+    const QFileInfo fi(archive);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".unchecked");
+}
+
 QDate dailyArchiveDay(const QString& fileName) {
     static const QRegularExpression dated(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\.bfd$"));
     const auto m = dated.match(fileName);
@@ -42,17 +47,32 @@ QStringList pruneDailyBackups(const AppPaths& paths, int kept) {
 
 namespace {
 
-// Checks the archive as a restore would, logs and prunes.
+// Checks the archive written under its hidden name as a restore would, and
+// only then gives it its name; logs and prunes.
 void checkLogAndPrune(const AppPaths& paths, const QDateTime& now, int kept, bool written,
                       const ArchiveProgress& checking, DailyBackupResult& r) {
     using Status = DailyBackupResult::Status;
+    const QString unchecked = uncheckedArchivePath(r.archive);
     bool ok = written;
     r.status = ok ? Status::Made : Status::Failed;
-    if (ok && checkArchive(r.archive, paths, checking) != RestoreStatus::Ok) {
-        QFile::remove(r.archive);
-        r.status = Status::Damaged;
+    if (ok) {
+        const RestoreStatus check = checkArchive(unchecked, paths, checking);
+        if (check == RestoreStatus::CannotReplace) {
+            // No room to unpack it: the archive itself may well be good and
+            // is kept; the clerk is told the check could not be made.
+            r.status = Status::Unchecked;
+            qCWarning(lcData).noquote() << "daily backup kept unchecked, no room to check it:"
+                                        << r.archive;
+        } else if (check != RestoreStatus::Ok) {
+            r.status = Status::Damaged;
+            ok = false;
+        }
+    }
+    if (ok && !renamePath(unchecked, r.archive)) {
+        r.status = Status::Failed;
         ok = false;
     }
+    if (!ok) QFile::remove(unchecked);
     prependBackupLog(paths.backupLogFile(), now, ok);
     if (ok)
         qCInfo(lcData).noquote() << "daily backup written:" << r.archive;
@@ -79,7 +99,8 @@ DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapsh
         db.close();
         setOwnerOnlyFile(copy);
     }
-    ok = ok && ensureBackupFolder(paths) && packSnapshots(paths, snapshots, r.archive, packing);
+    ok = ok && ensureBackupFolder(paths) &&
+         packSnapshots(paths, snapshots, uncheckedArchivePath(r.archive), packing);
     checkLogAndPrune(paths, now, kept, ok, checking, r);
     return r;
 }
@@ -94,7 +115,8 @@ DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, i
         r.status = Status::NotDue;
         return r;
     }
-    const bool ok = ensureBackupFolder(paths) && writeBackupArchive(paths, r.archive, progress);
+    const bool ok = ensureBackupFolder(paths) &&
+                    writeBackupArchive(paths, uncheckedArchivePath(r.archive), progress);
     checkLogAndPrune(paths, now, kept, ok, progress, r);
     return r;
 }

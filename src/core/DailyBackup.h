@@ -12,6 +12,9 @@ namespace rs {
 
 // beifen/2026-12-14.bfd: the dated archive of that day.
 QString dailyArchivePath(const AppPaths& paths, const QDate& day);
+// beifen/.2026-12-14.bfd.unchecked: where it is written and checked before
+// it takes its name (a start removes one that a crash left).
+QString uncheckedArchivePath(const QString& archive);
 
 // The day of a dated archive's file name, or an invalid date for any other
 // name (only those names are ever pruned).
@@ -24,6 +27,8 @@ struct DailyBackupResult {
         Made,     // written, checked and kept
         Failed,   // could not be written
         Damaged,  // written but failed the restore's checks; removed
+        // Written and kept, but there was no room to unpack it for its check.
+        Unchecked,
         // Given up because the data was closed meanwhile (a restore, a
         // backup, signing off); the next start of the day tries again.
         Interrupted,

@@ -108,6 +108,15 @@ void removePartialArchives(const AppPaths& paths) {
     QFile::remove(paths.pendingArchiveFile());
 }
 
+// A dated archive is written under a hidden name and takes its own only
+// after its check: one left by a killed check was never checked.
+void removeUncheckedArchives(const AppPaths& paths) {
+    const QDir backups(paths.backupDir());
+    for (const QString& name :
+         backups.entryList({QStringLiteral(".*.bfd.unchecked")}, QDir::Files | QDir::Hidden))
+        QFile::remove(backups.filePath(name));
+}
+
 }  // namespace
 
 bool prepareDataFolder(const AppPaths& paths) {
@@ -221,6 +230,7 @@ void recoverDataFolder(const AppPaths& paths) {
     }
     removeWorkFolders(paths);
     removePartialArchives(paths);
+    removeUncheckedArchives(paths);
 }
 
 }  // namespace rs

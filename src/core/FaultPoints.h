@@ -22,6 +22,8 @@ inline constexpr const char* SwapDone = "swap-done";
 inline constexpr const char* ReopenData = "reopen-data";
 inline constexpr const char* SettlementBooked = "settlement-booked";
 inline constexpr const char* SettlementCommitted = "settlement-committed";
+// An archive's check makes its work folder (failing there: no room to check).
+inline constexpr const char* CheckFolder = "archive-check-folder";
 }  // namespace FaultPoint
 
 using FaultHandler = std::function<bool(const char* point)>;

@@ -94,7 +94,8 @@ QStringList leftovers(const QString& dir) {
                              QStringLiteral("backup.pending"), QStringLiteral("*.partial-*")},
                             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     found += QDir(dir + QStringLiteral("/beifen"))
-                 .entryList({QStringLiteral("*.partial-*")}, QDir::Files | QDir::Hidden);
+                 .entryList({QStringLiteral("*.partial-*"), QStringLiteral("*.unchecked")},
+                            QDir::Files | QDir::Hidden);
     return found;
 }
 
@@ -358,8 +359,9 @@ class CrashTest : public QObject {
 
     // The day's archive, made while the data files stay open.
     void killedAtEveryStepOfTheDailyBackup() {
-        checkEveryStep(QStringLiteral("daily"), {FaultPoint::WriteFile, FaultPoint::Snapshot,
-                                                 FaultPoint::Rename, FaultPoint::ArchiveWritten});
+        checkEveryStep(QStringLiteral("daily"),
+                       {FaultPoint::WriteFile, FaultPoint::Snapshot, FaultPoint::Rename,
+                        FaultPoint::ArchiveWritten, FaultPoint::CheckFolder});
     }
 
     // Each rename and write fails in turn, in this process: the operation

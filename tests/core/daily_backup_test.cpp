@@ -121,7 +121,9 @@ class DailyBackupTest : public QObject {
         const AppPaths& paths = tw.ws->paths;
         const QString archive = dailyArchivePath(paths, kMorning.date());
         setFaultHandler([&](const char* point) {
-            if (qstrcmp(point, FaultPoint::ArchiveWritten) == 0) scribble(archive, 0.3, 0.7);
+            // Written under its hidden name, which it keeps until its check passed.
+            if (qstrcmp(point, FaultPoint::ArchiveWritten) == 0)
+                scribble(uncheckedArchivePath(archive), 0.3, 0.7);
             return false;
         });
         FakeContext ctx;
@@ -218,6 +220,27 @@ class DailyBackupTest : public QObject {
         QCOMPARE(QDir(tw.ws->paths.programDir())
                      .entryList({QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList());
+    }
+
+    // No room to unpack the archive for its check: the archive is kept (it
+    // may well be good), logged, and the clerk is told the disk is full.
+    void noRoomToCheckKeepsTheArchive() {
+        TestWorkspace tw;
+        const AppPaths& paths = tw.ws->paths;
+        const QString archive = dailyArchivePath(paths, kMorning.date());
+        setFaultHandler(
+            [](const char* point) { return qstrcmp(point, FaultPoint::CheckFolder) == 0; });
+        FakeContext ctx;
+        ctx.clock = kMorning;
+        QVERIFY(runDailyBackup(ctx, tw));
+        setFaultHandler({});
+        QCOMPARE(ctx.messages.size(), 1);
+        QVERIFY(ctx.messages[0].text.startsWith(
+            QStringLiteral("每日备份已写入，但磁盘空间不足，无法校验备份文件！")));
+        QVERIFY(QFile::exists(archive));
+        QCOMPARE(checkArchive(archive, paths), RestoreStatus::Ok);
+        QCOMPARE(logText(paths), QStringLiteral("2011年2月17日8时5分9秒备份成功\r\n"));
+        QCOMPARE(backupFolder(paths), QStringList{QStringLiteral("2011-02-17.bfd")});
     }
 
     // The settings decide how many are kept.

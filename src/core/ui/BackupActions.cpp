@@ -126,6 +126,10 @@ void reportDailyBackup(AppContext& ctx, const DailyBackupResult& r) {
     if (r.status == Status::Damaged)
         ctx.message(QStringLiteral("每日备份文件校验未通过，已删除！请检查磁盘和数据文件。"),
                     QStringLiteral("备份失败"), MsgIcon::Warning);
+    if (r.status == Status::Unchecked)
+        ctx.message(QStringLiteral("每日备份已写入，但磁盘空间不足，无法校验备份文件！请清理磁盘空间。\r\n") +
+                        r.archive,
+                    QStringLiteral("备份警告"), MsgIcon::Warning);
 }
 
 }  // namespace rs

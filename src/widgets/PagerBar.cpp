@@ -95,11 +95,16 @@ void PagerBar::move(Move m) {
 }
 
 void PagerBar::goToTypedPage() {
-    if (leaveCheck_ && !leaveCheck_()) return;
     // Within the list: a page past the last is the last, anything else
-    // that is no page the first.
+    // that is no page the first. A list of one page (a search's result
+    // shown whole) has nowhere to go.
     qint64 page = parsePageText(pageBox_->text());
     if (pageCount_ > 0 && page > pageCount_) page = pageCount_;
+    if (pageCount_ <= 1) {
+        pageBox_->setText(QStringLiteral("1"));
+        return;
+    }
+    if (leaveCheck_ && !leaveCheck_()) return;
     pageBox_->setText(QString::number(page));
     emit pageChosen();
 }

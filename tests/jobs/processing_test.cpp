@@ -260,12 +260,17 @@ void ProcessingTest::searchOfMoreThanOnePage() {
     click(win, u"按_业务查找");
     QCOMPARE(listed(win), range(1, 450));
     QCOMPARE(text(win, u"业务_页数"), QStringLiteral("共搜索到450条记录"));
-    // The result is shown whole: the pager's moves stay on it.
+    // The result is shown whole: the pager's moves stay on it, and so does a
+    // page typed into the box.
     for (const char16_t* move : {u"业务_下一页", u"业务_尾页", u"业务_上一页", u"业务_首页"}) {
         click(win, move);
         QCOMPARE(listed(win), range(1, 450));
         QCOMPARE(text(win, u"业务_页数"), QStringLiteral("共搜索到450条记录"));
     }
+    edit(win, u"业务_当前页数")->setText(QStringLiteral("2"));
+    QTest::keyClick(edit(win, u"业务_当前页数"), Qt::Key_Return);
+    QCOMPARE(listed(win), range(1, 450));
+    QCOMPARE(text(win, u"业务_当前页数"), QStringLiteral("1"));
 }
 
 void ProcessingTest::handedOverList() {

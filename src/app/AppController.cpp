@@ -48,6 +48,19 @@ void AppController::start() {
         emit finished();
         return;
     }
+    // A folder moved into a server is an archive now: a file installation
+    // (install.ini emptied, deleted or set back) must not take it for the
+    // shop's data.
+    if (ws_.install.backend() != Backend::Postgres &&
+        dataFolderMovedToServer(ws_.paths.dataDir())) {
+        ctx_.message(QStringLiteral("数据文件夹 %1 已迁移到数据库服务器，不能再作为店铺数据打开！\r\n"
+                                    "请恢复安装设置 %2 中的 [database] 一节（服务器地址、数据库和用户），"
+                                    "或联系技术支持。")
+                         .arg(ws_.paths.dataDir(), ws_.paths.installSettingsFile()),
+                     QStringLiteral("错误"), MsgIcon::Error);
+        emit finished();
+        return;
+    }
     showLogin();
 }
 

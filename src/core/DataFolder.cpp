@@ -10,6 +10,7 @@
 #include "core/FaultPoints.h"
 #include "core/FileModes.h"
 #include "core/db/Database.h"
+#include "core/db/TextForms.h"
 #include "core/db/Log.h"
 #include "core/db/Schema.h"
 
@@ -132,6 +133,19 @@ bool prepareDataFolder(const AppPaths& paths) {
     work.setAutoRemove(false);
     syncDir(paths.programDir());
     return true;
+}
+
+bool dataFolderMovedToServer(const QString& dataDir) {
+    return QFileInfo::exists(dataDir + '/' + kMovedMarkerName);
+}
+
+bool markDataFolderMoved(const QString& dataDir, const QString& where, const QDateTime& when) {
+    const QString text =
+        QStringLiteral("本文件夹的数据已于%1迁移到数据库服务器 %2，不再是店铺的数据。\r\n"
+                       "程序不会再打开本文件夹；如果安装设置 install.ini 丢失或被清空，"
+                       "请恢复其中的 [database] 一节。\r\n")
+            .arg(dateTimeText(when), where);
+    return writeOwnerOnlyFile(dataDir + '/' + kMovedMarkerName, text.toUtf8());
 }
 
 bool openBusinessDatabase(Database& db, const AppPaths& paths) {

@@ -23,6 +23,15 @@ inline const QString kInitialScheme = QStringLiteral("管理员");
 // told, nothing is replaced. False when data/ is missing afterwards.
 bool prepareDataFolder(const AppPaths& paths);
 
+// A data folder moved into a PostgreSQL database keeps this file: it is the
+// shop's data no more, and the program refuses to open it as such (a server
+// installation whose install.ini was emptied or deleted would otherwise work
+// on the stale folder without a word).
+inline const QString kMovedMarkerName = QStringLiteral("已迁移到数据库服务器.txt");
+bool dataFolderMovedToServer(const QString& dataDir);
+// Marks the folder moved, naming where to (never a password).
+bool markDataFolderMoved(const QString& dataDir, const QString& where, const QDateTime& when);
+
 // Opens data/db.cdb (never creating it), upgrades an older version of this
 // program's schema, and checks that it is a business database this program
 // can use. An empty, foreign, newer or damaged file fails unchanged.

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFileInfo>
 #include <cstdio>
 
+#include "core/DataFolder.h"
 #include "core/InstallSettings.h"
 #include "core/InstanceLock.h"
 #include "core/ServerSetup.h"
@@ -157,9 +159,20 @@ int runSetupCommand(const QStringList& arguments, const AppPaths& paths, QTextSt
                .arg(r.server.port)
         << QStringLiteral("已写入 %1 的 [database] 一节。").arg(paths.installSettingsFile())
         << Qt::endl;
-    if (!o.dataDir.isEmpty())
-        out << QStringLiteral("原数据文件夹 %1 未改变，可作为存档保留。").arg(o.dataDir)
+    if (!o.dataDir.isEmpty()) {
+        // The folder stays as an archive, marked so that no start takes it
+        // for the shop's data again.
+        const QString where = QStringLiteral("%1:%2/%3")
+                                  .arg(r.server.host)
+                                  .arg(r.server.port)
+                                  .arg(r.server.database);
+        if (!markDataFolderMoved(o.dataDir, where, QDateTime::currentDateTime()))
+            err << QStringLiteral("注意：无法在原数据文件夹中写入迁移标记：") << o.dataDir
+                << Qt::endl;
+        out << QStringLiteral("原数据文件夹 %1 未改变，可作为存档保留（已标记为已迁移）。")
+                   .arg(o.dataDir)
             << Qt::endl;
+    }
     return 0;
 }
 

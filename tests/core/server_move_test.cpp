@@ -18,6 +18,7 @@
 #include "core/Backup.h"
 #include "core/BackupArchive.h"
 #include "core/DataFiles.h"
+#include "core/DataFolder.h"
 #include "core/InstallSettings.h"
 #include "core/ServerBackup.h"
 #include "core/Session.h"
@@ -240,6 +241,9 @@ class ServerMoveTest : public QObject {
         QVERIFY(setup.out.contains(QStringLiteral("user.cdb\t账户\t2\t2\n")));
         QVERIFY(setup.out.contains(QStringLiteral("QX.cdb\t权限方案\t2\t2\n")));
 
+        // The folder left behind is marked: no start takes it for the shop's data.
+        QVERIFY(dataFolderMovedToServer(paths.dataDir()));
+        QVERIFY(setup.out.contains(QStringLiteral("已标记为已迁移")));
         // The installation now names the server, owner-only.
         const InstallSettings install = loadInstallSettings(paths);
         QCOMPARE(install.databaseDriver, QStringLiteral("postgresql"));

@@ -152,6 +152,31 @@ class StartupTest : public QObject {
         QTRY_COMPARE(run.finished.count(), 1);
     }
 
+    // A folder moved into a server, with install.ini emptied or deleted: the
+    // program says what to do and opens nothing.
+    void aFolderMovedToAServerIsNeverOpened_data() {
+        QTest::addColumn<QString>("install");
+        QTest::newRow("install.ini deleted") << "deleted";
+        QTest::newRow("install.ini emptied") << "emptied";
+    }
+    void aFolderMovedToAServerIsNeverOpened() {
+        QFETCH(QString, install);
+        QTemporaryDir dir;
+        const AppPaths paths(dir.path());
+        QVERIFY(prepareDataFolder(paths));
+        QVERIFY(markDataFolderMoved(paths.dataDir(), QStringLiteral("192.168.1.10:5432/shop"),
+                                    QDateTime(QDate(2011, 2, 16), QTime(9, 0))));
+        if (install == QLatin1String("emptied"))
+            QVERIFY(rs::test::writeFile(paths.installSettingsFile(), QByteArray()));
+        const QByteArray before = readAll(paths.databaseFile());
+        Started run(paths.programDir());
+        QVERIFY(run.ctx.lastText().startsWith(QStringLiteral("数据文件夹 ")));
+        QVERIFY(run.ctx.lastText().contains(QStringLiteral("已迁移到数据库服务器，不能再作为店铺数据打开！")));
+        QCOMPARE(run.finished.count(), 1);
+        QVERIFY(!run.app.loginWindow());
+        QCOMPARE(readAll(paths.databaseFile()), before);
+    }
+
     // An existing db.cdb that the program cannot use is reported and never
     // changed: no schema is added to an empty or foreign file.
     void unusableDatabaseIsReportedAndLeftUntouched_data() {

@@ -50,11 +50,7 @@ bool DailyBackupRun::start(const QDateTime& now, int kept) {
             int last = -1;
             const DailyBackupResult r =
                 makeDailyBackup(paths, now, kept, [this, &last](qint64 done, qint64 total) {
-                    const int p = share(0, 100, done, total);
-                    if (p == last) return;
-                    last = p;
-                    QMetaObject::invokeMethod(
-                        this, [this, p] { emit progressed(p); }, Qt::QueuedConnection);
+                    reportFromWorker(share(0, 100, done, total), last);
                 });
             QMetaObject::invokeMethod(this, [this, r] { end(r); }, Qt::QueuedConnection);
         });
@@ -121,18 +117,23 @@ void DailyBackupRun::startFinishing() {
     const int kept = kept_;
     worker_ = std::thread([this, paths, folder, now, kept] {
         int last = -1;
-        const auto report = [this, &last](int p) {
-            if (p == last) return;
-            last = p;
-            QMetaObject::invokeMethod(
-                this, [this, p] { emit progressed(p); }, Qt::QueuedConnection);
-        };
         const DailyBackupResult r = finishDailyBackup(
             paths, folder, now, kept,
-            [&](qint64 done, qint64 total) { report(share(kCopied, kPacked, done, total)); },
-            [&](qint64 done, qint64 total) { report(share(kPacked, 100, done, total)); });
+            [&](qint64 done, qint64 total) {
+                reportFromWorker(share(kCopied, kPacked, done, total), last);
+            },
+            [&](qint64 done, qint64 total) {
+                reportFromWorker(share(kPacked, 100, done, total), last);
+            });
         QMetaObject::invokeMethod(this, [this, r] { end(r); }, Qt::QueuedConnection);
     });
+}
+
+void DailyBackupRun::reportFromWorker(int percent, int& last) {
+    if (percent == last) return;
+    last = percent;
+    QMetaObject::invokeMethod(
+        this, [this, percent] { emit progressed(percent); }, Qt::QueuedConnection);
 }
 
 void DailyBackupRun::end(const DailyBackupResult& result) {

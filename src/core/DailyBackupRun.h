@@ -50,6 +50,9 @@ class DailyBackupRun : public QObject {
     void copySlice();
     void startFinishing();
     void end(const DailyBackupResult& result);
+    // From the worker thread: a new percentage (not `last` again) goes to
+    // this object's thread as progressed().
+    void reportFromWorker(int percent, int& last);
 
     Workspace& ws_;
     QDateTime now_;

@@ -20,16 +20,6 @@ CellNumber readCellNumber(const QString& text) {
     return {*n == 0 ? 0 : *n, true};  // no "-0"
 }
 
-QString stockTakenText(const QVector<StockTaken>& taken) {
-    QStringList parts;
-    for (const StockTaken& t : taken) {
-        QString name = t.name;
-        if (!isBlank(t.model)) name += QLatin1Char(' ') + t.model;
-        parts << name + QStringLiteral("×") + numberText(t.quantity);
-    }
-    return parts.join(QStringLiteral("、"));
-}
-
 QVector<StockTaken> stockDue(const QVector<JobPartLine>& lines) {
     QVector<StockTaken> due;
     for (const JobPartLine& l : lines)

@@ -6,6 +6,7 @@
 
 #include "core/db/Result.h"
 #include "stock/PartRecord.h"
+#include "stock/StockMove.h"
 
 namespace rs {
 
@@ -25,14 +26,7 @@ struct JobPartLine {
 };
 
 // What a deduction took from stock for one line of a job.
-struct StockTaken {
-    qint64 partNumber = 0;
-    QString name;
-    QString model;
-    double quantity = 0;
-};
-// "名称 型号×2、名称×1": the parts and quantities of a deduction.
-QString stockTakenText(const QVector<StockTaken>& taken);
+using StockTaken = StockMove;
 // The lines of a job whose quantity is not all taken from stock yet, with
 // what is still due.
 QVector<StockTaken> stockDue(const QVector<JobPartLine>& lines);

@@ -13,6 +13,7 @@
 #include "core/db/Paging.h"
 #include "core/db/Result.h"
 #include "core/export/ExportSource.h"
+#include "stock/StockMove.h"
 
 namespace rs {
 
@@ -85,14 +86,8 @@ struct SoldLines {
 
 // What deleting a document gave back.
 struct SaleRemoval {
-    struct Line {
-        qint64 partNumber = 0;  // 0 when no part could be named
-        QString name;
-        QString model;
-        double quantity = 0;
-    };
-    QVector<Line> returned;     // back in stock
-    QVector<Line> notReturned;  // its part is no longer in the inventory
+    QVector<StockMove> returned;     // back in stock
+    QVector<StockMove> notReturned;  // its part is no longer in the inventory
     double incomeRemoved = 0;   // unsettled income rows deleted
     double incomeReversed = 0;  // settled income booked back as expense
 };

@@ -102,13 +102,13 @@ class DeductTest : public QObject {
         prepareJob(tw, parts);
         const Result<QVector<StockTaken>> first = parts.deduct(15);
         QVERIFY(first);
-        QCOMPARE(stockTakenText(*first), QStringLiteral("件1 M×3、件2 M×2"));
+        QCOMPARE(stockMovesText(*first), QStringLiteral("件1 M×3、件2 M×2"));
         const Result<QVector<StockTaken>> second = parts.deduct(15);
         QVERIFY(second);
         QVERIFY(second->isEmpty());
         QCOMPARE(parts.editLine(15, 2, QStringLiteral("4"), QStringLiteral("2")).outcome,
                  JobParts::Edit::Outcome::Stored);
-        QCOMPARE(stockTakenText(*parts.deduct(15)), QStringLiteral("件2 M×2"));
+        QCOMPARE(stockMovesText(*parts.deduct(15)), QStringLiteral("件2 M×2"));
     }
 
     // A lowering or removal that fails gives nothing back.

@@ -211,7 +211,7 @@ void JobPartsTab::deductStock() {
     }
     ctx_.message(taken->isEmpty()
                      ? QStringLiteral("没有需要从库存扣除的配件！")
-                     : QStringLiteral("已从库存扣除：") + stockTakenText(*taken));
+                     : QStringLiteral("已从库存扣除：") + stockMovesText(*taken));
     // The lines now read as deducted.
     showJob(job_);
 }

@@ -186,7 +186,7 @@ void JobSettlementActions::pickup(const QString& refusal) {
                        QStringLiteral("\r\n其服务费用为：") + quote_.serviceFee +
                        QStringLiteral("\r\n        合计：") + quote_.total;
     if (const QVector<StockTaken> due = stockDue(*lines); !due.isEmpty())
-        question += QStringLiteral("\r\n尚未从库存扣除的配件将一并扣除：") + stockTakenText(due);
+        question += QStringLiteral("\r\n尚未从库存扣除的配件将一并扣除：") + stockMovesText(due);
     if (ctx_.message(question, QStringLiteral("确认取机？"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;

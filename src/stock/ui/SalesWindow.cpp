@@ -417,12 +417,8 @@ namespace {
 
 // The lines a deletion could not give back to stock, for the clerk.
 QString notReturnedText(const SaleRemoval& r) {
-    QStringList parts;
-    for (const SaleRemoval::Line& l : r.notReturned)
-        parts << (isBlank(l.model) ? l.name : l.name + QLatin1Char(' ') + l.model) +
-                     QStringLiteral("×") + numberText(l.quantity);
     return QStringLiteral("单据已删除。以下配件已不在库存中，数量未能退回：") +
-           parts.join(QStringLiteral("、"));
+           stockMovesText(r.notReturned);
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ PreloadWindow* AppController::preloadWindow() const { return preload_; }
 MainWindow* AppController::mainWindow() const { return main_; }
 
 void AppController::start() {
+    const auto stop = [this](const QString& text) {
+        ctx_.message(text, QStringLiteral("错误"), MsgIcon::Error);
+        emit finished();
+    };
+    const bool server = ws_.install.backend() == Backend::Postgres;
+    // Before the lock, which a read-only folder would refuse as if another
+    // copy were running.
+    const QString readOnly = dataFolderAccessProblem(ws_.paths, !server);
+    if (!readOnly.isEmpty()) return stop(readOnly);
     // Two programs on one data folder would write over each other's work
     // and tear each other's backups.
     if (!lock_.tryLock()) {
@@ -40,27 +49,29 @@ void AppController::start() {
     // Only now, with the folder to itself: finish or undo a swap that a
     // crash cut short and clear what killed backups and restores left.
     recoverDataFolder(ws_.paths);
-    // A folder that exists is never touched here; a missing one is created
-    // with an empty database and the initial account.
-    if (!prepareDataFolder(ws_.paths) && !QFileInfo::exists(ws_.paths.dataDir())) {
-        ctx_.message(QStringLiteral("数据文件创建失败！请检查程序目录是否可写、磁盘空间是否足够。"),
-                     QStringLiteral("错误"), MsgIcon::Error);
-        emit finished();
-        return;
-    }
+    // A server install keeps no data folder of its own: one made here would
+    // be opened, empty, if install.ini were ever lost.
+    if (server) return showLogin();
     // A folder moved into a server is an archive now: a file installation
     // (install.ini emptied, deleted or set back) must not take it for the
     // shop's data.
-    if (ws_.install.backend() != Backend::Postgres &&
-        dataFolderMovedToServer(ws_.paths.dataDir())) {
-        ctx_.message(QStringLiteral("数据文件夹 %1 已迁移到数据库服务器，不能再作为店铺数据打开！\r\n"
-                                    "请恢复安装设置 %2 中的 [database] 一节（服务器地址、数据库和用户），"
-                                    "或联系技术支持。")
-                         .arg(ws_.paths.dataDir(), ws_.paths.installSettingsFile()),
-                     QStringLiteral("错误"), MsgIcon::Error);
-        emit finished();
-        return;
-    }
+    if (dataFolderMovedToServer(ws_.paths.dataDir()))
+        return stop(QStringLiteral("数据文件夹 %1 已迁移到数据库服务器，不能再作为店铺数据打开！\r\n"
+                                   "请恢复安装设置 %2 中的 [database] 一节（服务器地址、数据库和用户），"
+                                   "或联系技术支持。")
+                        .arg(ws_.paths.dataDir(), ws_.paths.installSettingsFile()));
+    // install.ini there but without its database section, and no data
+    // folder: the data is somewhere the settings no longer say, and an empty
+    // shop must not be started in its place.
+    if (ws_.install.databaseSectionMissing && !QFileInfo::exists(ws_.paths.dataDir()))
+        return stop(QStringLiteral("安装设置 %1 中没有 [database] 一节，程序不知道店铺的数据在哪里！\r\n"
+                                   "请恢复这一节（单机使用时写 driver = sqlite），或联系技术支持。")
+                        .arg(ws_.paths.installSettingsFile()));
+    // A folder that exists is never touched here; a missing one is created
+    // with an empty database and the initial account.
+    if (!prepareDataFolder(ws_.paths) && !QFileInfo::exists(ws_.paths.dataDir()))
+        return stop(
+            QStringLiteral("数据文件创建失败！请检查程序目录是否可写、磁盘空间是否足够。"));
     showLogin();
 }
 

@@ -82,14 +82,19 @@ bool AccountStore::open(const QString& path) {
     return true;
 }
 
+bool AccountStore::createTable(Database& db) {
+    return db.exec(
+        QStringLiteral("CREATE TABLE %1 (\"序号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "\"用户名\" TEXT NOT NULL, \"密码\" TEXT NOT NULL, \"权限\" TEXT)")
+            .arg(kAccountsTable));
+}
+
 bool AccountStore::create(const QString& path, const QString& name, const QString& password,
                           const QString& scheme) {
     Database db;
     if (!createFresh(db, path)) return false;
     const bool ok =
-        db.exec(QStringLiteral("CREATE TABLE %1 (\"序号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-                               "\"用户名\" TEXT NOT NULL, \"密码\" TEXT NOT NULL, \"权限\" TEXT)")
-                    .arg(kAccountsTable)) &&
+        createTable(db) &&
         db.exec(QStringLiteral("INSERT INTO %1 (\"用户名\", \"密码\", \"权限\") VALUES (?, ?, ?)")
                     .arg(kAccountsTable),
                 {name, hashPassword(password), scheme});
@@ -165,16 +170,20 @@ bool SchemeStore::open(const QString& path) {
     return true;
 }
 
-bool SchemeStore::create(const QString& path, const QString& defaultScheme) {
-    Database db;
-    if (!createFresh(db, path)) return false;
+bool SchemeStore::createTable(Database& db) {
     QStringList defs;
     for (int i = 1; i <= kPermissionCount; ++i)
         defs << QStringLiteral("\"权限%1\" INTEGER NOT NULL DEFAULT 0").arg(i);
+    return db.exec(QStringLiteral("CREATE TABLE %1 (\"序号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "\"权限方案\" TEXT NOT NULL, %2)")
+                       .arg(kSchemesTable, defs.join(',')));
+}
+
+bool SchemeStore::create(const QString& path, const QString& defaultScheme) {
+    Database db;
+    if (!createFresh(db, path)) return false;
     const bool ok =
-        db.exec(QStringLiteral("CREATE TABLE %1 (\"序号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-                               "\"权限方案\" TEXT NOT NULL, %2)")
-                    .arg(kSchemesTable, defs.join(','))) &&
+        createTable(db) &&
         db.exec(QStringLiteral("INSERT INTO %1 (\"权限方案\") VALUES (?)").arg(kSchemesTable),
                 {defaultScheme});
     db.close();

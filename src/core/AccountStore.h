@@ -29,6 +29,8 @@ class AccountStore {
     // Creates a new store holding only the initial account.
     static bool create(const QString& path, const QString& name, const QString& password,
                        const QString& scheme);
+    // The store's table in an empty SQLite database.
+    static bool createTable(Database& db);
 
     // A store that cannot be read fails; it never passes for one without
     // accounts.
@@ -54,6 +56,8 @@ class SchemeStore {
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
     static bool create(const QString& path, const QString& defaultScheme);
+    // The store's table in an empty SQLite database.
+    static bool createTable(Database& db);
 
     Result<QVector<PermissionScheme>> schemes();
     // The first scheme in record order with exactly this name; an empty

@@ -14,9 +14,12 @@ AppPaths::AppPaths(QString programDir) : dir_(QDir::fromNativeSeparators(std::mo
 bool AppPaths::isInstalledLayout(const QString& exeDir) {
     // The package installs this marker beside its shared files; a portable
     // copy has none. Checked as well as the write permission because root
-    // may write anywhere.
-    return QFileInfo::exists(exeDir + QStringLiteral("/../share/repairshop/installed")) ||
-           !QFileInfo(exeDir).isWritable();
+    // may write anywhere. A portable copy with its data/ stays one even when
+    // its folder cannot be written: the start says so instead of opening an
+    // empty shop elsewhere.
+    if (QFileInfo::exists(exeDir + QStringLiteral("/../share/repairshop/installed"))) return true;
+    if (QFileInfo::exists(exeDir + QStringLiteral("/data"))) return false;
+    return !QFileInfo(exeDir).isWritable();
 }
 
 AppPaths AppPaths::forRunningProgram() {

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -251,11 +252,11 @@ bool packSnapshots(const AppPaths& paths, const QString& folder, const QString& 
                    const ArchiveProgress& progress) {
     // Named first, so that a start after a crash finds the partial archive
     // beside the target and removes it.
-    if (!writeOwnerOnlyFile(paths.pendingArchiveFile(), target.toUtf8())) return false;
+    if (!notePendingArchive(paths, target)) return false;
     const bool ok = !faultAt(FaultPoint::Snapshot) && packFolder(folder, target, progress);
     // Only a place to stop at: the archive is complete.
     faultAt(FaultPoint::ArchiveWritten);
-    QFile::remove(paths.pendingArchiveFile());
+    settlePendingArchive(paths, target);
     return ok;
 }
 
@@ -274,6 +275,41 @@ bool writeBackupArchive(const AppPaths& paths, const QString& target,
     if (const auto server = installedServer(paths))
         return writeServerBackupArchive(*server, paths, target, progress);
     return writeFolderArchive(paths, target, progress);
+}
+
+BackupPlaces backupPlaces(const AppPaths& paths, const QString& target, bool server) {
+    BackupPlaces p;
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    p.targetFolderExists = folder.exists();
+    p.targetFolderWritable = folder.isDir() && folder.isWritable();
+    const auto freeOn = [](const QString& path) {
+        const QStorageInfo disk(path);
+        return disk.isValid() ? disk.bytesAvailable() : qint64(-1);
+    };
+    if (p.targetFolderWritable) p.targetFree = freeOn(folder.absoluteFilePath());
+    if (server) return p;
+    p.dataPresent = QFileInfo(paths.databaseFile()).isFile();
+    p.programFree = freeOn(paths.programDir());
+    for (const QString& name : dataFileNames())
+        p.needed += QFileInfo(paths.dataDir() + '/' + name).size();
+    return p;
+}
+
+QString backupFailureText(const BackupPlaces& p, const QString& target) {
+    const QString folder = QFileInfo(target).absolutePath();
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
+    if (!p.dataPresent) return QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在");
+    if (!p.targetFolderExists)
+        return QStringLiteral("备份失败！备份位置 %1 不存在，移动硬盘或U盘是否已拔出？").arg(folder);
+    if (!p.targetFolderWritable)
+        return QStringLiteral("备份失败！备份位置 %1 不能写入。").arg(folder);
+    if (p.targetFree >= 0 && p.targetFree < p.needed)
+        return QStringLiteral("备份失败！备份位置 %1 所在的磁盘空间不足（剩余 %2 MB，数据有 %3 MB）。")
+            .arg(folder, megabytes(p.targetFree), megabytes(p.needed));
+    if (p.programFree >= 0 && p.programFree < p.needed)
+        return QStringLiteral("备份失败！程序目录所在的磁盘空间不足（剩余 %1 MB，备份时需要先复制 %2 MB 数据）。")
+            .arg(megabytes(p.programFree), megabytes(p.needed));
+    return QStringLiteral("备份失败！写入备份文件 %1 时出错，详见程序日志。").arg(target);
 }
 
 bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now, BackupKind kind,

@@ -69,6 +69,21 @@ bool writeBackupArchive(const AppPaths& paths, const QString& target,
 bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now, BackupKind kind,
                       const ArchiveProgress& progress = {}, bool* locationStored = nullptr);
 
+// What is known of a failed backup's places, read after it failed.
+struct BackupPlaces {
+    bool dataPresent = true;         // data/db.cdb is there (always on a server)
+    bool targetFolderExists = true;  // the folder the archive was to go into
+    bool targetFolderWritable = true;
+    qint64 targetFree = -1;   // bytes free on the target's disk, -1 unknown
+    qint64 programFree = -1;  // on the program folder's, where the copies are made
+    qint64 needed = 0;        // the data files' size, at most what the archive takes
+};
+BackupPlaces backupPlaces(const AppPaths& paths, const QString& target, bool server);
+// The clerk's message for a failed backup, naming its cause: the data
+// missing, the target's folder absent (a drive taken out) or read-only, a
+// disk without room, or else a write error the log describes.
+QString backupFailureText(const BackupPlaces& places, const QString& target);
+
 enum class RestoreStatus {
     Ok,
     CannotOpen,     // not a readable ZIP archive

@@ -92,21 +92,37 @@ void removeWorkFolders(const AppPaths& paths) {
     for (const QString& name : work) removeTree(dir.filePath(name));
 }
 
-// A backup killed while writing leaves its temporary archive beside the
-// target; the pending file names the target.
-void removePartialArchives(const AppPaths& paths) {
+QStringList pendingArchives(const AppPaths& paths) {
     QFile pending(paths.pendingArchiveFile());
-    if (!pending.open(QIODevice::ReadOnly)) return;
-    const QString target = QString::fromUtf8(pending.readAll()).trimmed();
-    pending.close();
-    if (!target.isEmpty()) {
+    if (!pending.open(QIODevice::ReadOnly)) return {};
+    QStringList targets;
+    for (const QString& line : QString::fromUtf8(pending.readAll()).split('\n'))
+        if (!line.trimmed().isEmpty()) targets << line.trimmed();
+    return targets;
+}
+
+bool writePendingArchives(const AppPaths& paths, const QStringList& targets) {
+    if (targets.isEmpty())
+        return QFile::remove(paths.pendingArchiveFile()) || !exists(paths.pendingArchiveFile());
+    return writeOwnerOnlyFile(paths.pendingArchiveFile(), (targets.join('\n') + '\n').toUtf8());
+}
+
+// A backup killed while writing leaves its temporary archive beside the
+// target. One on a drive that is not there now is removed at a later start.
+void removePartialArchives(const AppPaths& paths) {
+    QStringList absent;
+    for (const QString& target : pendingArchives(paths)) {
         const QFileInfo ti(target);
         QDir dir(ti.absolutePath());
+        if (!dir.exists()) {
+            absent << target;
+            continue;
+        }
         const QString pattern = '.' + ti.fileName() + QStringLiteral(".partial-*");
         for (const QString& name : dir.entryList({pattern}, QDir::Files | QDir::Hidden))
             QFile::remove(dir.filePath(name));
     }
-    QFile::remove(paths.pendingArchiveFile());
+    writePendingArchives(paths, absent);
 }
 
 // A dated archive is written under a hidden name and takes its own only
@@ -137,6 +153,38 @@ bool prepareDataFolder(const AppPaths& paths) {
 
 bool dataFolderMovedToServer(const QString& dataDir) {
     return QFileInfo::exists(dataDir + '/' + kMovedMarkerName);
+}
+
+bool notePendingArchive(const AppPaths& paths, const QString& target) {
+    QStringList targets = pendingArchives(paths);
+    if (!targets.contains(target)) targets << target;
+    return writePendingArchives(paths, targets);
+}
+
+void settlePendingArchive(const AppPaths& paths, const QString& target) {
+    QStringList targets = pendingArchives(paths);
+    targets.removeAll(target);
+    writePendingArchives(paths, targets);
+}
+
+QString dataFolderAccessProblem(const AppPaths& paths, bool withData) {
+    const QString advice =
+        QStringLiteral("\r\n请让当前用户可以写入它（或把程序连同 data 文件夹复制到可写的位置）后再启动。");
+    const QFileInfo program(paths.programDir());
+    if (program.isDir() && !program.isWritable())
+        return QStringLiteral("程序文件夹 %1 是只读的，程序不能在这里保存数据！").arg(paths.programDir()) +
+               advice;
+    const QFileInfo data(paths.dataDir());
+    if (!withData || !data.exists()) return {};
+    if (data.isDir() && !data.isWritable())
+        return QStringLiteral("数据文件夹 %1 是只读的，程序不能保存数据！").arg(paths.dataDir()) + advice;
+    for (const QString& name : dataFileNames()) {
+        const QFileInfo file(paths.dataDir() + '/' + name);
+        if (file.exists() && !file.isWritable())
+            return QStringLiteral("数据文件 %1 是只读的，程序不能保存数据！").arg(file.filePath()) +
+                   advice;
+    }
+    return {};
 }
 
 bool markDataFolderMoved(const QString& dataDir, const QString& where, const QDateTime& when) {

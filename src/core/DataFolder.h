@@ -29,6 +29,15 @@ bool prepareDataFolder(const AppPaths& paths);
 // on the stale folder without a word).
 inline const QString kMovedMarkerName = QStringLiteral("已迁移到数据库服务器.txt");
 bool dataFolderMovedToServer(const QString& dataDir);
+
+// Why the program cannot keep its data in the folders of paths, as the
+// clerk's message, or empty when it can: the program folder (its lock,
+// settings and the data folder's swaps), data/ or one of its files cannot
+// be written. SQLite would open a read-only file without a word, and every
+// save would then fail. Root may write whatever the modes say. Only the
+// program folder when withData is false (a server install, whose data/ is
+// at most the archive a move left).
+QString dataFolderAccessProblem(const AppPaths& paths, bool withData = true);
 // Marks the folder moved, naming where to (never a password).
 bool markDataFolderMoved(const QString& dataDir, const QString& where, const QDateTime& when);
 
@@ -58,6 +67,13 @@ inline const QString kKeptDataPrefix = QStringLiteral("data-恢复前-");
 // what killed backups, restores and first starts left behind (work folders,
 // partial archives).
 void recoverDataFolder(const AppPaths& paths);
+
+// The archives being written, one target a line in backup.pending, so that a
+// start after a crash finds the partial archive beside each target. A target
+// whose folder is absent at that start (a drive taken out) stays listed
+// until a later start finds it back.
+bool notePendingArchive(const AppPaths& paths, const QString& target);
+void settlePendingArchive(const AppPaths& paths, const QString& target);
 
 // Work folders live in the program directory beside data/, so that moving
 // them into place is a rename on the same file system; their names start

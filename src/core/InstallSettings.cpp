@@ -53,6 +53,10 @@ InstallSettings loadInstallSettings(const AppPaths& paths) {
     s.storePassword = ini.value(kSection, QStringLiteral("store_password"), shippedStorePassword());
     s.homepage = ini.value(kSection, QStringLiteral("homepage"), QString());
     readDatabaseSection(ini, s);
+    // A sentinel no key can hold tells an absent key from an empty one.
+    const QString absent = QStringLiteral("\x01");
+    s.databaseSectionMissing =
+        existed && ini.value(kDatabaseSection, QStringLiteral("driver"), absent) == absent;
     if (!existed) {
         ini.setValue(kSection, QStringLiteral("database_password"), s.databasePassword);
         ini.setValue(kSection, QStringLiteral("store_password"), s.storePassword);

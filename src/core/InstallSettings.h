@@ -25,6 +25,9 @@ struct InstallSettings {
     // port that is not a number from 1 to 65535 reads as 0, which no
     // connection accepts.
     ServerSettings server;
+    // The file exists but holds no database section (emptied, or cut short
+    // by hand): where the shop's data lives is then unknown.
+    bool databaseSectionMissing = false;
 
     // Nothing when the file names a driver this program does not know: the
     // program must not quietly fall back to another database.
@@ -33,7 +36,7 @@ struct InstallSettings {
 
 // Reads install.ini, writing it with the shipped values when it is missing
 // (the database section then says sqlite). An absent database section means
-// sqlite.
+// sqlite, and is marked (databaseSectionMissing) when the file existed.
 InstallSettings loadInstallSettings(const AppPaths& paths);
 
 // The server of an installation whose install.ini names postgresql; nothing

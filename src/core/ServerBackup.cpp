@@ -184,10 +184,11 @@ ServerToolCall serverToolCall(const QString& tool, const ServerSettings& server,
 bool writeServerBackupArchive(const ServerSettings& server, const AppPaths& paths,
                               const QString& target, const ArchiveProgress& progress) {
     bool ok = false;
-    if (writeOwnerOnlyFile(paths.pendingArchiveFile(), target.toUtf8())) {
+    if (notePendingArchive(paths, target)) {
         QTemporaryDir work(paths.programDir() + '/' + kBackupWorkPrefix + QStringLiteral("XXXXXX"));
-        QTemporaryDir secret;
-        const QString pass = secret.isValid() ? writePassFile(secret.path(), server) : QString();
+        // The password file lies in the work folder, which the next start
+        // removes should this process be killed.
+        const QString pass = work.isValid() ? writePassFile(work.path(), server) : QString();
         const QString packed = work.filePath(QStringLiteral("pack"));
         const QString dump = packed + '/' + kServerDumpFileName;
         ok = work.isValid() && !pass.isEmpty() && makeOwnerOnlyDir(packed) &&
@@ -198,7 +199,7 @@ bool writeServerBackupArchive(const ServerSettings& server, const AppPaths& path
                          pass),
                      progress) &&
              packFolder(packed, target, progress);
-        QFile::remove(paths.pendingArchiveFile());
+        settlePendingArchive(paths, target);
     }
     return ok;
 }
@@ -240,8 +241,7 @@ RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& 
         return RestoreStatus::CannotReplace;
     m.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(ident(fresh)));
 
-    QTemporaryDir secret;
-    const QString pass = secret.isValid() ? writePassFile(secret.path(), server) : QString();
+    const QString pass = writePassFile(work.path(), server);
     RestoreStatus status = RestoreStatus::NotDatabase;
     if (!pass.isEmpty() &&
         runTool(

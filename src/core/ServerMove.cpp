@@ -1,5 +1,6 @@
 #include "core/ServerMove.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
@@ -10,6 +11,7 @@
 
 #include "core/AccountStore.h"
 #include "core/DataFiles.h"
+#include "core/DataFolder.h"
 #include "core/db/Database.h"
 #include "core/db/DatabaseCheck.h"
 #include "core/db/Log.h"
@@ -277,7 +279,10 @@ MoveResult moveDataFolder(const QString& dataDir, Database& target) {
         r.error = QStringLiteral("目标不是PostgreSQL数据库");
         return r;
     }
-    QTemporaryDir work;
+    // Beside the data folder, where the next start removes it should this
+    // process be killed (never a copy of the shop's data left in /tmp).
+    QTemporaryDir work(QFileInfo(dataDir).absolutePath() + '/' + kBackupWorkPrefix +
+                       QStringLiteral("XXXXXX"));
     if (!work.isValid()) {
         r.error = QStringLiteral("无法创建临时文件夹");
         return r;

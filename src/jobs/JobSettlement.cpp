@@ -13,10 +13,19 @@
 
 namespace rs {
 
+QString unusablePickupFigure(const PickupRequest& request) {
+    const std::pair<double, const char16_t*> figures[] = {{request.partCost, u"配件费"},
+                                                          {request.repairFee, u"维修费"},
+                                                          {request.serviceFee, u"服务费"}};
+    for (const auto& [figure, name] : figures)
+        if (!isUsableAmount(figure) || figure < 0) return QString::fromUtf16(name);
+    if (!isUsableAmount(quoteTotal(request.partCost, request.repairFee, request.serviceFee)))
+        return QStringLiteral("合计");
+    return {};
+}
+
 bool pickupFiguresUsable(const PickupRequest& request) {
-    for (double figure : {request.partCost, request.repairFee, request.serviceFee})
-        if (!isUsableAmount(figure) || figure < 0) return false;
-    return isUsableAmount(quoteTotal(request.partCost, request.repairFee, request.serviceFee));
+    return unusablePickupFigure(request).isEmpty();
 }
 
 Result<std::optional<int>> JobSettlement::status(qint64 jobNumber) {

@@ -26,6 +26,9 @@ struct PickupRequest {
 // True when every confirmed figure is 0 or more and it and their total are
 // finite and within the bound of usable amounts.
 bool pickupFiguresUsable(const PickupRequest& request);
+// The name of the first figure that is not (配件费, 维修费, 服务费, or 合计 for
+// their total), empty when all are usable.
+QString unusablePickupFigure(const PickupRequest& request);
 
 // Moves a job through its states, cancels it and settles it at pickup.
 class JobSettlement {

@@ -18,4 +18,8 @@ double pickupAmount(const QVector<JobPartLine>& lines, double serviceFee, double
     return amount + serviceFee + repairFee;
 }
 
+QString amountOutOfRangeText(const QString& figure) {
+    return QStringLiteral("金额超出范围！（%1）").arg(figure);
+}
+
 }  // namespace rs

@@ -20,4 +20,8 @@ double quoteTotal(double partCost, double repairFee, double serviceFee);
 // repair fees.
 double pickupAmount(const QVector<JobPartLine>& lines, double serviceFee, double repairFee);
 
+// The clerk's message for a figure of the quote beyond what a shop can
+// charge, naming it (配件费, 维修费, 服务费 or 合计).
+QString amountOutOfRangeText(const QString& figure);
+
 }  // namespace rs

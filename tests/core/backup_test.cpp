@@ -234,7 +234,9 @@ class BackupTest : public QObject {
         setrlimit(RLIMIT_FSIZE, &old);
         signal(SIGXFSZ, oldHandler);
 
-        QCOMPARE(ctx.lastText(), QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在"));
+        // The disk has room: the failure is the write's.
+        QCOMPARE(ctx.lastText(),
+                 QStringLiteral("备份失败！写入备份文件 %1 时出错，详见程序日志。").arg(target));
         QCOMPARE(ctx.messages.last().caption, QStringLiteral("备份失败"));
         QCOMPARE(readAll(target), previous);
         QCOMPARE(filesIn(tw.ws->paths.backupDir()), QStringList{QStringLiteral("shop.bfd")});
@@ -254,6 +256,40 @@ class BackupTest : public QObject {
         QCOMPARE(readAll(tw.ws->paths.backupLogFile()),
                  QStringLiteral("2011年2月17日8时5分备份失败\r\n").toUtf8());
         QVERIFY(allOpen(tw));
+    }
+
+    // A failed backup names its cause. The places are read from real folders;
+    // a full disk is given as figures, which no test machine can spare.
+    void aFailedBackupNamesItsCause_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("target folder absent") << "absent" << "不存在，移动硬盘或U盘是否已拔出？";
+        QTest::newRow("a file where the folder should be") << "file" << "不能写入。";
+        QTest::newRow("data missing") << "no data" << "请检查[data]目录下的数据是否存在";
+        QTest::newRow("target disk full") << "target full" << "所在的磁盘空间不足（剩余 1 MB，数据有 3 MB）";
+        QTest::newRow("program disk full") << "program full" << "程序目录所在的磁盘空间不足";
+        QTest::newRow("room everywhere") << "room" << "时出错，详见程序日志。";
+    }
+    void aFailedBackupNamesItsCause() {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        TestWorkspace tw;
+        QString target = tw.dir.filePath(QStringLiteral("x.bfd"));
+        if (kind == "absent") target = tw.dir.filePath(QStringLiteral("usb/x.bfd"));
+        if (kind == "file") {
+            QVERIFY(writeFile(tw.dir.filePath(QStringLiteral("usb")), "a file"));
+            target = tw.dir.filePath(QStringLiteral("usb/x.bfd"));
+        }
+        BackupPlaces places = backupPlaces(tw.ws->paths, target, false);
+        QVERIFY(places.needed > 0);
+        if (kind == "no data") places.dataPresent = false;
+        if (kind == "target full" || kind == "program full") {
+            places.needed = 3 << 20;
+            (kind == "target full" ? places.targetFree : places.programFree) = 1 << 20;
+        }
+        const QString text = backupFailureText(places, target);
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY(text.startsWith(QStringLiteral("备份失败")));
     }
 
     // Only the data files go into the archive, each a checked snapshot.

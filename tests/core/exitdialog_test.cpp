@@ -142,7 +142,7 @@ class ExitDialogTest : public QObject {
         QVERIFY(w.close());
         QCOMPARE(ctx.messages.size(), 1);
         QCOMPARE(ctx.messages[0].text,
-                 QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在"));
+                 QStringLiteral("备份失败！备份位置 %1 不能写入。").arg(tw.ws->paths.backupDir()));
         QCOMPARE(ctx.messages[0].caption, QStringLiteral("备份失败"));
         QCOMPARE(readAll(tw.ws->paths.backupLogFile()),
                  QStringLiteral("2011年2月17日15时30分20秒备份失败\r\n").toUtf8());

@@ -351,6 +351,15 @@ class RestoreTest : public QObject {
         row("empty scheme store", RestoreStatus::NoAdministrator);
         row("account naming a missing scheme", RestoreStatus::NoAdministrator);
         row("nobody may restore", RestoreStatus::NoAdministrator);
+        // Schemas that are not the program's own: code that would act on
+        // later writes, and indexes and triggers the program relies on.
+        row("planted trigger", RestoreStatus::NotDatabase);
+        row("trigger changed under its own name", RestoreStatus::NotDatabase);
+        row("extra view", RestoreStatus::NotDatabase);
+        row("extra table", RestoreStatus::NotDatabase);
+        row("dropped index named by the stores", RestoreStatus::NotDatabase);
+        row("dropped search trigger", RestoreStatus::NotDatabase);
+        row("trigger planted in the account store", RestoreStatus::NotStore);
     }
 
     void refusedArchivesLeaveTheDataAlone() {
@@ -425,6 +434,29 @@ class RestoreTest : public QObject {
                 entries << Entry{"QX.cdb", ofUsers ? readAll(rights)
                                                    : doctoredBytes(rights, scratch, {change.second})};
             }
+            const std::pair<const char*, QStringList> planted[] = {
+                {"planted trigger",
+                 {QStringLiteral("CREATE TRIGGER \"收支_清\" AFTER INSERT ON \"日常收支\" BEGIN "
+                                 "DELETE FROM \"维修业务\"; END")}},
+                {"trigger changed under its own name",
+                 {QStringLiteral("DROP TRIGGER \"维修业务_水位\""),
+                  QStringLiteral("CREATE TRIGGER \"维修业务_水位\" AFTER INSERT ON \"维修业务\" "
+                                 "BEGIN DELETE FROM \"日常收支\"; END")}},
+                {"extra view", {QStringLiteral("CREATE VIEW \"全部\" AS SELECT * FROM \"维修业务\"")}},
+                {"extra table", {QStringLiteral("CREATE TABLE \"多余\" (\"x\" TEXT)")}},
+                {"dropped index named by the stores",
+                 {QStringLiteral("DROP INDEX \"维修业务_状态编号\"")}},
+                {"dropped search trigger", {QStringLiteral("DROP TRIGGER \"维修业务检索_增\"")}},
+            };
+            for (const auto& [name, sql] : planted)
+                if (kind == QString::fromUtf8(name))
+                    entries = {{"db.cdb", doctoredBytes(tw.ws->paths.databaseFile(), scratch, sql)}};
+            if (kind == "trigger planted in the account store")
+                entries << Entry{"user.cdb",
+                                 doctoredBytes(users, scratch,
+                                               {QStringLiteral(
+                                                   "CREATE TRIGGER \"清\" AFTER UPDATE ON \"账户\" "
+                                                   "BEGIN DELETE FROM \"账户\"; END")})};
             if (kind == "corrupt pages") {
                 Transaction tx(tw.db());
                 for (int i = 1; i <= 2000; ++i)

@@ -182,7 +182,7 @@ class StartupTest : public QObject {
     void unusableDatabaseIsReportedAndLeftUntouched_data() {
         QTest::addColumn<QString>("kind");
         for (const char* k : {"text", "empty file", "foreign sqlite file", "newer version",
-                              "real schema marked 0"})
+                              "real schema marked 0", "planted trigger"})
             QTest::newRow(k) << QString::fromUtf8(k);
     }
     void unusableDatabaseIsReportedAndLeftUntouched() {
@@ -211,6 +211,9 @@ class StartupTest : public QObject {
                     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1)));
             if (kind == "real schema marked 0")
                 QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
+            if (kind == "planted trigger")
+                QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER \"清\" AFTER INSERT ON \"日常收支\" "
+                                               "BEGIN DELETE FROM \"维修业务\"; END")));
         }
         const QByteArray before = readAll(file);
         Started run(paths.programDir());
@@ -311,6 +314,31 @@ class StartupTest : public QObject {
         QCOMPARE(QDir(dir.filePath(QStringLiteral("elsewhere")))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("keep.txt")});
+    }
+
+    // A partial archive on a drive that is out at the next start is removed
+    // at the first start that finds the drive back.
+    void aPartialArchiveOnAnAbsentDriveIsClearedWhenItIsBack() {
+        QTemporaryDir dir;
+        const AppPaths paths(dir.path());
+        QVERIFY(prepareDataFolder(paths));
+        const QString drive = dir.filePath(QStringLiteral("usb"));
+        const QString partial = drive + QStringLiteral("/.shop.bfd.partial-x1y2z3");
+        QVERIFY(rs::test::writeFile(partial, "half an archive"));
+        QVERIFY(QDir(drive).rename(drive, drive + QStringLiteral("-out")));  // taken out
+        // A later backup elsewhere that completed settles only its own line.
+        QVERIFY(notePendingArchive(paths, drive + QStringLiteral("/shop.bfd")));
+        QVERIFY(notePendingArchive(paths, dir.filePath(QStringLiteral("other.bfd"))));
+        settlePendingArchive(paths, dir.filePath(QStringLiteral("other.bfd")));
+
+        recoverDataFolder(paths);
+        QVERIFY(QFile::exists(paths.pendingArchiveFile()));
+        recoverDataFolder(paths);  // still out
+        QVERIFY(QDir(drive).rename(drive + QStringLiteral("-out"), drive));  // back in
+        QVERIFY(QFile::exists(partial));
+        recoverDataFolder(paths);
+        QVERIFY(!QFile::exists(partial));
+        QVERIFY(!QFile::exists(paths.pendingArchiveFile()));
     }
 
     void missingDatabaseInAnExistingFolderIsNotRecreated() {

@@ -307,10 +307,16 @@ void ProcessingPickupTest::figuresBeyondAnyAmountAreRefused() {
     rs::test::edit(win, u"编_维修费")->setText(QStringLiteral("1e308"));
     rs::test::edit(win, u"编_服务费")->setText(QStringLiteral("1e308"));
     clickButton(win, QStringLiteral("超级按钮5"));
-    QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！（维修费）"));
     QCOMPARE(count(w, "费用"), 0);
     clickButton(win, QStringLiteral("按钮_取机"));
-    QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！（维修费）"));
+    // Each figure alone is an amount; their total is not.
+    rs::test::edit(win, u"编_维修费")->setText(QStringLiteral("600000000000"));
+    rs::test::edit(win, u"编_服务费")->setText(QStringLiteral("600000000000"));
+    clickButton(win, QStringLiteral("超级按钮5"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("金额超出范围！（合计）"));
+    QCOMPARE(count(w, "费用"), 0);
     QCOMPARE(jobStatus(w, 15), 3);
     QCOMPARE(count(w, "日常收支"), 0);
 }

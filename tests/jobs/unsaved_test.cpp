@@ -261,7 +261,7 @@ void UnsavedJobsTest::processingYesWithAFailingSaveStays() {
     test::typeText(rs::test::edit(win, u"编_维修费"), QStringLiteral("9999999999999"));
     ctx.answers.enqueue(MsgResult::Yes);
     clickRow(win.jobGrid(), 1);
-    QCOMPARE(ctx.texts(), (QStringList{kQuestion, QStringLiteral("金额超出范围！")}));
+    QCOMPARE(ctx.texts(), (QStringList{kQuestion, QStringLiteral("金额超出范围！（维修费）")}));
     QCOMPARE(currentRow(win), 0);
     QCOMPARE(rs::test::edit(win, u"编_维修费")->text(), QStringLiteral("9999999999999"));
     // Closing asks too; Cancel keeps the window open.

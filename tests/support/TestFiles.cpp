@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace rs::test {
 
 QByteArray readAll(const QString& path) {
@@ -39,6 +43,24 @@ bool scribble(const QString& path, double from, double to) {
     QRandomGenerator gen(17);
     for (char& c : noise) c = char(gen.bounded(256));
     return f.seek(start) && f.write(noise) == noise.size();
+}
+
+}  // namespace rs::test
+
+namespace rs::test {
+
+bool obeyFileModes() {
+    if (geteuid() != 0) return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        const unsigned bit = 1u << (cap % 32);
+        data[cap / 32].effective &= ~bit;
+        data[cap / 32].permitted &= ~bit;
+        data[cap / 32].inheritable &= ~bit;
+    }
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 }  // namespace rs::test

@@ -22,3 +22,13 @@ namespace rs::test {
 bool scribble(const QString& path, double from, double to);
 
 }  // namespace rs::test
+
+namespace rs::test {
+
+// Makes the calling thread obey file modes even when it runs as root (the
+// tests' machines do): drops the capabilities that let root write and read
+// past them, for good. Call it on the thread that then checks the modes.
+// True when the modes now hold.
+bool obeyFileModes();
+
+}  // namespace rs::test

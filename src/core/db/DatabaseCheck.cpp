@@ -71,6 +71,69 @@ bool holdsLayout(const TableLayout& actual, const TableLayout& required) {
     return true;
 }
 
+namespace {
+// The statement with runs of white space made one space, and none left
+// beside brackets, commas, semicolons and dots; quoted names and texts are
+// kept as they are.
+QString normalisedStatement(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    bool space = false;
+    const auto tight = [](QChar c) {
+        return c == '(' || c == ')' || c == ',' || c == ';' || c == '.' || c == '=';
+    };
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c.isSpace()) {
+            space = true;
+            continue;
+        }
+        if (space && !out.isEmpty() && !tight(c) && !tight(out.back())) out += ' ';
+        space = false;
+        if (c == '"' || c == '\'' || c == '`' || c == '[') quote = c == '[' ? QChar(']') : c;
+        out += c;
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<SchemaObjects> schemaObjects(Database& db) {
+    if (db.backend() != Backend::Sqlite) return std::nullopt;
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    if (!q.isActive()) return std::nullopt;
+    SchemaObjects objects;
+    while (q.next())
+        objects.insert(q.value(0).toString() + ' ' + q.value(1).toString(),
+                       normalisedStatement(q.value(2).toString()));
+    if (q.lastError().isValid()) return std::nullopt;
+    return objects;
+}
+
+QStringList schemaDifferences(const SchemaObjects& actual, const SchemaObjects& required) {
+    const auto named = [](const QString& key) {
+        const qsizetype cut = key.indexOf(' ');
+        return key.left(cut) + QStringLiteral(" \"") + key.mid(cut + 1) + '"';
+    };
+    QStringList differences;
+    for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
+        const auto want = required.constFind(it.key());
+        if (want == required.cend())
+            differences << QStringLiteral("extra ") + named(it.key());
+        else if (*want != *it && !(it.key().startsWith(QLatin1String("table ")) &&
+                                   !want->startsWith(QLatin1String("CREATE VIRTUAL"))))
+            differences << QStringLiteral("changed ") + named(it.key());
+    }
+    for (auto it = required.cbegin(); it != required.cend(); ++it)
+        if (!actual.contains(it.key())) differences << QStringLiteral("missing ") + named(it.key());
+    return differences;
+}
+
 bool passesIntegrityCheck(Database& db) {
     if (db.backend() != Backend::Sqlite) return false;
     return answersOk(db, QStringLiteral("PRAGMA integrity_check"));

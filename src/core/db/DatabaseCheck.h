@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace rs {
@@ -20,6 +21,21 @@ std::optional<TableLayout> tableLayout(Database& db);
 // Every table and column of required is in actual with the same declared
 // type; actual may hold more.
 bool holdsLayout(const TableLayout& actual, const TableLayout& required);
+
+// The objects of an SQLite file's schema but SQLite's own (sqlite_…): "table
+// 名", "index 名", "trigger 名", "view 名" -> its statement with the spaces
+// that do not change its meaning taken out (so that one typed on several
+// lines equals the same typed on one). Nothing when the schema cannot be read.
+using SchemaObjects = QMap<QString, QString>;
+std::optional<SchemaObjects> schemaObjects(Database& db);
+
+// What makes actual's schema differ from required's, one line each ("extra
+// trigger \"x\"", "missing index \"y\"", "changed view \"z\""), empty when it
+// is the same. Ordinary tables are compared by name only (their columns are
+// the layout's, and older files spell the same table in older words);
+// virtual tables, indexes, triggers and views by name and statement, since
+// they act on every later write or read.
+QStringList schemaDifferences(const SchemaObjects& actual, const SchemaObjects& required);
 
 // PRAGMA integrity_check answers "ok" and nothing else. Reads the whole
 // file: for archives and snapshots, not for every start. These checks and

@@ -12,7 +12,11 @@
 namespace rs {
 
 namespace {
-const QString kBackupFailed = QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在");
+void reportBackupFailure(AppContext& ctx, Session& session, const QString& target) {
+    const bool server = session.ws.install.backend() == Backend::Postgres;
+    const BackupPlaces places = backupPlaces(session.paths(), target, server);
+    ctx.message(backupFailureText(places, target), QStringLiteral("备份失败"));
+}
 
 // After the archive work the data files are open again; when any of them is
 // not, the program cannot go on with closed stores.
@@ -40,7 +44,7 @@ bool runMenuBackup(AppContext& ctx, Session& session, QWidget* parent) {
     if (ok)
         ctx.message(QStringLiteral("备份成功!"), QStringLiteral("备份成功"));
     else
-        ctx.message(kBackupFailed, QStringLiteral("备份失败"));
+        reportBackupFailure(ctx, session, target);
     // The archive is good, but the exit backup would not know where it is.
     if (!locationStored)
         ctx.message(QStringLiteral("备份位置无法写入beifen.ini！退出时的备份仍将写到原来的位置。"),
@@ -111,7 +115,7 @@ void runExitBackup(AppContext& ctx, Session& session, const QString& archive, QW
         ok =
             backupDataFolder(session.ws, archive, ctx.now(), BackupKind::Exit, progress.callback());
     }
-    if (!ok) ctx.message(kBackupFailed, QStringLiteral("备份失败"));
+    if (!ok) reportBackupFailure(ctx, session, archive);
 }
 
 }  // namespace rs

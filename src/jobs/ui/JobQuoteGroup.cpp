@@ -97,7 +97,7 @@ std::optional<QuoteTexts> JobQuoteGroup::checkedQuote() {
     for (const auto& [fee, name] : fees) {
         const auto value = strictNumber(fee->text());
         if (value && !isUsableAmount(*value)) {
-            ctx_.message(QStringLiteral("金额超出范围！"));
+            ctx_.message(amountOutOfRangeText(QString::fromUtf16(name)));
             fee->setFocus();
             return std::nullopt;
         }
@@ -110,7 +110,7 @@ std::optional<QuoteTexts> JobQuoteGroup::checkedQuote() {
         sum += value.value_or(0);
     }
     if (!isUsableAmount(sum)) {
-        ctx_.message(QStringLiteral("金额超出范围！"));
+        ctx_.message(amountOutOfRangeText(QStringLiteral("合计")));
         repairFee_->setFocus();
         return std::nullopt;
     }

@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "jobs/Job.h"
+#include "jobs/JobSums.h"
 #include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/ProcessingControls.h"
@@ -194,8 +195,8 @@ void JobSettlementActions::pickup(const QString& refusal) {
     const qint64 job = job_->number;
     const PickupRequest request{job, textToNumber(quote_.partCost), textToNumber(quote_.repairFee),
                                 textToNumber(quote_.serviceFee)};
-    if (!pickupFiguresUsable(request)) {
-        ctx_.message(QStringLiteral("金额超出范围！"));
+    if (const QString figure = unusablePickupFigure(request); !figure.isEmpty()) {
+        ctx_.message(amountOutOfRangeText(figure));
         return;
     }
     if (!settlement_.pickup(request, ctx_.now())) {

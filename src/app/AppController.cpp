@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "core/DataFolder.h"
 #include "core/ui/BackupActions.h"
@@ -16,6 +17,15 @@ AppController::AppController(AppContext& ctx, Workspace& ws, QObject* parent)
     : QObject(parent), ctx_(ctx), ws_(ws), lock_(ws.paths.lockFile()) {
     // The database stamps a job's last change with the program's clock.
     ws_.db.setClock([this] { return ctx_.now(); });
+    // A restore at another counter ended this counter's connection, which
+    // the database made again: the clerk is told once the statement is
+    // through, never in the middle of it.
+    ws_.db.setReconnectNotice([this](bool replaced) {
+        if (!replaced) return;
+        QTimer::singleShot(0, this, [this] {
+            ctx_.message(kRestoredElsewhereText, QStringLiteral("数据已恢复"), MsgIcon::Warning);
+        });
+    });
 }
 
 AppController::~AppController() {

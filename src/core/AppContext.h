@@ -20,6 +20,12 @@ inline const QString kDefaultCaption = QStringLiteral("信息：");
 // so that a failed read never passes for an empty list or a 0.
 inline const QString kReadFailedText =
     QStringLiteral("数据读取失败！数据库可能已损坏，请恢复数据！");
+// Shown on a server install when the connection, ended by a restore at
+// another counter, was made again to the restored database.
+inline const QString kRestoredElsewhereText = QStringLiteral(
+    "数据已在另一台电脑上恢复！本机已重新连接到恢复后的数据。\r\n"
+    "本机在那次备份之后所做的登记和修改不在恢复后的数据中（被替换的数据库已保留），"
+    "请核对最近的业务，必要时联系管理员。");
 
 // The one seam between the windows and the outside world: message boxes,
 // file dialogs, the clock, other programs and modal windows. The program

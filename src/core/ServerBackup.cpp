@@ -10,11 +10,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "core/AccountAdmin.h"
 #include "core/AccountStore.h"
 #include "core/DataFiles.h"
 #include "core/DataFolder.h"
 #include "core/FileModes.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseCheck.h"
 #include "core/db/Log.h"
 #include "core/db/Schema.h"
 
@@ -125,20 +127,55 @@ bool dumpReadable(const QString& dump, const ArchiveProgress& progress) {
 
 // The restored database is one this program can use: a schema version it
 // reads (an older one upgraded), and both store tables with an account.
-RestoreStatus checkRestored(const ServerSettings& restored) {
+RestoreStatus checkRestored(const ServerSettings& restored, const SchemaObjects& reference) {
     Database db;
     if (!db.openServer(restored)) return RestoreStatus::CannotReplace;
     const int version = schemaVersion(db);
     if (version < 1 || version > kSchemaVersion || !ensureSchema(db))
         return RestoreStatus::NotDatabase;
+    // Nothing planted (a trigger, a view, a rule, a function) and nothing
+    // the program relies on missing (an index, a trigger).
+    const auto objects = serverSchemaObjects(db);
+    if (!objects) return RestoreStatus::NotDatabase;
+    if (const QStringList differences = schemaDifferences(*objects, reference);
+        !differences.isEmpty()) {
+        qCWarning(lcData).noquote() << "restored database refused, schema not the program's own:"
+                                    << differences.join(QStringLiteral("; "));
+        return RestoreStatus::NotDatabase;
+    }
     db.close();
     AccountStore accounts;
     SchemeStore schemes;
     if (!accounts.openServer(restored) || !schemes.openServer(restored))
         return RestoreStatus::NotStore;
     const auto list = accounts.accounts();
-    if (!list || list->isEmpty()) return RestoreStatus::NotStore;
+    const auto rights = schemes.schemes();
+    if (!list || !rights) return RestoreStatus::NotStore;
+    if (!canBeAdministered(*list, *rights)) {
+        qCWarning(lcData).noquote() << "archive refused: no account could administer the shop";
+        return RestoreStatus::NoAdministrator;
+    }
     return RestoreStatus::Ok;
+}
+
+// The objects the program itself makes on this server, read from a
+// database made for the purpose and dropped again.
+std::optional<SchemaObjects> referenceSchema(Database& maintenance, const ServerSettings& server,
+                                             const QString& name) {
+    dropDatabase(maintenance, name);  // one a killed restore left
+    if (!maintenance.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
+                              .arg(ident(name))))
+        return std::nullopt;
+    std::optional<SchemaObjects> objects;
+    {
+        Database ref;
+        // The business schema and, in the same database, the two stores.
+        if (ref.openServer(onDatabase(server, name)) && ensureSchema(ref) &&
+            createServerStoreTables(ref))
+            objects = serverSchemaObjects(ref);
+    }
+    dropDatabase(maintenance, name);
+    return objects;
 }
 
 // Renames, ending the connections that hold the database first; a counter
@@ -227,8 +264,10 @@ RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& 
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString fresh = server.database + QStringLiteral("_restore_") + stamp;
     const QString kept = server.database + QStringLiteral("_kept_") + stamp;
+    const QString reference = server.database + QStringLiteral("_check_") + stamp;
     // The server cuts longer names, which would then name another database.
-    if (fresh.toUtf8().size() > 63 || kept.toUtf8().size() > 63)
+    if (fresh.toUtf8().size() > 63 || kept.toUtf8().size() > 63 ||
+        reference.toUtf8().size() > 63)
         return RestoreStatus::CannotReplace;
 
     Database m;
@@ -251,7 +290,10 @@ RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& 
                             QStringLiteral("--single-transaction"), dump},
                            pass),
             progress))
-        status = checkRestored(onDatabase(server, fresh));
+        if (const auto objects = referenceSchema(m, server, reference))
+            status = checkRestored(onDatabase(server, fresh), *objects);
+        else
+            status = RestoreStatus::CannotReplace;
     if (status == RestoreStatus::Ok) {
         if (!renameDatabase(m, server.database, kept)) {
             status = RestoreStatus::CannotReplace;
@@ -269,6 +311,17 @@ RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& 
     pruneKept(m, server.database);
     qCInfo(lcData).noquote() << "server database restored; the replaced one is kept as" << kept;
     return RestoreStatus::Ok;
+}
+
+std::optional<int> otherProgramsConnected(Database& db) {
+    if (db.backend() != Backend::Postgres) return 0;
+    const auto n = db.scalar(
+        QStringLiteral("SELECT count(DISTINCT application_name) FROM pg_stat_activity "
+                       "WHERE datname = current_database() AND application_name LIKE ? "
+                       "AND application_name <> ?"),
+        {QStringLiteral("repairshop %"), Database::instanceName()});
+    if (!n) return std::nullopt;
+    return int(n->toLongLong());
 }
 
 }  // namespace rs

@@ -4,12 +4,15 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/AppPaths.h"
 #include "core/Backup.h"
 #include "core/db/Backend.h"
 
 namespace rs {
+
+class Database;
 
 // The one entry of a server install's archive: the business database
 // (accounts and schemes included) as pg_dump's custom format.
@@ -48,5 +51,10 @@ RestoreStatus checkServerArchive(const QString& archive, const AppPaths& paths,
 RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& archive,
                                    const AppPaths& paths, const QDateTime& now,
                                    const ArchiveProgress& progress = {}, QString* keptAs = nullptr);
+
+// How many other copies of the program (each counter once, whatever its
+// connections) are connected to db's database: a restore ends their
+// sessions. Nothing when the server does not say.
+std::optional<int> otherProgramsConnected(Database& db);
 
 }  // namespace rs

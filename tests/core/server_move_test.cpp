@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -26,6 +27,7 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/ui/BackupActions.h"
+#include "app/AppController.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -289,14 +291,54 @@ class ServerMoveTest : public QObject {
         QVERIFY(backupDataFolder(ws, archive, kNow, BackupKind::Menu));
         QVERIFY(addJob(ws.db, JobSeed(4)));
         QCOMPARE(checkArchive(archive, paths), RestoreStatus::Ok);
-        // Another counter still connected does not keep the old database in
-        // place: its connection is ended.
-        Database counter;
-        QVERIFY(counter.openServer(install.server));
+        // Another counter (B) still connected does not keep the old database
+        // in place: its session is ended. The one restoring is told first.
+        Workspace counter(paths);
+        counter.install = install;
+        FakeContext counterCtx;
+        AppController counterApp(counterCtx, counter);
+        QVERIFY(counter.db.openServer(install.server));
+        QCOMPARE(otherProgramsConnected(ws.db), std::optional<int>(0));  // B is this process
+        {
+            // A program on another computer, with two connections.
+            QSqlDatabase others[2] = {QSqlDatabase::addDatabase("QPSQL", "other-1"),
+                                      QSqlDatabase::addDatabase("QPSQL", "other-2")};
+            for (QSqlDatabase& o : others) {
+                o.setHostName(install.server.host);
+                o.setPort(install.server.port);
+                o.setDatabaseName(install.server.database);
+                o.setUserName(install.server.user);
+                o.setPassword(install.server.password);
+                o.setConnectOptions(QStringLiteral("application_name='repairshop till-2 77'"));
+                QVERIFY2(o.open(), qPrintable(o.lastError().text()));
+            }
+            QCOMPARE(otherProgramsConnected(ws.db), std::optional<int>(1));
+            for (QSqlDatabase& o : others) o.close();
+        }
+        QSqlDatabase::removeDatabase("other-1");
+        QSqlDatabase::removeDatabase("other-2");
         QCOMPARE(restoreDataFolder(ws, archive, kNow.addSecs(60)), RestoreStatus::Ok);
         QVERIFY(dataFilesOpen(ws));
-        QVERIFY(!counter.scalar(QStringLiteral("SELECT 1")));
-        counter.close();
+        // B's next read connects again, reads the restored rows and names
+        // the restore; never the damaged-database text.
+        QCOMPARE(counter.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))
+                     ->toLongLong(),
+                 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(counterCtx.texts(), QStringList{kRestoredElsewhereText});
+        // B's next save goes through on the new connection.
+        {
+            Transaction tx(counter.db, "test save");
+            QVERIFY(tx.active());
+            QVERIFY(counter.db.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('恢复后')")));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(ws.db.scalar(QStringLiteral("SELECT count(*) FROM \"品牌\" WHERE \"品牌\" = "
+                                             "'恢复后'"))
+                     ->toLongLong(),
+                 1);
+        QVERIFY(ws.db.exec(QStringLiteral("DELETE FROM \"品牌\" WHERE \"品牌\" = '恢复后'")));
+        counter.db.close();
         QCOMPARE(compareWithServer(paths.dataDir(), install.server), 24);
         QCOMPARE(ws.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))->toLongLong(),
                  2);
@@ -332,6 +374,53 @@ class ServerMoveTest : public QObject {
         QCOMPARE(adminCount(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE ?"),
                             names.name() + QStringLiteral("\\_restore\\_%")),
                  0);
+
+        // Dumps of a database whose schema is not the program's own, or
+        // whose accounts would lock the shop out: each refused, the
+        // database in use as it was.
+        const std::pair<const char*, std::pair<QString, QString>> doctored[] = {
+            {"planted trigger",
+             {QStringLiteral("CREATE FUNCTION \"清\"() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                             "BEGIN DELETE FROM \"维修业务\"; RETURN NULL; END $$; "
+                             "CREATE TRIGGER \"收支_清\" AFTER INSERT ON \"日常收支\" "
+                             "FOR EACH ROW EXECUTE FUNCTION \"清\"()"),
+              QStringLiteral("DROP TRIGGER \"收支_清\" ON \"日常收支\"; DROP FUNCTION \"清\"()")}},
+            {"extra view",
+             {QStringLiteral("CREATE VIEW \"全部\" AS SELECT * FROM \"维修业务\""),
+              QStringLiteral("DROP VIEW \"全部\"")}},
+            {"dropped index",
+             {QStringLiteral("DROP INDEX \"维修业务_状态编号\""),
+              QStringLiteral("CREATE INDEX \"维修业务_状态编号\" ON \"维修业务\" "
+                             "(\"维修状态\", \"业务编号\")")}},
+            {"every hash emptied", {QStringLiteral("UPDATE \"账户\" SET \"密码\" = ''"), QString()}},
+        };
+        for (const auto& [name, change] : doctored) {
+            QList<std::pair<qint64, QString>> hashes;
+            QSqlQuery saved = ws.db.query(QStringLiteral("SELECT \"序号\", \"密码\" FROM \"账户\""));
+            while (saved.next()) hashes.append({saved.value(0).toLongLong(), saved.value(1).toString()});
+            QVERIFY(!hashes.isEmpty());
+            QVERIFY2(ws.db.exec(change.first), name);
+            const QString bad = tw.dir.filePath(QString::fromUtf8(name) + QStringLiteral(".bfd"));
+            QVERIFY(backupDataFolder(ws, bad, kNow, BackupKind::Exit));
+            if (change.second.isEmpty()) {
+                for (const auto& [id, hash] : hashes)
+                    QVERIFY(ws.db.exec(QStringLiteral("UPDATE \"账户\" SET \"密码\" = ? WHERE \"序号\" = ?"),
+                                       {hash, id}));
+            } else {
+                QVERIFY(ws.db.exec(change.second));
+            }
+            QCOMPARE(restoreDataFolder(ws, bad, kNow.addSecs(150)),
+                     change.second.isEmpty() ? RestoreStatus::NoAdministrator
+                                             : RestoreStatus::NotDatabase);
+            QVERIFY(dataFilesOpen(ws));
+            QCOMPARE(ws.db.scalar(QStringLiteral("SELECT max(\"业务编号\") FROM \"维修业务\""))
+                         ->toLongLong(),
+                     7);
+        }
+        for (const char* made : {"\\_restore\\_%", "\\_check\\_%"})
+            QCOMPARE(adminCount(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE ?"),
+                                names.name() + QString::fromUtf8(made)),
+                     0);
 
         // An archive of the SQLite folder is refused on the server install,
         // and the server's archive on an SQLite install.

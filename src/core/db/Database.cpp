@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSysInfo>
 #include <algorithm>
 
 #include "core/db/Log.h"
@@ -122,7 +125,8 @@ bool Database::openServer(const ServerSettings& server) {
     db.setDatabaseName(server.database);
     db.setUserName(server.user);
     db.setPassword(server.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1'")
+                             .arg(instanceName()));
     const bool opened = db.open();
     // The driver keeps what it was given; the password is not needed again.
     db.setPassword(QString());
@@ -141,6 +145,47 @@ bool Database::openServer(const ServerSettings& server) {
         path_.clear();
         return false;
     }
+    server_ = server;
+    const auto oid = scalar(
+        QStringLiteral("SELECT oid::bigint FROM pg_database WHERE datname = current_database()"));
+    databaseOid_ = oid ? oid->toLongLong() : 0;
+    return true;
+}
+
+QString Database::instanceName() {
+    // Letters, digits, '-' and '.' only: it goes into the connection string.
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("-"));
+    return QStringLiteral("repairshop %1 %2").arg(host).arg(QCoreApplication::applicationPid());
+}
+
+void Database::setReconnectNotice(std::function<void(bool replaced)> notice) {
+    reconnectNotice_ = std::move(notice);
+}
+
+bool Database::reconnectAfterLoss(const QSqlError& error) {
+    if (backend_ != Backend::Postgres || inTransaction_ || !server_) return false;
+    // A statement the server refused names its SQLSTATE; only a connection
+    // failure (08…), an ended session (57P0…) or no state at all may mean
+    // that the connection is gone, which a probe then settles.
+    const QString state = error.nativeErrorCode();
+    if (!state.isEmpty() && !state.startsWith(QLatin1String("08")) &&
+        !state.startsWith(QLatin1String("57P")))
+        return false;
+    {
+        QSqlQuery probe(connection());
+        if (probe.exec(QStringLiteral("SELECT 1"))) return false;
+    }
+    const qint64 oldOid = databaseOid_;
+    const ServerSettings settings = *server_;
+    qCWarning(lcDb).noquote() << "connection to" << path_ << "ended by the server:"
+                              << serverErrorText(error) << "; connecting again";
+    if (!openServer(settings)) return false;
+    const bool replaced = databaseOid_ != oldOid;
+    if (replaced)
+        qCWarning(lcDb).noquote() << "the database" << path_
+                                  << "is another one now (restored at another counter)";
+    if (reconnectNotice_) reconnectNotice_(replaced);
     return true;
 }
 
@@ -225,15 +270,16 @@ void Database::close() {
     }
     path_.clear();
     pushedNow_.clear();
+    server_.reset();
+    inTransaction_ = false;
 }
 
 bool Database::isOpen() const {
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
-bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
+bool Database::attempt(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
     bool ok = false;
-    uniqueViolation_ = false;
     if (backend_ == Backend::Postgres) {
         pushClock();
         if (binds.isEmpty()) {
@@ -250,6 +296,20 @@ bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) 
     } else if ((ok = q.prepare(sql))) {
         for (const QVariant& v : binds) q.addBindValue(v);
         ok = q.exec();
+    }
+    return ok;
+}
+
+bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
+    uniqueViolation_ = false;
+    bool ok = attempt(q, sql, binds);
+    if (!ok && reconnectAfterLoss(q.lastError())) {
+        // The statement never reached the server: it runs on the new
+        // connection as the clerk's work of this moment.
+        const bool forwardOnly = q.isForwardOnly();
+        q = QSqlQuery(connection());
+        q.setForwardOnly(forwardOnly);
+        ok = attempt(q, sql, binds);
     }
     if (!ok) {
         lastError_ =
@@ -293,10 +353,17 @@ std::optional<QVariant> Database::scalar(const QString& sql, const QVariantList&
     return q.value(0);
 }
 
-bool Database::begin() { return isOpen() && connection().transaction(); }
+bool Database::begin() {
+    if (!isOpen()) return false;
+    if (inTransaction_) return connection().transaction();
+    inTransaction_ = connection().transaction() ||
+                     (reconnectAfterLoss(connection().lastError()) && connection().transaction());
+    return inTransaction_;
+}
 bool Database::commit() {
     if (!isOpen()) return false;
     QSqlDatabase db = connection();
+    inTransaction_ = false;
     if (db.commit()) return true;
     lastError_ =
         backend_ == Backend::Postgres ? serverErrorText(db.lastError()) : db.lastError().text();
@@ -306,6 +373,7 @@ bool Database::commit() {
 }
 bool Database::rollback() {
     pushedNow_.clear();
+    inTransaction_ = false;
     return isOpen() && connection().rollback();
 }
 

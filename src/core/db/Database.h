@@ -60,6 +60,18 @@ class Database {
 
     QSqlDatabase connection() const;
 
+    // A server connection that the server ended (a restore at another
+    // counter put a new database in place and ended every session, or the
+    // server restarted) is made again at the next statement or transaction
+    // outside a transaction, and that statement runs on the new one; inside
+    // a transaction the transaction fails as it would. notice is then told
+    // whether the database is another one now (a restore elsewhere). Kept
+    // across close and open.
+    void setReconnectNotice(std::function<void(bool replaced)> notice);
+    // The name under which this program's connections show on the server
+    // (its application_name): the program, the computer and the process.
+    static QString instanceName();
+
     // The clock behind the SQL function rs_now(), by which the schema's
     // triggers stamp a job's last change. The program's own clock (the
     // application context's), so that tests with a fixed clock see fixed
@@ -105,6 +117,11 @@ class Database {
     QSqlDatabase connectionFor(const QString& driver);
     // Sets rs.now on the server when the clock's second moved on.
     void pushClock();
+    // Prepares, binds and runs once.
+    bool attempt(QSqlQuery& q, const QString& sql, const QVariantList& binds);
+    // After a failure on the server, outside a transaction: when the
+    // connection is gone, connects again. True when a new one is open.
+    bool reconnectAfterLoss(const QSqlError& error);
 
     QString name_;
     QString path_;
@@ -114,6 +131,12 @@ class Database {
     QString pushedNow_;
     QString lastError_;
     bool uniqueViolation_ = false;
+    // The server's settings and its database's identity (oid) at connect,
+    // to connect again and to tell a replaced database.
+    std::optional<ServerSettings> server_;
+    qint64 databaseOid_ = 0;
+    std::function<void(bool)> reconnectNotice_;
+    bool inTransaction_ = false;
     std::function<QDateTime()> clock_;
     std::vector<std::pair<int, std::function<void()>>> closeCalls_;
     int nextCloseCall_ = 0;

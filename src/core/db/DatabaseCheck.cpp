@@ -115,6 +115,40 @@ std::optional<SchemaObjects> schemaObjects(Database& db) {
     return objects;
 }
 
+std::optional<SchemaObjects> serverSchemaObjects(Database& db) {
+    if (db.backend() != Backend::Postgres) return std::nullopt;
+    const auto schema = db.scalar(QStringLiteral("SELECT current_schema()"));
+    if (!schema) return std::nullopt;
+    const QString qualifier = schema->toString() + '.';
+    // kind, name, definition of every object of the schema that can act.
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT 'table', table_name, '' FROM information_schema.tables "
+        "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
+        "UNION ALL SELECT 'view', viewname, definition FROM pg_views "
+        "WHERE schemaname = current_schema() "
+        "UNION ALL SELECT 'index', indexname, indexdef FROM pg_indexes "
+        "WHERE schemaname = current_schema() "
+        "UNION ALL SELECT 'rule', rulename, definition FROM pg_rules "
+        "WHERE schemaname = current_schema() "
+        "UNION ALL SELECT 'trigger', t.tgname, pg_get_triggerdef(t.oid) FROM pg_trigger t "
+        "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND NOT t.tgisinternal "
+        "UNION ALL SELECT 'function', p.proname, p.prosrc FROM pg_proc p "
+        "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = current_schema() "
+        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass "
+        "AND d.objid = p.oid AND d.deptype = 'e')"));
+    if (!q.isActive()) return std::nullopt;
+    SchemaObjects objects;
+    while (q.next()) {
+        QString definition = q.value(2).toString();
+        definition.remove(qualifier);
+        objects.insert(q.value(0).toString() + ' ' + q.value(1).toString(),
+                       normalisedStatement(definition));
+    }
+    if (q.lastError().isValid()) return std::nullopt;
+    return objects;
+}
+
 QStringList schemaDifferences(const SchemaObjects& actual, const SchemaObjects& required) {
     const auto named = [](const QString& key) {
         const qsizetype cut = key.indexOf(' ');

@@ -28,6 +28,10 @@ bool holdsLayout(const TableLayout& actual, const TableLayout& required);
 // lines equals the same typed on one). Nothing when the schema cannot be read.
 using SchemaObjects = QMap<QString, QString>;
 std::optional<SchemaObjects> schemaObjects(Database& db);
+// The same of the connection's schema on a PostgreSQL server, with the
+// schema's name taken out of the definitions: tables, indexes, triggers,
+// views, rules and functions (but an extension's own).
+std::optional<SchemaObjects> serverSchemaObjects(Database& db);
 
 // What makes actual's schema differ from required's, one line each ("extra
 // trigger \"x\"", "missing index \"y\"", "changed view \"z\""), empty when it

@@ -6,6 +6,7 @@
 #include "core/Backup.h"
 #include "core/ClerkSettings.h"
 #include "core/DailyBackup.h"
+#include "core/ServerBackup.h"
 #include "core/Session.h"
 #include "core/ui/BackupProgress.h"
 
@@ -81,8 +82,22 @@ QString restoreFailureText(RestoreStatus status) {
 }
 
 bool runMenuRestore(AppContext& ctx, Session& session, QWidget* parent) {
-    if (ctx.message(QStringLiteral("确定要恢复数据吗？这样做原数据将被覆盖！"), kDefaultCaption,
-                    MsgIcon::None, MsgButtons::OkCancel) != MsgResult::Ok)
+    QString question = QStringLiteral("确定要恢复数据吗？这样做原数据将被覆盖！");
+    // On a server the other counters lose their connections and what they
+    // did since the backup: the one restoring is told before.
+    if (session.ws.install.backend() == Backend::Postgres) {
+        const std::optional<int> others = otherProgramsConnected(session.db());
+        if (!others)
+            question.prepend(QStringLiteral("无法查明其他电脑是否正在使用这些数据。\r\n"));
+        else if (*others > 0)
+            question.prepend(
+                QStringLiteral("另有 %1 台电脑正在使用这些数据：恢复时它们的连接将被断开，"
+                               "它们在这次备份之后所做的登记和修改不在恢复后的数据中"
+                               "（被替换的数据库会保留）。\r\n")
+                    .arg(*others));
+    }
+    if (ctx.message(question, kDefaultCaption, MsgIcon::None, MsgButtons::OkCancel) !=
+        MsgResult::Ok)
         return true;
     // The exit backup's BACK.bak can be chosen as well.
     const QString archive = ctx.openFileName(

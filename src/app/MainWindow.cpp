@@ -45,7 +45,7 @@ class BackgroundPicture : public QLabel {
 
 MainWindow::MainWindow(AppContext& ctx, Session& session, QWidget* parent)
     : QMainWindow(parent), ctx_(ctx), session_(session) {
-    installProgramHooks();
+    provideProgramServices(ctx_);
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("主窗口"));
     resize(712, 490);

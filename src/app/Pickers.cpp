@@ -39,9 +39,9 @@ JobPickers defaultJobPickers(AppContext& ctx, Session& session) {
     return pickers;
 }
 
-void installProgramHooks() {
-    JobPickerHooks::install(&defaultJobPickers);
-    LedgerOpenerHooks::install(&programLedgerOpeners);
+void provideProgramServices(AppContext& ctx) {
+    ctx.provide<JobPickers>(&defaultJobPickers);
+    ctx.provide<LedgerOpeners>(&programLedgerOpeners);
 }
 
 }  // namespace rs

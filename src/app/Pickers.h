@@ -13,8 +13,8 @@ JobPickers defaultJobPickers(AppContext& ctx, Session& session);
 // document, each only when the user's scheme allows it.
 LedgerOpeners programLedgerOpeners(AppContext& ctx, Session& session);
 
-// Makes every window use the program's pickers and openers (done once at
-// start by the shell).
-void installProgramHooks();
+// Hands the program's pickers and openers to every window made on ctx
+// (done once at start by the shell; a test that needs them does the same).
+void provideProgramServices(AppContext& ctx);
 
 }  // namespace rs

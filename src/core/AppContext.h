@@ -4,6 +4,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <any>
+#include <functional>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+
+#include "core/db/Result.h"
 
 class QDialog;
 class QWidget;
@@ -30,6 +37,8 @@ inline const QString kRestoredElsewhereText = QStringLiteral(
 // The one seam between the windows and the outside world: message boxes,
 // file dialogs, the clock, other programs and modal windows. The program
 // uses the real implementation; tests use a fake that records and answers.
+struct Session;
+
 class AppContext {
   public:
     virtual ~AppContext() = default;
@@ -57,6 +66,36 @@ class AppContext {
 
     // Runs a modal window to its end and returns its result code.
     virtual int execModal(QDialog* dialog) = 0;
+
+    // The services by which a window of one subsystem opens the windows of
+    // another (JobPickers, LedgerOpeners): each a struct of functions that
+    // the subsystem using it defines, so that it never includes the
+    // windows it opens. The program provides its set when it starts; a
+    // window asks for one when it is made. A set never provided is empty
+    // (its buttons do nothing), as in a test that provides none.
+    template <class Services>
+    void provide(std::function<Services(AppContext&, Session&)> make) {
+        providers_[std::type_index(typeid(Services))] = std::move(make);
+    }
+    template <class Services>
+    Services services(Session& session) {
+        const auto it = providers_.find(std::type_index(typeid(Services)));
+        if (it == providers_.end()) return Services{};
+        using Make = std::function<Services(AppContext&, Session&)>;
+        return std::any_cast<const Make&>(it->second)(*this, session);
+    }
+
+    // What a lookup found, or nothing; a lookup that failed is told to the
+    // clerk (kReadFailedText) instead of passing for a record not found.
+    template <class T>
+    std::optional<T> foundOrTold(const Result<std::optional<T>>& found) {
+        if (found) return *found;
+        message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return std::nullopt;
+    }
+
+  private:
+    std::unordered_map<std::type_index, std::any> providers_;
 };
 
 }  // namespace rs

@@ -17,7 +17,10 @@ Result<JobReminders> JobStore::reminders(const QDate& today, const ReminderDays&
     JobReminders c;
     bool ok = true;
     QString reason;
+    // After the first failure nothing more is asked: one failure, one
+    // reason, one line in the log.
     auto count = [&](const QString& sql, const QVariantList& binds = {}) -> qint64 {
+        if (!ok) return 0;
         const auto v = db_.scalar(sql, binds);
         if (!v && ok) {
             ok = false;

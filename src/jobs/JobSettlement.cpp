@@ -61,30 +61,46 @@ QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
            QString::number(jobNumber);
 }
 
-bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now,
-                           QVector<StockTaken>* taken) {
-    if (!pickupFiguresUsable(request)) return false;
+Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime& now,
+                                   QVector<StockTaken>* taken) {
+    if (const QString figure = unusablePickupFigure(request); !figure.isEmpty())
+        return fail(FailureKind::Refused, QStringLiteral("pickup figure out of range: ") + figure);
     Transaction tx(db_, "pickup");
-    if (!tx.active()) return false;
-    QSqlQuery job = db_.query(QStringLiteral("SELECT \"客户名称\", \"维修人员\" FROM \"维修业务\" "
-                                             "WHERE \"业务编号\" = ?"),
+    if (!tx.active()) return db_.lastFailure();
+    // Locked, so that a pickup or cancellation at another counter waits
+    // for this one and then finds the job settled.
+    if (!lockRows(db_, QStringLiteral("维修业务"), QStringLiteral("\"业务编号\" = ?"),
+                  {request.jobNumber}))
+        return db_.lastFailure();
+    QSqlQuery job = db_.query(QStringLiteral("SELECT \"客户名称\", \"维修人员\", \"维修状态\" "
+                                             "FROM \"维修业务\" WHERE \"业务编号\" = ?"),
                               {request.jobNumber});
-    if (!job.isActive() || !job.next()) return false;
+    if (!job.isActive()) return db_.lastFailure();
+    if (!job.next())
+        return fail(FailureKind::NotFound,
+                    QStringLiteral("job %1 is not there").arg(request.jobNumber));
     const QVariant customer = job.value(0);
     const QVariant technician = job.value(1);
+    const bool finished = job.value(2).toInt() == kFinished;
     job.finish();
+    if (finished)
+        return fail(FailureKind::Conflict,
+                    QStringLiteral("job %1 is picked up already").arg(request.jobNumber));
     const Result<QVector<JobPartLine>> lines = JobParts(db_).lines(request.jobNumber);
-    if (!lines) return false;
+    if (!lines) return lines.failure();
     const double amount = pickupAmount(*lines, request.serviceFee, request.repairFee);
-    if (!isUsableAmount(amount)) return false;
+    if (!isUsableAmount(amount))
+        return fail(FailureKind::Refused, QStringLiteral("pickup amount out of range"));
 
     const QDateTime toTheMinute(now.date(), QTime(now.time().hour(), now.time().minute()));
     int changed = 0;
     if (!db_.exec(QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ?, \"完成时间\" = ? "
                                  "WHERE \"业务编号\" = ? AND \"维修状态\" <> ?"),
-                  {kFinished, toDbDateTime(toTheMinute), request.jobNumber, kFinished}, &changed) ||
-        changed != 1)
-        return false;
+                  {kFinished, toDbDateTime(toTheMinute), request.jobNumber, kFinished}, &changed))
+        return db_.lastFailure();
+    if (changed != 1)
+        return fail(FailureKind::Conflict,
+                    QStringLiteral("job %1 is picked up already").arg(request.jobNumber));
 
     // The receipt and the repair order print the 费用 row: it must hold what
     // the customer was charged, even when the quote was saved before parts
@@ -96,26 +112,30 @@ bool JobSettlement::pickup(const PickupRequest& request, const QDateTime& now,
     if (!db_.exec(QStringLiteral("UPDATE \"费用\" SET \"配件费用\" = ?, \"维修费\" = ?, "
                                  "\"服务费\" = ?, \"合计\" = ? WHERE \"业务编号\" = ?"),
                   figures, &changed))
-        return false;
+        return db_.lastFailure();
     if (changed == 0 &&
         !db_.exec(QStringLiteral("INSERT INTO \"费用\" (\"配件费用\", \"维修费\", \"服务费\", "
                                  "\"合计\", \"业务编号\") VALUES (?, ?, ?, ?, ?)"),
                   figures))
-        return false;
+        return db_.lastFailure();
 
-    if (!LedgerStore(db_).book({ledgerNumber(now.date(), request.jobNumber), now.date(), 0,
-                                customer.toString(), amount, kRepairIncomeKind, kRepairIncomeKind,
-                                QString::number(request.jobNumber), technician}))
-        return false;
+    if (const Result<void> booked =
+            LedgerStore(db_).book({ledgerNumber(now.date(), request.jobNumber), now.date(), 0,
+                                   customer.toString(), amount, kRepairIncomeKind,
+                                   kRepairIncomeKind, QString::number(request.jobNumber),
+                                   technician});
+        !booked)
+        return booked;
 
     if (!db_.exec(QStringLiteral("INSERT INTO \"回访\" (\"业务编号\") VALUES (?)"),
                   {request.jobNumber}))
-        return false;
+        return db_.lastFailure();
 
     const Result<QVector<StockTaken>> deducted = JobParts(db_).deductWithin(request.jobNumber);
-    if (!deducted || !markJobChanged(db_, request.jobNumber) || !tx.commit()) return false;
+    if (!deducted) return deducted.failure();
+    if (!markJobChanged(db_, request.jobNumber) || !tx.commit()) return db_.lastFailure();
     if (taken) *taken = *deducted;
-    return true;
+    return {};
 }
 
 JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber) {

@@ -59,10 +59,11 @@ class JobSettlement {
     // follow-up row is opened; part lines not yet taken from stock are taken
     // (what was taken goes to `taken`), so that no machine leaves the shop
     // with its parts still counted in stock. Either all of it is stored or
-    // nothing; false also for a job that is finished already or does not
-    // exist, and for figures or an amount that are not usable amounts.
-    bool pickup(const PickupRequest& request, const QDateTime& now,
-                QVector<StockTaken>* taken = nullptr);
+    // nothing. Fails as Conflict for a job that is finished already (picked
+    // up at another counter since it was loaded), NotFound for a job that is
+    // not there, Refused for figures or an amount that are not usable.
+    Result<void> pickup(const PickupRequest& request, const QDateTime& now,
+                        QVector<StockTaken>* taken = nullptr);
 
     enum class CancelResult {
         Cancelled,

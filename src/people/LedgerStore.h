@@ -130,8 +130,8 @@ class LedgerStore {
     Result<void> remove(qint64 id);
 
     // Books one row inside the caller's transaction, so the ledger row and
-    // what it books for are kept or lost together.
-    bool book(const LedgerBooking& row);
+    // what it books for are kept or lost together; fails outside one.
+    Result<void> book(const LedgerBooking& row);
 
     // The customers' names for the entry's customer list, newest first.
     Result<QStringList> customerNames();

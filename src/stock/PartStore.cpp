@@ -236,6 +236,7 @@ Result<std::optional<double>> PartStore::stockOf(qint64 number) {
 }
 
 Result<bool> PartStore::take(qint64 number, double quantity) {
+    if (const auto outside = db_.requireTransaction("stock move")) return *outside;
     int changed = 0;
     if (!db_.exec(QStringLiteral("UPDATE %1 SET \"数量\" = \"数量\" - ? WHERE \"配件编号\" = ?")
                       .arg(kTable),

@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
         request.jobNumber = arg.toLongLong();
         request.serviceFee = 20;
         request.repairFee = 30;
-        ok = JobSettlement(ws.db).pickup(request, now);
+        ok = JobSettlement(ws.db).pickup(request, now).ok();
     } else if (op == QLatin1String("deduct")) {
         ok = JobParts(ws.db).deduct(arg.toLongLong()).ok();
     } else if (op == QLatin1String("settle")) {

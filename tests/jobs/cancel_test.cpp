@@ -25,7 +25,9 @@ void addJobs(test::TestWorkspace& tw, int status = 3, double deducted = 0) {
                                        "\"数量\", \"价格\", \"总汇\", \"已扣数量\") "
                                        "VALUES (?, 7, 2, 5, 10, ?)"),
                         {job, deducted}));
+        Transaction tx(tw.db(), "test deduction");
         QVERIFY(PartStore(tw.db()).take(7, deducted).value_or(false));
+        QVERIFY(tx.commit());
     }
 }
 

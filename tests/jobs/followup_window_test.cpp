@@ -45,7 +45,7 @@ bool addFinishedJobs(test::TestWorkspace& w, qint64 from, qint64 to) {
 bool pickUp(test::TestWorkspace& w, qint64 n) {
     PickupRequest r;
     r.jobNumber = n;
-    return JobSettlement(w.db()).pickup(r, kNow);
+    return JobSettlement(w.db()).pickup(r, kNow).ok();
 }
 
 struct Window {

@@ -134,7 +134,9 @@ class PickupTest : public QObject {
         addJob(tw, 15);
         const PickupRequest r{15, partCost, repairFee, 0};
         QVERIFY(!pickupFiguresUsable(r));
-        QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
+        const Result<void> done = JobSettlement(tw.db()).pickup(r, kNow);
+        QVERIFY(!done);
+        QCOMPARE(done.kind(), FailureKind::Refused);
         QCOMPARE(JobSettlement(tw.db()).status(15).value(), std::optional<int>(3));
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
     }
@@ -177,7 +179,10 @@ class PickupTest : public QObject {
         const PickupRequest r = examplePickup(tw);
         JobSettlement settlement(tw.db());
         QVERIFY(settlement.pickup(r, kNow));
-        QVERIFY(!settlement.pickup(r, kNow.addDays(1)));
+        // As when another counter picked it up since the window loaded it.
+        const Result<void> second = settlement.pickup(r, kNow.addDays(1));
+        QVERIFY(!second);
+        QCOMPARE(second.kind(), FailureKind::Conflict);
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 1);
         QCOMPARE(count(tw, QStringLiteral("回访")), 1);
         QCOMPARE(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).toString(),
@@ -197,7 +202,10 @@ class PickupTest : public QObject {
         addJob(tw, 15, 2);
         const PickupRequest r = examplePickup(tw);
         QVERIFY(tw.refuse(QStringLiteral("fail"), trigger));
-        QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
+        const Result<void> done = JobSettlement(tw.db()).pickup(r, kNow);
+        QVERIFY(!done);
+        QCOMPARE(done.kind(), FailureKind::Database);
+        QVERIFY(!done.error().isEmpty());
         QCOMPARE(JobSettlement(tw.db()).status(15).value(), std::optional<int>(2));
         QVERIFY(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).isNull());
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
@@ -210,7 +218,9 @@ class PickupTest : public QObject {
         PickupRequest r;
         r.jobNumber = 99;
         r.repairFee = 50;
-        QVERIFY(!JobSettlement(tw.db()).pickup(r, kNow));
+        const Result<void> done = JobSettlement(tw.db()).pickup(r, kNow);
+        QVERIFY(!done);
+        QCOMPARE(done.kind(), FailureKind::NotFound);
         QCOMPARE(count(tw, QStringLiteral("日常收支")), 0);
         QCOMPARE(count(tw, QStringLiteral("回访")), 0);
     }

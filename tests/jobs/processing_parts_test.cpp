@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "app/Pickers.h"
 #include "Controls.h"
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
@@ -30,6 +31,7 @@ struct Bench {
     std::unique_ptr<JobProcessingWindow> win;
 
     void open() {
+        rs::provideProgramServices(ctx);  // the program's pickers
         win = std::make_unique<JobProcessingWindow>(ctx, *w.session);
         win->findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
         win->show();

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "app/Pickers.h"
 #include "Controls.h"
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
@@ -89,6 +90,7 @@ class ProcessingPickupTest : public QObject {
 void ProcessingPickupTest::nothingSelected() {
     test::TestWorkspace w;
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     clickButton(win, QStringLiteral("按钮_取机"));
     clickButton(win, QStringLiteral("按钮2"));
@@ -101,6 +103,7 @@ void ProcessingPickupTest::pickupOfTheExample() {
     QVERIFY(test::addJob(w, 14, 0));
     QVERIFY(test::addJob(w, 15, 3));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     win.show();
     clickButton(win, QStringLiteral("选待取"));
@@ -204,6 +207,7 @@ void ProcessingPickupTest::failedPickupLeavesNothing() {
     QVERIFY(test::addJob(w, 15, 2));
     QVERIFY(w.refuse(QStringLiteral("refuse"), QStringLiteral("BEFORE INSERT ON \"回访\"")));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     win.show();
     prepareExample(w, ctx, win);
@@ -234,6 +238,7 @@ void ProcessingPickupTest::pickupStoresTheConfirmedFigures() {
         w.exec("INSERT INTO \"费用\" (\"业务编号\", \"配件费用\", \"维修费\", \"服务费\", "
                "\"合计\", \"费用说明\") VALUES (15, 0, 50, 40, 90, '上门')"));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     win.show();
     clickButton(win, QStringLiteral("选待取"));
@@ -268,6 +273,7 @@ void ProcessingPickupTest::receiptOfTheJobJustPickedUp() {
     QVERIFY(test::addJob(w, 14, 3));
     QVERIFY(test::addJob(w, 15, 3));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     win.show();
     clickButton(win, QStringLiteral("选待取"));
@@ -301,6 +307,7 @@ void ProcessingPickupTest::figuresBeyondAnyAmountAreRefused() {
     test::TestWorkspace w;
     QVERIFY(test::addJob(w, 15, 3));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     clickButton(win, QStringLiteral("选待取"));
     selectJob(win, 15);
@@ -327,6 +334,7 @@ void ProcessingPickupTest::statusBox() {
     QVERIFY(test::addJob(w, 2, 4));
     QVERIFY(test::addJob(w, 3, 1));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     clickButton(win, QStringLiteral("选以完工"));
     QCOMPARE(listed(win), (QList<qint64>{1, 2, 3}));
@@ -383,6 +391,7 @@ void ProcessingPickupTest::cancellation() {
         w.exec("INSERT INTO \"日常收支\" (\"单据编号\", \"收入编号\") VALUES "
                "('RC-2011-2-16YW-2', '2')"));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     clickButton(win, QStringLiteral("选以完工"));
 
@@ -442,6 +451,7 @@ void ProcessingPickupTest::statusBoxKeys() {
     test::TestWorkspace w;
     QVERIFY(test::addJob(w, 1, 0));
     test::FakeContext ctx;
+    rs::provideProgramServices(ctx);  // the program's pickers
     JobProcessingWindow win(ctx, *w.session);
     win.show();
     QVERIFY(QTest::qWaitForWindowExposed(&win));

@@ -5,6 +5,8 @@
 #include <functional>
 #include <iterator>
 
+#include "LogCapture.h"
+#include "ReadOutcome.h"
 #include "TestWorkspace.h"
 #include "jobs/FollowUpStore.h"
 #include "jobs/JobParts.h"
@@ -37,48 +39,53 @@ bool seed(test::TestWorkspace& w) {
                "INSERT INTO \"家电型号\" (\"名称\", \"型号\") VALUES ('空调', 'KFR-35')"));
 }
 
+using Outcome = test::ReadOutcome;
+using test::outcomeOf;
+
 struct Read {
     const char* name;
     const char16_t* table;  // renamed away before the second read
-    std::function<bool(Database&)> ok;
+    std::function<Outcome(Database&)> run;
 };
 
 const QDate kToday(2011, 2, 17);
 
 const Read kReads[] = {
     {"job page", u"维修业务",
-     [](Database& db) { return JobStore(db).page({}, QStringLiteral("1")).ok(); }},
+     [](Database& db) { return outcomeOf(JobStore(db).page({}, QStringLiteral("1"))); }},
     {"jobs in the ticked states", u"维修业务",
-     [](Database& db) { return JobStore(db).countInStates({}).ok(); }},
+     [](Database& db) { return outcomeOf(JobStore(db).countInStates({})); }},
     {"job search", u"维修业务",
      [](Database& db) {
-         return JobStore(db).search(JobSearchField::Customer, QStringLiteral("王")).ok();
+         return outcomeOf(JobStore(db).search(JobSearchField::Customer, QStringLiteral("王")));
      }},
     {"requested list", u"维修业务",
-     [](Database& db) { return JobStore(db).requested(JobListRequest::awaitingPickup()).ok(); }},
-    {"job", u"维修业务", [](Database& db) { return JobStore(db).find(15).ok(); }},
+     [](Database& db) { return outcomeOf(JobStore(db).requested(JobListRequest::awaitingPickup())); }},
+    {"job", u"维修业务", [](Database& db) { return outcomeOf(JobStore(db).find(15)); }},
     {"reminders", u"维修业务",
-     [](Database& db) { return JobStore(db).reminders(kToday, ReminderDays{}).ok(); }},
-    {"quote", u"费用", [](Database& db) { return JobStore(db).findQuote(15).ok(); }},
-    {"used parts", u"检修配件", [](Database& db) { return JobStore(db).usedParts(15).ok(); }},
-    {"intake choices", u"员工管理", [](Database& db) { return JobStore(db).intakeChoices().ok(); }},
+     [](Database& db) { return outcomeOf(JobStore(db).reminders(kToday, ReminderDays{})); }},
+    {"quote", u"费用", [](Database& db) { return outcomeOf(JobStore(db).findQuote(15)); }},
+    {"used parts", u"检修配件", [](Database& db) { return outcomeOf(JobStore(db).usedParts(15)); }},
+    {"intake choices", u"员工管理", [](Database& db) { return outcomeOf(JobStore(db).intakeChoices()); }},
     {"appliance models", u"家电型号",
-     [](Database& db) { return JobStore(db).modelsOf(QStringLiteral("空调")).ok(); }},
-    {"part lines", u"检修配件", [](Database& db) { return JobParts(db).lines(15).ok(); }},
+     [](Database& db) { return outcomeOf(JobStore(db).modelsOf(QStringLiteral("空调"))); }},
+    {"part lines", u"检修配件", [](Database& db) { return outcomeOf(JobParts(db).lines(15)); }},
     {"stock check of an edited line", u"配件管理",
      [](Database& db) {
-         return JobParts(db).editLine(15, 7, QStringLiteral("2"), QStringLiteral("10")).outcome !=
-                JobParts::Edit::Outcome::StoreFailed;
+         const bool ok =
+             JobParts(db).editLine(15, 7, QStringLiteral("2"), QStringLiteral("10")).outcome !=
+             JobParts::Edit::Outcome::StoreFailed;
+         return Outcome{ok, ok ? QString() : db.lastError()};
      }},
-    {"job status", u"维修业务", [](Database& db) { return JobSettlement(db).status(15).ok(); }},
+    {"job status", u"维修业务", [](Database& db) { return outcomeOf(JobSettlement(db).status(15)); }},
     {"follow-up page", u"维修业务",
-     [](Database& db) { return FollowUpStore(db).page(QStringLiteral("1")).ok(); }},
+     [](Database& db) { return outcomeOf(FollowUpStore(db).page(QStringLiteral("1"))); }},
     {"follow-up search", u"维修业务",
      [](Database& db) {
-         return FollowUpStore(db).search(FollowUpSearchField::Customer, QStringLiteral("李")).ok();
+         return outcomeOf(FollowUpStore(db).search(FollowUpSearchField::Customer, QStringLiteral("李")));
      }},
-    {"follow-up", u"回访", [](Database& db) { return FollowUpStore(db).find(16).ok(); }},
-    {"callers", u"员工管理", [](Database& db) { return FollowUpStore(db).staffNames().ok(); }},
+    {"follow-up", u"回访", [](Database& db) { return outcomeOf(FollowUpStore(db).find(16)); }},
+    {"callers", u"员工管理", [](Database& db) { return outcomeOf(FollowUpStore(db).staffNames()); }},
 };
 
 }  // namespace
@@ -96,10 +103,20 @@ class ReadFailuresTest : public QObject {
         const Read& r = kReads[read];
         test::TestWorkspace w;
         QVERIFY(seed(w));
-        QVERIFY(r.ok(w.db()));
+        QVERIFY(r.run(w.db()).ok);
         const QString table = QString::fromUtf16(r.table);
         QVERIFY(w.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1_gone\"").arg(table)));
-        QVERIFY(!r.ok(w.db()));
+        // The failure carries its own reason, never an earlier one or none,
+        // and is logged once.
+        QVERIFY(w.exec(QStringLiteral("SELECT 1")));
+        test::LogCapture log;
+        const Outcome failed = r.run(w.db());
+        QVERIFY(!failed.ok);
+        QVERIFY2(failed.reason.contains(table + QStringLiteral("\"")) ||
+                     failed.reason.contains(QStringLiteral("no such table")) ||
+                     failed.reason.contains(QStringLiteral("does not exist")),
+                 qPrintable(failed.reason));
+        QCOMPARE(log.count(QStringLiteral("statement failed:")), 1);
     }
 
     void emptyAndMissingAreValues() {

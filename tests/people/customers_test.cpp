@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "app/Pickers.h"
 #include "FakeContext.h"
 #include "PeopleFixture.h"
 #include "TestWorkspace.h"
@@ -359,6 +360,7 @@ class CustomersTest : public QObject {
             QStringLiteral("UPDATE \"客户管理\" SET \"手机\" = '13912345678', "
                            "\"电子邮件\" = 'li@x.cn', \"地址\" = '滨江' WHERE \"客户编号\" = 2"));
         FakeContext ctx;
+        rs::provideProgramServices(ctx);  // the program's pickers
         ctx.onModal = [](QDialog* d) {
             d->show();
             auto* grid = d->findChild<QTableView*>(QStringLiteral("客户表格"));
@@ -387,6 +389,7 @@ class CustomersTest : public QObject {
         TestWorkspace tw;
         addCustomers(tw, 3);
         FakeContext ctx;
+        rs::provideProgramServices(ctx);  // the program's pickers
         ctx.onModal = [](QDialog* d) {
             d->show();
             auto* grid = d->findChild<QTableView*>(QStringLiteral("客户表格"));
@@ -406,6 +409,7 @@ class CustomersTest : public QObject {
         TestWorkspace tw;
         addCustomers(tw, 3);
         FakeContext ctx;
+        rs::provideProgramServices(ctx);  // the program's pickers
         RegistrationWindow reg(ctx, *tw.session);
         bool closedItself = false;
         ctx.onModal = [&closedItself](QDialog* d) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "FakeContext.h"
+#include "LogCapture.h"
 #include "TestWorkspace.h"
 #include "core/AppContext.h"
 #include "people/CustomerStore.h"
@@ -26,9 +27,10 @@ struct Read {
     std::function<std::pair<bool, qsizetype>(TestWorkspace&)> run;
 };
 
+// A failure without its reason reads as -2, so that the table refuses it.
 template <class T>
 std::pair<bool, qsizetype> outcome(const Result<T>& r, qsizetype found) {
-    return {r.ok(), r.ok() ? found : -1};
+    return {r.ok(), r.ok() ? found : r.error().isEmpty() ? -2 : -1};
 }
 
 const Read kReads[] = {
@@ -106,9 +108,11 @@ class FailedReadsTest : public QObject {
             QVERIFY2(
                 tw.exec(QStringLiteral("DROP TABLE \"%1\"").arg(QString::fromUtf8(read.table))),
                 read.name);
+            LogCapture log;
             const auto [ok, found] = read.run(tw);
             QVERIFY2(!ok, read.name);
             QCOMPARE(found, qsizetype(-1));
+            QCOMPARE(log.count(QStringLiteral("statement failed:")), 1);
         }
     }
 

@@ -4,6 +4,8 @@
 #include <QtTest>
 #include <functional>
 
+#include "LogCapture.h"
+#include "ReadOutcome.h"
 #include "TestWorkspace.h"
 #include "stock/CatalogueStore.h"
 #include "stock/PartStore.h"
@@ -17,7 +19,7 @@ namespace {
 struct ReadCase {
     const char* name;
     const char* table;  // the table the read cannot do without
-    std::function<bool(Database&)> readOk;
+    std::function<test::ReadOutcome(Database&)> read;
 };
 
 const QDateTime kAt(QDate(2011, 2, 17), QTime(10, 5, 7));
@@ -25,40 +27,40 @@ const QDateTime kAt(QDate(2011, 2, 17), QTime(10, 5, 7));
 QList<ReadCase> cases() {
     using DB = Database&;
     return {
-        {"low-stock count", "配件管理", [](DB db) { return PartStore(db).lowStockCount().ok(); }},
-        {"parts page", "配件管理", [](DB db) { return PartStore(db).page("1").ok(); }},
+        {"low-stock count", "配件管理", [](DB db) { return test::outcomeOf(PartStore(db).lowStockCount()); }},
+        {"parts page", "配件管理", [](DB db) { return test::outcomeOf(PartStore(db).page("1")); }},
         {"low-stock list", "配件管理",
-         [](DB db) { return PartStore(db).list(PartListRequest::lowStock()).ok(); }},
+         [](DB db) { return test::outcomeOf(PartStore(db).list(PartListRequest::lowStock())); }},
         {"parts search", "配件管理",
-         [](DB db) { return PartStore(db).search(PartSearchField::Name, "电").ok(); }},
-        {"part by number", "配件管理", [](DB db) { return PartStore(db).find(1).ok(); }},
-        {"part names", "配件", [](DB db) { return PartStore(db).partNames().ok(); }},
+         [](DB db) { return test::outcomeOf(PartStore(db).search(PartSearchField::Name, "电")); }},
+        {"part by number", "配件管理", [](DB db) { return test::outcomeOf(PartStore(db).find(1)); }},
+        {"part names", "配件", [](DB db) { return test::outcomeOf(PartStore(db).partNames()); }},
         {"models of a part name", "型号",
-         [](DB db) { return PartStore(db).modelsOf("电容").ok(); }},
-        {"suppliers", "进货商", [](DB db) { return PartStore(db).suppliers().ok(); }},
+         [](DB db) { return test::outcomeOf(PartStore(db).modelsOf("电容")); }},
+        {"suppliers", "进货商", [](DB db) { return test::outcomeOf(PartStore(db).suppliers()); }},
         {"proposed sale number", "销售管理",
-         [](DB db) { return SalesStore(db).proposeNumber(kAt).ok(); }},
-        {"stock check", "配件管理", [](DB db) { return SalesStore(db).exceedsStock(1, 2).ok(); }},
-        {"sales page", "销售管理", [](DB db) { return SalesStore(db).page("1").ok(); }},
+         [](DB db) { return test::outcomeOf(SalesStore(db).proposeNumber(kAt)); }},
+        {"stock check", "配件管理", [](DB db) { return test::outcomeOf(SalesStore(db).exceedsStock(1, 2)); }},
+        {"sales page", "销售管理", [](DB db) { return test::outcomeOf(SalesStore(db).page("1")); }},
         {"sales by payment", "销售管理",
-         [](DB db) { return SalesStore(db).byPayment(SalePayment::OnCredit).ok(); }},
+         [](DB db) { return test::outcomeOf(SalesStore(db).byPayment(SalePayment::OnCredit)); }},
         {"sales number search", "销售管理",
-         [](DB db) { return SalesStore(db).numberContains("XS").ok(); }},
+         [](DB db) { return test::outcomeOf(SalesStore(db).numberContains("XS")); }},
         {"sales of a date", "销售管理",
-         [](DB db) { return SalesStore(db).onDate(kAt.date()).ok(); }},
-        {"sale document", "销售管理", [](DB db) { return SalesStore(db).document("XS-1").ok(); }},
-        {"sold lines", "销售配件", [](DB db) { return SalesStore(db).lines("XS-1").ok(); }},
-        {"handler names", "员工管理", [](DB db) { return SalesStore(db).handlerNames().ok(); }},
+         [](DB db) { return test::outcomeOf(SalesStore(db).onDate(kAt.date())); }},
+        {"sale document", "销售管理", [](DB db) { return test::outcomeOf(SalesStore(db).document("XS-1")); }},
+        {"sold lines", "销售配件", [](DB db) { return test::outcomeOf(SalesStore(db).lines("XS-1")); }},
+        {"handler names", "员工管理", [](DB db) { return test::outcomeOf(SalesStore(db).handlerNames()); }},
         {"brands", "品牌",
-         [](DB db) { return PresetStore(db).entries(PresetCategory::Brand).ok(); }},
+         [](DB db) { return test::outcomeOf(PresetStore(db).entries(PresetCategory::Brand)); }},
         {"job titles", "职务",
-         [](DB db) { return PresetStore(db).entries(PresetCategory::JobTitle).ok(); }},
+         [](DB db) { return test::outcomeOf(PresetStore(db).entries(PresetCategory::JobTitle)); }},
         {"fault causes", "故障",
-         [](DB db) { return PresetStore(db).entries(PresetCategory::FaultCause).ok(); }},
+         [](DB db) { return test::outcomeOf(PresetStore(db).entries(PresetCategory::FaultCause)); }},
         {"part catalogue names", "配件",
-         [](DB db) { return CatalogueStore(db, CatalogueKind::Parts).names().ok(); }},
+         [](DB db) { return test::outcomeOf(CatalogueStore(db, CatalogueKind::Parts).names()); }},
         {"appliance models", "家电型号",
-         [](DB db) { return CatalogueStore(db, CatalogueKind::Appliances).models("电视").ok(); }},
+         [](DB db) { return test::outcomeOf(CatalogueStore(db, CatalogueKind::Appliances).models("电视")); }},
     };
 }
 
@@ -71,9 +73,14 @@ class FailedReadsTest : public QObject {
         for (const ReadCase& c : cases()) {
             test::TestWorkspace tw;
             // On the fresh, empty tables the read answers.
-            QVERIFY2(c.readOk(tw.db()), c.name);
+            QVERIFY2(c.read(tw.db()).ok, c.name);
             QVERIFY(tw.exec(QStringLiteral("DROP TABLE ") + ident(QString::fromUtf8(c.table))));
-            QVERIFY2(!c.readOk(tw.db()), c.name);
+            // Failed with its own reason, logged once.
+            test::LogCapture log;
+            const test::ReadOutcome failed = c.read(tw.db());
+            QVERIFY2(!failed.ok, c.name);
+            QVERIFY2(!failed.reason.isEmpty(), c.name);
+            QCOMPARE(log.count(QStringLiteral("statement failed:")), 1);
         }
     }
 

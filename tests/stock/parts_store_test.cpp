@@ -187,7 +187,11 @@ class PartsStoreTest : public QObject {
         p.quantity = 10;
         QCOMPARE(store.add(p), PartStore::SaveResult::Saved);
         // The editor loaded 10; a sale at another counter takes 3.
-        QVERIFY(store.take(1, 3).value());
+        {
+            Transaction tx(tw.db(), "test sale");
+            QVERIFY(store.take(1, 3).value_or(false));
+            QVERIFY(tx.commit());
+        }
         // Only the price changed: the stock stays what the sale left.
         p.salePrice = 9;
         QCOMPARE(store.change(p, 10.0), PartStore::SaveResult::Saved);

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "app/Pickers.h"
 #include "Controls.h"
 #include "FakeContext.h"
 #include "GridInput.h"
@@ -107,6 +108,7 @@ class PresetsTest : public QObject {
         QVERIFY(seed(tw));
         QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\") VALUES (1)")));
         test::FakeContext ctx;
+        rs::provideProgramServices(ctx);  // the program's pickers
         QList<PresetCategory> shown;
         QList<int> rows;
         ctx.onModal = [&](QDialog* d) {
@@ -237,6 +239,7 @@ class PresetsTest : public QObject {
         QVERIFY(seed(tw));
         QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\") VALUES (1)")));
         test::FakeContext ctx;
+        rs::provideProgramServices(ctx);  // the program's pickers
         QStringList log;
         // Each picker is answered as a user does: a double click on a brand
         // (which picks nothing), then on the wanted entry, or Enter on it.

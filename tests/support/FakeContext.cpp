@@ -1,10 +1,9 @@
 #include "FakeContext.h"
 
-#include "app/Pickers.h"
 
 namespace rs::test {
 
-FakeContext::FakeContext() { installProgramHooks(); }
+FakeContext::FakeContext() = default;
 
 MsgResult FakeContext::message(const QString& text, const QString& caption, MsgIcon icon,
                                MsgButtons buttons) {

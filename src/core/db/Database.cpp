@@ -302,6 +302,8 @@ bool Database::attempt(QSqlQuery& q, const QString& sql, const QVariantList& bin
 
 bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
     uniqueViolation_ = false;
+    // A later failure must never be told by an earlier one's reason.
+    lastError_.clear();
     bool ok = attempt(q, sql, binds);
     if (!ok && reconnectAfterLoss(q.lastError())) {
         // The statement never reached the server: it runs on the new
@@ -317,15 +319,25 @@ bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) 
         uniqueViolation_ = backend_ == Backend::Postgres
                                ? q.lastError().nativeErrorCode() == QLatin1String("23505")
                                : lastError_.contains(QLatin1String("UNIQUE constraint failed"));
-        // The statement's text only: bound values may be a customer's details.
-        qCWarning(lcDb).noquote() << "statement failed:" << lastError_ << "|"
-                                  << sql.simplified().left(300) << "|"
-                                  << QFileInfo(path_).fileName() +
-                                         (operation_
-                                              ? QStringLiteral(" | in ") + QLatin1String(operation_)
-                                              : QString());
+        logFailure(sql);
     }
     return ok;
+}
+
+void Database::logFailure(const QString& sql) const {
+    // The statement's text only: bound values may be a customer's details.
+    qCWarning(lcDb).noquote() << "statement failed:" << lastError_ << "|"
+                              << sql.simplified().left(300) << "|"
+                              << QFileInfo(path_).fileName() +
+                                     (operation_
+                                          ? QStringLiteral(" | in ") + QLatin1String(operation_)
+                                          : QString());
+}
+
+void Database::noteFailure(const QString& error, const QString& sql) {
+    lastError_ = error.isEmpty() ? QStringLiteral("unknown error") : error;
+    uniqueViolation_ = false;
+    logFailure(sql);
 }
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
@@ -356,6 +368,7 @@ std::optional<QVariant> Database::scalar(const QString& sql, const QVariantList&
 bool Database::begin() {
     if (!isOpen()) return false;
     if (inTransaction_) return connection().transaction();
+    rollbackOnly_ = false;
     inTransaction_ = connection().transaction() ||
                      (reconnectAfterLoss(connection().lastError()) && connection().transaction());
     return inTransaction_;
@@ -377,16 +390,27 @@ bool Database::rollback() {
     return isOpen() && connection().rollback();
 }
 
+std::optional<Failure> Database::requireTransaction(const char* operation) {
+    if (inTransaction_) return std::nullopt;
+    lastError_ = QStringLiteral("%1 outside a transaction").arg(QLatin1String(operation));
+    qCCritical(lcDb).noquote() << lastError_ << "|" << QFileInfo(path_).fileName();
+    return fail(FailureKind::Database, lastError_);
+}
+
 Transaction::Transaction(Database& db, const char* operation)
     : db_(db), operation_(operation), outerOperation_(db.operation_) {
     db_.operation_ = operation;
-    active_ = db_.begin();
+    joined_ = db_.inTransaction_;
+    active_ = joined_ || db_.begin();
 }
 
 Transaction::~Transaction() {
     if (active_) {
         qCWarning(lcData).noquote() << operation_ << "rolled back:" << db_.lastError();
-        db_.rollback();
+        if (joined_)
+            db_.rollbackOnly_ = true;
+        else
+            db_.rollback();
     }
     db_.operation_ = outerOperation_;
 }
@@ -394,6 +418,13 @@ Transaction::~Transaction() {
 bool Transaction::commit() {
     if (!active_) return false;
     active_ = false;
+    if (joined_) return !db_.rollbackOnly_;
+    if (db_.rollbackOnly_) {
+        qCWarning(lcData).noquote() << operation_
+                                    << "rolled back: a part of it ended without committing";
+        db_.rollback();
+        return false;
+    }
     if (db_.commit()) return true;
     db_.rollback();
     return false;

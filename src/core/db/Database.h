@@ -51,9 +51,13 @@ class Database {
     // history must not be left to the planner's guess; nothing on the server,
     // whose planner has no such clause and chooses by its statistics.
     QString indexedBy(const QString& index) const;
+    // The error of the last statement, empty after one that succeeded.
     QString lastError() const { return lastError_; }
     // The last error as the reason of a failed Result.
     Failure lastFailure() const { return fail(lastError_); }
+    // Records and logs the failure of a statement run past Qt's driver (the
+    // block readers): the same lastError() and log line as run()'s.
+    void noteFailure(const QString& error, const QString& sql);
     // Whether the last statement run failed on a unique key (another counter
     // stored the same number meanwhile).
     bool lastFailedOnUniqueKey() const { return uniqueViolation_; }
@@ -98,6 +102,13 @@ class Database {
     bool begin();
     bool commit();
     bool rollback();
+    // Whether a transaction is open on this connection.
+    bool inTransaction() const { return inTransaction_; }
+    // For an operation that must run inside its caller's transaction (a
+    // ledger booking, a stock move, a number claim): nothing when one is
+    // open, else a failure, logged with the operation's name, so that a
+    // caller that forgot its transaction is caught the first time it runs.
+    std::optional<Failure> requireTransaction(const char* operation);
 
     // The SQLite connection itself, for what Qt's driver does not offer (a
     // page-by-page copy); null on the server or when closed.
@@ -117,6 +128,7 @@ class Database {
     QSqlDatabase connectionFor(const QString& driver);
     // Sets rs.now on the server when the clock's second moved on.
     void pushClock();
+    void logFailure(const QString& sql) const;
     // Prepares, binds and runs once.
     bool attempt(QSqlQuery& q, const QString& sql, const QVariantList& binds);
     // After a failure on the server, outside a transaction: when the
@@ -137,6 +149,8 @@ class Database {
     qint64 databaseOid_ = 0;
     std::function<void(bool)> reconnectNotice_;
     bool inTransaction_ = false;
+    // A joined transaction ended without committing: the outer one may not.
+    bool rollbackOnly_ = false;
     std::function<QDateTime()> clock_;
     std::vector<std::pair<int, std::function<void()>>> closeCalls_;
     int nextCloseCall_ = 0;
@@ -149,6 +163,9 @@ class Database {
 // Begins a transaction; rolls back on destruction unless commit() succeeded.
 // The operation names it in the log: a failing statement inside it says which
 // operation it belonged to, and a rollback is logged with the last error.
+// Made while another is open on the connection, it joins that one: its
+// commit leaves the commit to the outer one, and its end without a commit
+// makes the outer one roll back instead of committing half the work.
 class Transaction {
   public:
     explicit Transaction(Database& db, const char* operation = "change");
@@ -161,6 +178,7 @@ class Transaction {
   private:
     Database& db_;
     bool active_ = false;
+    bool joined_ = false;
     const char* operation_;
     const char* outerOperation_;
 };

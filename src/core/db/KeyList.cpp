@@ -92,7 +92,10 @@ std::optional<QVector<qint64>> readServerKeys(Database& db, const QString& sql,
         }
         row(values);
     }
-    if (q.lastError().isValid()) return std::nullopt;
+    if (q.lastError().isValid()) {
+        db.noteFailure(q.lastError().text(), sql);
+        return std::nullopt;
+    }
     return keys;
 }
 
@@ -102,11 +105,16 @@ std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql, const 
                                         const std::function<void(const QVariantList&)>& row) {
     if (db.backend() == Backend::Postgres) return readServerKeys(db, sql, binds, row);
     sqlite3* h = handleOf(db);
-    if (!h) return std::nullopt;
+    if (!h) {
+        db.noteFailure(QStringLiteral("the database is not open"), sql);
+        return std::nullopt;
+    }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        db.noteFailure(QString::fromUtf8(sqlite3_errmsg(h)), sql);
         return std::nullopt;
+    }
     bool ok = true;
     for (int i = 0; i < binds.size() && ok; ++i) ok = bind(stmt, i + 1, binds[i]);
     QVector<qint64> keys;
@@ -120,8 +128,14 @@ std::optional<QVector<qint64>> readKeys(Database& db, const QString& sql, const 
         for (int c = 1; c < columns; ++c) values << columnValue(stmt, c);
         row(values);
     }
+    if (!ok || rc != SQLITE_DONE) {
+        db.noteFailure(ok ? QString::fromUtf8(sqlite3_errmsg(h))
+                          : QStringLiteral("a value could not be bound"),
+                       sql);
+        sqlite3_finalize(stmt);
+        return std::nullopt;
+    }
     sqlite3_finalize(stmt);
-    if (!ok || rc != SQLITE_DONE) return std::nullopt;
     return keys;
 }
 

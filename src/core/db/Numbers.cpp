@@ -57,6 +57,7 @@ std::optional<qint64> nextNumber(Database& db, NumberSeries series) {
 }
 
 std::optional<qint64> claimNumber(Database& db, NumberSeries series, qint64 proposed) {
+    if (db.requireTransaction("number claim")) return std::nullopt;
     const SeriesInfo si = info(series);
     const QString table = QString::fromUtf16(si.table);
     const bool server = db.backend() == Backend::Postgres;

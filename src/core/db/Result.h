@@ -7,13 +7,25 @@
 
 namespace rs {
 
-// Why an operation failed: for the log and for support, never shown to the
-// clerk as it stands (the windows show the program's own messages).
+// What kind of failure it was, so that a window chooses its message by the
+// kind and never by the reason's words.
+enum class FailureKind {
+    Database,  // a statement, the connection or the file failed
+    NotFound,  // the row is not (or no longer) there
+    Conflict,  // another counter changed it first
+    Refused,   // a rule of the shop refuses it (a figure out of range, a closed job)
+};
+
+// Why an operation failed: its kind, and the reason for the log and for
+// support, never shown to the clerk as it stands (the windows show the
+// program's own messages).
 struct Failure {
     QString reason;
+    FailureKind kind = FailureKind::Database;
 };
 
 inline Failure fail(QString reason) { return Failure{std::move(reason)}; }
+inline Failure fail(FailureKind kind, QString reason) { return Failure{std::move(reason), kind}; }
 
 // The outcome of an operation: its value, or the reason it failed. A failed
 // read is never mistaken for an empty one: an empty list is a value.
@@ -42,6 +54,9 @@ class [[nodiscard]] Result {
     T value_or(T fallback) const { return ok() ? value() : std::move(fallback); }
     // Empty on a result that is ok.
     QString error() const { return ok() ? QString() : std::get<1>(state_).reason; }
+    // Database on a result that is ok (ask ok() first).
+    FailureKind kind() const { return ok() ? FailureKind::Database : std::get<1>(state_).kind; }
+    Failure failure() const { return ok() ? Failure{} : std::get<1>(state_); }
     std::optional<T> optional() const { return ok() ? std::optional<T>(value()) : std::nullopt; }
 
   private:
@@ -58,6 +73,8 @@ class [[nodiscard]] Result<void> {
     bool ok() const { return !failure_; }
     explicit operator bool() const { return ok(); }
     QString error() const { return failure_ ? failure_->reason : QString(); }
+    FailureKind kind() const { return failure_ ? failure_->kind : FailureKind::Database; }
+    Failure failure() const { return failure_.value_or(Failure{}); }
 
   private:
     std::optional<Failure> failure_;

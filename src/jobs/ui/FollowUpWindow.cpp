@@ -262,9 +262,7 @@ void FollowUpWindow::loadFollowUp(qint64 number) {
     shownJob_ = number;
     jobNumber_->setText(jobNumberText(number));
     // A job that has not been picked up has no follow-up: empty fields.
-    const Result<std::optional<FollowUp>> found = store_.find(number);
-    if (!found) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-    const FollowUp f = found.value_or(std::nullopt).value_or(FollowUp{});
+    const FollowUp f = ctx_.foundOrTold(store_.find(number)).value_or(FollowUp{});
     setComboText(caller_, f.caller);
     setComboText(result_, f.result);
     setComboText(form_, f.form);

@@ -6,7 +6,6 @@
 
 #include "people/CustomerContact.h"
 #include "stock/PartRecord.h"
-#include "widgets/ProgramHooks.h"
 
 class QWidget;
 
@@ -28,8 +27,7 @@ struct JobPickers {
         parts;
 };
 
-// Installed by the shell; every job window starts with
-// ProgramHooks<JobPickers>::make(ctx, session).
-using JobPickerHooks = ProgramHooks<JobPickers>;
+// Provided by the shell on the context; every job window starts with
+// ctx.services<JobPickers>(session).
 
 }  // namespace rs

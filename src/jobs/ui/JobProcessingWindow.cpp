@@ -28,7 +28,7 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
       ctx_(ctx),
       session_(session),
       store_(session.db()),
-      pickers_(JobPickerHooks::make(ctx, session)) {
+      pickers_(ctx.services<JobPickers>(session)) {
     buildUi();
     if (request) {
         // A handed-over list is shown whole; the pager keeps its texts.

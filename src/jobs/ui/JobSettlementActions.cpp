@@ -199,11 +199,10 @@ void JobSettlementActions::pickup(const QString& refusal) {
         ctx_.message(amountOutOfRangeText(figure));
         return;
     }
-    if (!settlement_.pickup(request, ctx_.now())) {
-        // Another counter settled the job since it was loaded.
-        const Result<std::optional<int>> now = settlement_.status(job);
-        const bool settledElsewhere = now && *now == JobSettlement::kFinished;
-        ctx_.message(settledElsewhere ? refusal : QStringLiteral("添加数据出错！"));
+    if (const Result<void> done = settlement_.pickup(request, ctx_.now()); !done) {
+        // Conflict: another counter settled the job since it was loaded.
+        ctx_.message(done.kind() == FailureKind::Conflict ? refusal
+                                                           : QStringLiteral("添加数据出错！"));
         return;
     }
     emit pickedUp(job);

@@ -63,7 +63,7 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, QWidge
     : QDialog(parent),
       ctx_(ctx),
       store_(session.db()),
-      pickers_(JobPickerHooks::make(ctx, session)) {
+      pickers_(ctx.services<JobPickers>(session)) {
     buildUi();
     fillLists();
     submitButton_->setText(QStringLiteral("登记"));
@@ -80,7 +80,7 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJo
       ctx_(ctx),
       store_(session.db()),
       edit_(edit),
-      pickers_(JobPickerHooks::make(ctx, session)) {
+      pickers_(ctx.services<JobPickers>(session)) {
     buildUi();
     fillLists();
     submitButton_->setText(QStringLiteral("修改"));

@@ -212,7 +212,7 @@ void CustomerWindow::showRow(int row) {
     // The panel shows the customer as stored now, not as the list read it.
     const CustomerRecord* listed = model_->record(row);
     const std::optional<CustomerRecord> c =
-        listed ? store_.find(listed->number).value_or(std::nullopt) : std::nullopt;
+        listed ? ctx_.foundOrTold(store_.find(listed->number)) : std::nullopt;
     if (!c) {
         clearTextFields();
         numberEdit_->clear();

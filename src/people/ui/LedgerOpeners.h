@@ -3,7 +3,6 @@
 #include <QString>
 #include <functional>
 
-#include "widgets/ProgramHooks.h"
 
 namespace rs {
 
@@ -20,7 +19,6 @@ struct LedgerOpeners {
 
 // The program's openers (the processing window on that job and the sales
 // window on that document, each only when the user's scheme allows it) are
-// installed by the shell, which knows every window.
-using LedgerOpenerHooks = ProgramHooks<LedgerOpeners>;
+// provided on the context by the shell, which knows every window.
 
 }  // namespace rs

@@ -74,7 +74,7 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     : QDialog(parent),
       ctx_(ctx),
       store_(session.db()),
-      openers_(openers ? std::move(*openers) : LedgerOpenerHooks::make(ctx, session)),
+      openers_(openers ? std::move(*openers) : ctx.services<LedgerOpeners>(session)),
       settingsFile_(session.paths().settingsFile()) {
     setObjectName(QStringLiteral("日常收支"));
     setWindowTitle(QStringLiteral("日常收支"));
@@ -324,7 +324,7 @@ void LedgerWindow::chooseFirstRow() {
 void LedgerWindow::showInPanel(int row) {
     if (row < 0) return;
     const std::optional<LedgerRow> e =
-        store_.find(model_->rowKey(row).toLongLong()).value_or(std::nullopt);
+        ctx_.foundOrTold(store_.find(model_->rowKey(row).toLongLong()));
     if (!e) return;
     panelRow_ = e->id;
     number_->setText(e->number);

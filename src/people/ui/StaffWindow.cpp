@@ -268,7 +268,7 @@ void StaffWindow::showRow(int row) {
     // The panel shows the employee as stored now, not as the list read it.
     const EmployeeRecord* listed = model_->record(row);
     const std::optional<EmployeeRecord> e =
-        listed ? store_.find(listed->number).value_or(std::nullopt) : std::nullopt;
+        listed ? ctx_.foundOrTold(store_.find(listed->number)) : std::nullopt;
     if (!e) {
         clearPanel();
         return;

@@ -217,7 +217,7 @@ void PartsInventoryWindow::showRow(int row) {
     // The panel shows the part as stored now, not as the list read it.
     const qint64 number = model_->record(row)->number;
     numberEdit_->setText(PartStore::shownNumber(number));
-    const std::optional<PartRecord> part = store_.find(number).value_or(std::nullopt);
+    const std::optional<PartRecord> part = ctx_.foundOrTold(store_.find(number));
     // As the box shows it, so that an untouched box reads as unchanged.
     loadedQuantity_ = part ? strictNumber(numberText(part->quantity)) : std::nullopt;
     if (!part) {

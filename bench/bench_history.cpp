@@ -674,8 +674,9 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                 recording = &statements;
                 QElapsedTimer t;
                 t.start();
-                settlement.pickup(r, now);
+                const bool pickedUp = settlement.pickup(r, now).ok();
                 program.push_back(msSince(t));
+                if (!pickedUp) std::fprintf(stderr, "pickup of job %lld failed\n", qlonglong(a));
                 recording = nullptr;
                 for (std::string& s : statements) {
                     const std::string from = std::to_string(a), to = std::to_string(b);

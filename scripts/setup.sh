@@ -9,7 +9,7 @@ PACKAGES=(
   postgresql postgresql-client libqt6sql6-psql
   libsodium-dev libminizip-dev zlib1g-dev libsimpleini-dev libqrencode-dev libsqlite3-dev libxlsxwriter-dev sqlite3
   fonts-wqy-microhei
-  xvfb xauth poppler-utils unzip zbar-tools dpkg-dev file python3-openpyxl
+  xvfb xauth poppler-utils unzip zbar-tools dpkg-dev file python3-openpyxl clang-format
 )
 
 missing=()

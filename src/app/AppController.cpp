@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "app/MainWindow.h"
+#include "app/PreloadWindow.h"
 #include "core/DataFolder.h"
 #include "core/ui/BackupActions.h"
 #include "core/ui/LoginWindow.h"
-#include "app/MainWindow.h"
-#include "app/PreloadWindow.h"
 #include "widgets/WindowMemory.h"
 
 namespace rs {
@@ -66,22 +66,23 @@ void AppController::start() {
     // (install.ini emptied, deleted or set back) must not take it for the
     // shop's data.
     if (dataFolderMovedToServer(ws_.paths.dataDir()))
-        return stop(QStringLiteral("数据文件夹 %1 已迁移到数据库服务器，不能再作为店铺数据打开！\r\n"
-                                   "请恢复安装设置 %2 中的 [database] 一节（服务器地址、数据库和用户），"
-                                   "或联系技术支持。")
-                        .arg(ws_.paths.dataDir(), ws_.paths.installSettingsFile()));
+        return stop(
+            QStringLiteral("数据文件夹 %1 已迁移到数据库服务器，不能再作为店铺数据打开！\r\n"
+                           "请恢复安装设置 %2 中的 [database] 一节（服务器地址、数据库和用户），"
+                           "或联系技术支持。")
+                .arg(ws_.paths.dataDir(), ws_.paths.installSettingsFile()));
     // install.ini there but without its database section, and no data
     // folder: the data is somewhere the settings no longer say, and an empty
     // shop must not be started in its place.
     if (ws_.install.databaseSectionMissing && !QFileInfo::exists(ws_.paths.dataDir()))
-        return stop(QStringLiteral("安装设置 %1 中没有 [database] 一节，程序不知道店铺的数据在哪里！\r\n"
-                                   "请恢复这一节（单机使用时写 driver = sqlite），或联系技术支持。")
-                        .arg(ws_.paths.installSettingsFile()));
+        return stop(
+            QStringLiteral("安装设置 %1 中没有 [database] 一节，程序不知道店铺的数据在哪里！\r\n"
+                           "请恢复这一节（单机使用时写 driver = sqlite），或联系技术支持。")
+                .arg(ws_.paths.installSettingsFile()));
     // A folder that exists is never touched here; a missing one is created
     // with an empty database and the initial account.
     if (!prepareDataFolder(ws_.paths) && !QFileInfo::exists(ws_.paths.dataDir()))
-        return stop(
-            QStringLiteral("数据文件创建失败！请检查程序目录是否可写、磁盘空间是否足够。"));
+        return stop(QStringLiteral("数据文件创建失败！请检查程序目录是否可写、磁盘空间是否足够。"));
     showLogin();
 }
 

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/MainWindow.h"
 #include "core/DateLine.h"
 #include "core/PaySettings.h"
 #include "widgets/Artwork.h"
-#include "app/MainWindow.h"
 
 namespace rs {
 

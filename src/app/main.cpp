@@ -5,14 +5,14 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/AppController.h"
+#include "app/QtAppContext.h"
 #include "core/AppPaths.h"
 #include "core/FileModes.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/SetupCommand.h"
 #include "core/db/Log.h"
-#include "app/AppController.h"
-#include "app/QtAppContext.h"
 #include "widgets/WindowMemory.h"
 
 int main(int argc, char* argv[]) {

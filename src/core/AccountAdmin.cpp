@@ -57,11 +57,9 @@ bool hasFullAdministrator(const QVector<Account>& accounts,
     return someoneMay(accounts, schemes, {Permission::UserAdmin, Permission::SchemeAdmin});
 }
 
-bool canBeAdministered(const QVector<Account>& accounts,
-                       const QVector<PermissionScheme>& schemes) {
+bool canBeAdministered(const QVector<Account>& accounts, const QVector<PermissionScheme>& schemes) {
     return someoneMay(accounts, schemes,
-                      {Permission::UserAdmin, Permission::SchemeAdmin, Permission::Restore},
-                      true);
+                      {Permission::UserAdmin, Permission::SchemeAdmin, Permission::Restore}, true);
 }
 
 // Every check below reads the stores first; a read that fails refuses the

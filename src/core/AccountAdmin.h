@@ -39,8 +39,7 @@ bool hasFullAdministrator(const QVector<Account>& accounts,
 // that can log in (the first of its name, with a well-formed password hash)
 // has an existing scheme allowing 用户管理, 权限管理 and 数据恢复. A restore
 // refuses data that fails this, as nobody could then administer or restore.
-bool canBeAdministered(const QVector<Account>& accounts,
-                       const QVector<PermissionScheme>& schemes);
+bool canBeAdministered(const QVector<Account>& accounts, const QVector<PermissionScheme>& schemes);
 
 // The changes the user and scheme administration windows make. Every change
 // that would leave nobody able to administer users, or nobody able to

@@ -297,17 +297,23 @@ BackupPlaces backupPlaces(const AppPaths& paths, const QString& target, bool ser
 
 QString backupFailureText(const BackupPlaces& p, const QString& target) {
     const QString folder = QFileInfo(target).absolutePath();
-    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
+    const auto megabytes = [](qint64 bytes) {
+        return QString::number((bytes + 1048575) / 1048576);
+    };
     if (!p.dataPresent) return QStringLiteral("备份失败,!请检查[data]目录下的数据是否存在");
     if (!p.targetFolderExists)
-        return QStringLiteral("备份失败！备份位置 %1 不存在，移动硬盘或U盘是否已拔出？").arg(folder);
+        return QStringLiteral("备份失败！备份位置 %1 不存在，移动硬盘或U盘是否已拔出？")
+            .arg(folder);
     if (!p.targetFolderWritable)
         return QStringLiteral("备份失败！备份位置 %1 不能写入。").arg(folder);
     if (p.targetFree >= 0 && p.targetFree < p.needed)
-        return QStringLiteral("备份失败！备份位置 %1 所在的磁盘空间不足（剩余 %2 MB，数据有 %3 MB）。")
+        return QStringLiteral(
+                   "备份失败！备份位置 %1 所在的磁盘空间不足（剩余 %2 MB，数据有 %3 MB）。")
             .arg(folder, megabytes(p.targetFree), megabytes(p.needed));
     if (p.programFree >= 0 && p.programFree < p.needed)
-        return QStringLiteral("备份失败！程序目录所在的磁盘空间不足（剩余 %1 MB，备份时需要先复制 %2 MB 数据）。")
+        return QStringLiteral(
+                   "备份失败！程序目录所在的磁盘空间不足（剩余 %1 MB，备份时需要先复制 %2 MB "
+                   "数据）。")
             .arg(megabytes(p.programFree), megabytes(p.needed));
     return QStringLiteral("备份失败！写入备份文件 %1 时出错，详见程序日志。").arg(target);
 }

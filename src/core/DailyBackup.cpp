@@ -61,8 +61,8 @@ void checkLogAndPrune(const AppPaths& paths, const QDateTime& now, int kept, boo
             // No room to unpack it: the archive itself may well be good and
             // is kept; the clerk is told the check could not be made.
             r.status = Status::Unchecked;
-            qCWarning(lcData).noquote() << "daily backup kept unchecked, no room to check it:"
-                                        << r.archive;
+            qCWarning(lcData).noquote()
+                << "daily backup kept unchecked, no room to check it:" << r.archive;
         } else if (check != RestoreStatus::Ok) {
             r.status = Status::Damaged;
             ok = false;
@@ -84,8 +84,7 @@ void checkLogAndPrune(const AppPaths& paths, const QDateTime& now, int kept, boo
 }  // namespace
 
 DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapshots,
-                                    const QDateTime& now, int kept,
-                                    const ArchiveProgress& packing,
+                                    const QDateTime& now, int kept, const ArchiveProgress& packing,
                                     const ArchiveProgress& checking) {
     DailyBackupResult r;
     r.archive = dailyArchivePath(paths, now.date());

@@ -52,7 +52,8 @@ bool DailyBackupRun::start(const QDateTime& now, int kept) {
                 makeDailyBackup(paths, now, kept, [this, &last](qint64 done, qint64 total) {
                     reportFromWorker(share(0, 100, done, total), last);
                 });
-            QMetaObject::invokeMethod(this, [this, r] { end(r); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, r] { end(r); }, Qt::QueuedConnection);
         });
         return true;
     }
@@ -79,8 +80,8 @@ void DailyBackupRun::copySlice() {
             startFinishing();
             return;
         }
-        copy_ = std::make_unique<SnapshotCopy>(*sources[copying_],
-                                               work_->filePath(names[copying_]));
+        copy_ =
+            std::make_unique<SnapshotCopy>(*sources[copying_], work_->filePath(names[copying_]));
     }
     switch (copy_->step(pagesPerSlice_)) {
         case SnapshotCopy::Step::More:
@@ -125,7 +126,8 @@ void DailyBackupRun::startFinishing() {
             [&](qint64 done, qint64 total) {
                 reportFromWorker(share(kPacked, 100, done, total), last);
             });
-        QMetaObject::invokeMethod(this, [this, r] { end(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r] { end(r); }, Qt::QueuedConnection);
     });
 }
 

@@ -64,8 +64,8 @@ QString checkFile(const QString& path, const std::atomic<bool>& stop, std::mutex
         if (stop || !problem.isEmpty()) break;
         QString quoted = table;
         quoted.replace('"', QStringLiteral("\"\""));
-        const QString answer = firstAnswer(
-            db, QStringLiteral("PRAGMA quick_check(\"%1\")").arg(quoted).toUtf8());
+        const QString answer =
+            firstAnswer(db, QStringLiteral("PRAGMA quick_check(\"%1\")").arg(quoted).toUtf8());
         if (answer != QLatin1String("ok") && !stop) problem = table + QStringLiteral(": ") + answer;
     }
     {

@@ -58,8 +58,8 @@ bool holdsSchemaOf(Database& db, const RequiredSchema& required) {
     const auto objects = schemaObjects(db);
     if (!layout || !objects) return false;
     if (!holdsLayout(*layout, required.layout)) {
-        qCWarning(lcData).noquote() << "tables or columns missing or of another type in"
-                                    << db.path();
+        qCWarning(lcData).noquote()
+            << "tables or columns missing or of another type in" << db.path();
         return false;
     }
     const QStringList differences = schemaDifferences(*objects, required.objects);

@@ -10,9 +10,9 @@
 #include "core/FaultPoints.h"
 #include "core/FileModes.h"
 #include "core/db/Database.h"
-#include "core/db/TextForms.h"
 #include "core/db/Log.h"
 #include "core/db/Schema.h"
+#include "core/db/TextForms.h"
 
 namespace rs {
 
@@ -168,16 +168,18 @@ void settlePendingArchive(const AppPaths& paths, const QString& target) {
 }
 
 QString dataFolderAccessProblem(const AppPaths& paths, bool withData) {
-    const QString advice =
-        QStringLiteral("\r\n请让当前用户可以写入它（或把程序连同 data 文件夹复制到可写的位置）后再启动。");
+    const QString advice = QStringLiteral(
+        "\r\n请让当前用户可以写入它（或把程序连同 data 文件夹复制到可写的位置）后再启动。");
     const QFileInfo program(paths.programDir());
     if (program.isDir() && !program.isWritable())
-        return QStringLiteral("程序文件夹 %1 是只读的，程序不能在这里保存数据！").arg(paths.programDir()) +
+        return QStringLiteral("程序文件夹 %1 是只读的，程序不能在这里保存数据！")
+                   .arg(paths.programDir()) +
                advice;
     const QFileInfo data(paths.dataDir());
     if (!withData || !data.exists()) return {};
     if (data.isDir() && !data.isWritable())
-        return QStringLiteral("数据文件夹 %1 是只读的，程序不能保存数据！").arg(paths.dataDir()) + advice;
+        return QStringLiteral("数据文件夹 %1 是只读的，程序不能保存数据！").arg(paths.dataDir()) +
+               advice;
     for (const QString& name : dataFileNames()) {
         const QFileInfo file(paths.dataDir() + '/' + name);
         if (file.exists() && !file.isWritable())
@@ -188,11 +190,11 @@ QString dataFolderAccessProblem(const AppPaths& paths, bool withData) {
 }
 
 bool markDataFolderMoved(const QString& dataDir, const QString& where, const QDateTime& when) {
-    const QString text =
-        QStringLiteral("本文件夹的数据已于%1迁移到数据库服务器 %2，不再是店铺的数据。\r\n"
-                       "程序不会再打开本文件夹；如果安装设置 install.ini 丢失或被清空，"
-                       "请恢复其中的 [database] 一节。\r\n")
-            .arg(dateTimeText(when), where);
+    const QString text = QStringLiteral(
+                             "本文件夹的数据已于%1迁移到数据库服务器 %2，不再是店铺的数据。\r\n"
+                             "程序不会再打开本文件夹；如果安装设置 install.ini 丢失或被清空，"
+                             "请恢复其中的 [database] 一节。\r\n")
+                             .arg(dateTimeText(when), where);
     return writeOwnerOnlyFile(dataDir + '/' + kMovedMarkerName, text.toUtf8());
 }
 

@@ -266,8 +266,7 @@ RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& 
     const QString kept = server.database + QStringLiteral("_kept_") + stamp;
     const QString reference = server.database + QStringLiteral("_check_") + stamp;
     // The server cuts longer names, which would then name another database.
-    if (fresh.toUtf8().size() > 63 || kept.toUtf8().size() > 63 ||
-        reference.toUtf8().size() > 63)
+    if (fresh.toUtf8().size() > 63 || kept.toUtf8().size() > 63 || reference.toUtf8().size() > 63)
         return RestoreStatus::CannotReplace;
 
     Database m;
@@ -289,11 +288,11 @@ RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& 
                             QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
                             QStringLiteral("--single-transaction"), dump},
                            pass),
-            progress))
-        if (const auto objects = referenceSchema(m, server, reference))
-            status = checkRestored(onDatabase(server, fresh), *objects);
-        else
-            status = RestoreStatus::CannotReplace;
+            progress)) {
+        const auto objects = referenceSchema(m, server, reference);
+        status = objects ? checkRestored(onDatabase(server, fresh), *objects)
+                         : RestoreStatus::CannotReplace;
+    }
     if (status == RestoreStatus::Ok) {
         if (!renameDatabase(m, server.database, kept)) {
             status = RestoreStatus::CannotReplace;
@@ -315,11 +314,11 @@ RestoreStatus restoreServerArchive(const ServerSettings& server, const QString& 
 
 std::optional<int> otherProgramsConnected(Database& db) {
     if (db.backend() != Backend::Postgres) return 0;
-    const auto n = db.scalar(
-        QStringLiteral("SELECT count(DISTINCT application_name) FROM pg_stat_activity "
-                       "WHERE datname = current_database() AND application_name LIKE ? "
-                       "AND application_name <> ?"),
-        {QStringLiteral("repairshop %"), Database::instanceName()});
+    const auto n =
+        db.scalar(QStringLiteral("SELECT count(DISTINCT application_name) FROM pg_stat_activity "
+                                 "WHERE datname = current_database() AND application_name LIKE ? "
+                                 "AND application_name <> ?"),
+                  {QStringLiteral("repairshop %"), Database::instanceName()});
     if (!n) return std::nullopt;
     return int(n->toLongLong());
 }

@@ -14,11 +14,10 @@ bool openBusinessData(Workspace& ws) {
 bool openAccountStores(Workspace& ws) {
     const std::optional<Backend> backend = ws.install.backend();
     const bool server = backend == Backend::Postgres;
-    const bool opened =
-        backend && (server ? ws.accounts.openServer(ws.install.server) &&
-                                 ws.schemes.openServer(ws.install.server)
-                           : ws.accounts.open(ws.paths.accountStoreFile()) &&
-                                 ws.schemes.open(ws.paths.schemeStoreFile()));
+    const bool opened = backend && (server ? ws.accounts.openServer(ws.install.server) &&
+                                                 ws.schemes.openServer(ws.install.server)
+                                           : ws.accounts.open(ws.paths.accountStoreFile()) &&
+                                                 ws.schemes.open(ws.paths.schemeStoreFile()));
     if (!opened) {
         ws.accounts.close();
         ws.schemes.close();

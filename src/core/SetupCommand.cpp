@@ -162,10 +162,8 @@ int runSetupCommand(const QStringList& arguments, const AppPaths& paths, QTextSt
     if (!o.dataDir.isEmpty()) {
         // The folder stays as an archive, marked so that no start takes it
         // for the shop's data again.
-        const QString where = QStringLiteral("%1:%2/%3")
-                                  .arg(r.server.host)
-                                  .arg(r.server.port)
-                                  .arg(r.server.database);
+        const QString where =
+            QStringLiteral("%1:%2/%3").arg(r.server.host).arg(r.server.port).arg(r.server.database);
         if (!markDataFolderMoved(o.dataDir, where, QDateTime::currentDateTime()))
             err << QStringLiteral("注意：无法在原数据文件夹中写入迁移标记：") << o.dataDir
                 << Qt::endl;

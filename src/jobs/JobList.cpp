@@ -1,8 +1,8 @@
 #include "jobs/JobList.h"
 
-#include "jobs/JobReminders.h"
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobReminders.h"
 
 namespace rs {
 
@@ -13,8 +13,9 @@ namespace {
 // that the finished history is never walked. The range's binds repeat three
 // times.
 QString unfinished(const QString& range) {
-    return QStringLiteral("((\"维修状态\" IN (0, 1, 2, 3) AND %1) OR (\"维修状态\" > 4 AND %1) "
-                          "OR (\"维修状态\" < 0 AND %1))")
+    return QStringLiteral(
+               "((\"维修状态\" IN (0, 1, 2, 3) AND %1) OR (\"维修状态\" > 4 AND %1) "
+               "OR (\"维修状态\" < 0 AND %1))")
         .arg(range);
 }
 

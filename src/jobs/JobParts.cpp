@@ -34,7 +34,8 @@ Result<bool> JobParts::jobFinished(qint64 jobNumber) {
     if (!lockRows(db_, QStringLiteral("维修业务"), QStringLiteral("\"业务编号\" = ?"), {jobNumber}))
         return db_.lastFailure();
     const auto status = db_.scalar(
-        QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"业务编号\" = ? AND \"维修状态\" = 4"),
+        QStringLiteral(
+            "SELECT count(*) FROM \"维修业务\" WHERE \"业务编号\" = ? AND \"维修状态\" = 4"),
         {jobNumber});
     if (!status) return db_.lastFailure();
     return status->toLongLong() > 0;
@@ -165,11 +166,12 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QSt
         if (!given) return failed();
     }
     int changed = 0;
-    if (!db_.exec(QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ?, "
-                                 "\"已扣数量\" = ? WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
-                  {textToNumber(e.quantity), textToNumber(e.price), textToNumber(e.total), kept,
-                   jobNumber, partNumber},
-                  &changed) ||
+    if (!db_.exec(
+            QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ?, "
+                           "\"已扣数量\" = ? WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
+            {textToNumber(e.quantity), textToNumber(e.price), textToNumber(e.total), kept,
+             jobNumber, partNumber},
+            &changed) ||
         changed != 1 || !markJobChanged(db_, jobNumber) || !tx.commit())
         return failed();
     return e;
@@ -190,8 +192,8 @@ JobParts::RemoveResult JobParts::remove(qint64 jobNumber, qint64 partNumber) {
         return RemoveResult::Failed;
     int removed = 0;
     if (!deleteRows(db_, QStringLiteral("检修配件"),
-                    QStringLiteral("\"业务编号\" = ? AND \"配件编号\" = ?"), {jobNumber, partNumber},
-                    &removed) ||
+                    QStringLiteral("\"业务编号\" = ? AND \"配件编号\" = ?"),
+                    {jobNumber, partNumber}, &removed) ||
         removed == 0 || !markJobChanged(db_, jobNumber) || !tx.commit())
         return RemoveResult::Failed;
     return RemoveResult::Removed;

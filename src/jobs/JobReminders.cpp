@@ -9,8 +9,9 @@ namespace rs {
 QString ageCutoff(const QDate& today, int days) { return toDbDate(today.addDays(1 - days)); }
 
 bool markJobChanged(Database& db, qint64 jobNumber) {
-    return db.exec(QStringLiteral("UPDATE \"业务变更\" SET \"最后变更\" = ? WHERE \"业务编号\" = ?"),
-                   {toDbDateTime(db.clockNow()), jobNumber});
+    return db.exec(
+        QStringLiteral("UPDATE \"业务变更\" SET \"最后变更\" = ? WHERE \"业务编号\" = ?"),
+        {toDbDateTime(db.clockNow()), jobNumber});
 }
 
 Result<JobReminders> JobStore::reminders(const QDate& today, const ReminderDays& days) {

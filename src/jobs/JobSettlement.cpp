@@ -119,11 +119,10 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
                   figures))
         return db_.lastFailure();
 
-    if (const Result<void> booked =
-            LedgerStore(db_).book({ledgerNumber(now.date(), request.jobNumber), now.date(), 0,
-                                   customer.toString(), amount, kRepairIncomeKind,
-                                   kRepairIncomeKind, QString::number(request.jobNumber),
-                                   technician});
+    if (const Result<void> booked = LedgerStore(db_).book(
+            {ledgerNumber(now.date(), request.jobNumber), now.date(), 0, customer.toString(),
+             amount, kRepairIncomeKind, kRepairIncomeKind, QString::number(request.jobNumber),
+             technician});
         !booked)
         return booked;
 

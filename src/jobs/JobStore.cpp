@@ -1,7 +1,5 @@
 #include "jobs/JobStore.h"
 
-#include "jobs/JobReminders.h"
-
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,6 +10,7 @@
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "jobs/JobReminders.h"
 #include "people/StaffStore.h"
 #include "stock/CatalogueStore.h"
 #include "stock/PresetStore.h"
@@ -118,17 +117,15 @@ Result<qint64> JobStore::insert(const Job& job) {
     const QString sql = QStringLiteral("INSERT INTO ") + kJobs + QStringLiteral(" (") +
                         quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks +
                         QStringLiteral(")");
-    const std::optional<qint64> number =
-        insertNumbered(db_, NumberSeries::Job, job.number, NumberUse::Proposed, "job registration",
-                       [&](qint64 n) {
-                           return db_.exec(sql, QVariantList{n} + values) &&
-                                  markJobChanged(db_, n);
-                       });
+    const std::optional<qint64> number = insertNumbered(
+        db_, NumberSeries::Job, job.number, NumberUse::Proposed, "job registration", [&](qint64 n) {
+            return db_.exec(sql, QVariantList{n} + values) && markJobChanged(db_, n);
+        });
     if (!number) return db_.lastFailure();
     return *number;
 }
 
-bool JobStore::updateIntake(const Job& job) {
+Result<void> JobStore::updateIntake(const Job& job) {
     QStringList sets;
     for (const char16_t* c : kIntakeColumns) sets << ident(QString::fromUtf16(c)) + " = ?";
     QVariantList binds = intakeBinds(job);
@@ -138,7 +135,10 @@ bool JobStore::updateIntake(const Job& job) {
         db_.exec(QStringLiteral("UPDATE ") + kJobs + QStringLiteral(" SET ") +
                      sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"业务编号\" = ?"),
                  binds, &changed);
-    return ok && changed > 0;
+    if (!ok) return db_.lastFailure();
+    if (changed == 0)
+        return fail(FailureKind::NotFound, QStringLiteral("job %1 is not there").arg(job.number));
+    return {};
 }
 
 ListQuery JobStore::statusList(const JobStatusFilter& filter) {
@@ -413,12 +413,15 @@ Result<QVector<JobPartLine>> JobStore::usedParts(qint64 number) {
     return JobParts(db_).lines(number);
 }
 
-bool JobStore::setWarranty(qint64 number, const QString& warranty) {
+Result<void> JobStore::setWarranty(qint64 number, const QString& warranty) {
     int changed = 0;
-    const bool ok = db_.exec(QStringLiteral("UPDATE ") + kJobs +
-                                 QStringLiteral(" SET \"保修类型\" = ? WHERE \"业务编号\" = ?"),
-                             {warranty, number}, &changed);
-    return ok && changed > 0;
+    if (!db_.exec(QStringLiteral("UPDATE ") + kJobs +
+                      QStringLiteral(" SET \"保修类型\" = ? WHERE \"业务编号\" = ?"),
+                  {warranty, number}, &changed))
+        return db_.lastFailure();
+    if (changed == 0)
+        return fail(FailureKind::NotFound, QStringLiteral("job %1 is not there").arg(number));
+    return {};
 }
 
 RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& quote,
@@ -433,14 +436,15 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
     // the completion time of its pickup.
     const QDateTime stamp(now.date(), QTime(now.time().hour(), now.time().minute()));
     int changed = 0;
-    db_.exec(QStringLiteral("UPDATE ") + kJobs +
-                 QStringLiteral(" SET \"完成时间\" = ? WHERE \"业务编号\" = ? AND \"维修状态\" <> 4"),
-             {toDbDateTime(stamp), number}, &changed);
+    db_.exec(
+        QStringLiteral("UPDATE ") + kJobs +
+            QStringLiteral(" SET \"完成时间\" = ? WHERE \"业务编号\" = ? AND \"维修状态\" <> 4"),
+        {toDbDateTime(stamp), number}, &changed);
     if (changed == 0) {
-        const auto finished = db_.scalar(
-            QStringLiteral("SELECT count(*) FROM ") + kJobs +
-                QStringLiteral(" WHERE \"业务编号\" = ? AND \"维修状态\" = 4"),
-            {number});
+        const auto finished =
+            db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs +
+                           QStringLiteral(" WHERE \"业务编号\" = ? AND \"维修状态\" = 4"),
+                       {number});
         r.jobFound = r.finished = finished && finished->toLongLong() > 0;
         return r;
     }

@@ -91,8 +91,8 @@ class JobStore {
     // stored.
     Result<qint64> insert(const Job& job);
     // Writes the intake data of an existing job (not its number, status,
-    // completion time or repair measures); false when no row was changed.
-    bool updateIntake(const Job& job);
+    // completion time or repair measures); NotFound when no row was changed.
+    Result<void> updateIntake(const Job& job);
 
     // A page of the jobs in the ticked states, ascending by job number. The
     // page's 200 job numbers are read from an index first (from the nearer
@@ -121,8 +121,8 @@ class JobStore {
     // The job's 检修配件 lines, as JobParts reads them.
     Result<QVector<JobPartLine>> usedParts(qint64 number);
 
-    // Stores a warranty type chosen for a job; false when no row changed.
-    bool setWarranty(qint64 number, const QString& warranty);
+    // Stores a warranty type chosen for a job; NotFound when no row changed.
+    Result<void> setWarranty(qint64 number, const QString& warranty);
     // The save of the repair record: stamps 完成时间 with now (to the
     // minute), inserts or updates the 费用 row, and writes 故障原因. A quote
     // that cannot be stored does not stop the repair measures.

@@ -257,11 +257,11 @@ Result<void> LedgerStore::remove(qint64 id) {
 Result<void> LedgerStore::book(const LedgerBooking& row) {
     if (const auto outside = db_.requireTransaction("ledger booking")) return *outside;
     if (!db_.exec(QStringLiteral("INSERT INTO %1 (\"单据编号\", \"日期\", \"类型\", \"客户\", "
-                                   "\"金额\", \"备注\", \"收入类型\", \"收入编号\", \"员工\") "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                        .arg(kTable),
-                    {row.number, toDbDate(row.date), row.type, row.customer, row.amount, row.remark,
-                     row.incomeKind, row.incomeNumber, row.employee}))
+                                 "\"金额\", \"备注\", \"收入类型\", \"收入编号\", \"员工\") "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(kTable),
+                  {row.number, toDbDate(row.date), row.type, row.customer, row.amount, row.remark,
+                   row.incomeKind, row.incomeNumber, row.employee}))
         return db_.lastFailure();
     return {};
 }

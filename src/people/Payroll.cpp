@@ -13,7 +13,6 @@
 
 namespace rs {
 
-
 Payroll::Payroll(Database& db, PaySettings& settings, QString settingsFile)
     : db_(db), settings_(settings), settingsFile_(std::move(settingsFile)) {}
 
@@ -36,19 +35,20 @@ rs::Result<PayBreakdown> Payroll::pay(const Payee& payee, const QVector<JobTitle
     if (kinds.size() == 2) placeholders += QStringLiteral(", ?");
     QVariantList binds{payee.name};
     for (const QString& k : kinds) binds << k;
-    QSqlQuery q = db_.query(QStringLiteral("SELECT \"收入类型\", \"金额\", \"类型\" FROM \"日常收支\" "
-                                           "WHERE \"员工\" = ? AND \"是否结算\" = 0 "
-                                           "AND \"收入类型\" IN (%1)")
-                                .arg(placeholders),
-                            binds);
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"收入类型\", \"金额\", \"类型\" FROM \"日常收支\" "
+                                 "WHERE \"员工\" = ? AND \"是否结算\" = 0 "
+                                 "AND \"收入类型\" IN (%1)")
+                      .arg(placeholders),
+                  binds);
     if (!q.isActive()) return db_.lastFailure();
     const double repairRate = settings_.repairRate();
     const double salesRate = settings_.salesRate();
     while (q.next()) {
         // An expense row of the kind takes back what an income row brought
         // (a deleted sale whose income was settled already).
-        const double amount = q.value(2).toInt() == 1 ? -q.value(1).toDouble()
-                                                       : q.value(1).toDouble();
+        const double amount =
+            q.value(2).toInt() == 1 ? -q.value(1).toDouble() : q.value(1).toDouble();
         if (q.value(0).toString() == kRepairIncomeKind)
             p.repair += amount * repairRate;
         else
@@ -139,8 +139,8 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
     faultAt(FaultPoint::SettlementCommitted);
     settings_.lastSettlement = now;
     if (!writeLastSettlement(settingsFile_, now))
-        qCWarning(lcData).noquote() << "pay settled, but its date could not be written to"
-                                    << settingsFile_;
+        qCWarning(lcData).noquote()
+            << "pay settled, but its date could not be written to" << settingsFile_;
     r.outcome = Outcome::Settled;
     return r;
 }

@@ -74,12 +74,14 @@ Result<QStringList> StaffStore::names() {
                      QStringLiteral("SELECT \"姓名\" FROM %1 ORDER BY \"流水号\"").arg(kTable));
 }
 
-bool StaffStore::releaseTitle(qint64 position) {
-    return db_.exec(QStringLiteral("UPDATE %1 SET \"职务\" = -1 WHERE \"职务\" = ?").arg(kTable),
-                    {position}) &&
-           db_.exec(QStringLiteral("UPDATE %1 SET \"职务\" = \"职务\" - 1 WHERE \"职务\" > ?")
-                        .arg(kTable),
-                    {position});
+Result<void> StaffStore::releaseTitle(qint64 position) {
+    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"职务\" = -1 WHERE \"职务\" = ?").arg(kTable),
+                  {position}) ||
+        !db_.exec(
+            QStringLiteral("UPDATE %1 SET \"职务\" = \"职务\" - 1 WHERE \"职务\" > ?").arg(kTable),
+            {position}))
+        return db_.lastFailure();
+    return {};
 }
 
 Result<QVector<JobTitle>> StaffStore::titles() {
@@ -135,8 +137,7 @@ Result<QVector<EmployeeRecord>> StaffStore::search(StaffSearchField field, const
         if (half.contains(QStringLiteral("YG-"), Qt::CaseInsensitive)) wanted = half.mid(3);
         column = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
     }
-    return readAll(db_.likeTest(column), {likeContains(wanted)},
-                   QStringLiteral("\"流水号\""));
+    return readAll(db_.likeTest(column), {likeContains(wanted)}, QStringLiteral("\"流水号\""));
 }
 
 Result<std::optional<EmployeeRecord>> StaffStore::find(qint64 number) {

@@ -41,7 +41,7 @@ class StaffStore {
     // A job title at this position is gone: who held it has no title, who
     // held a later one keeps it at its new position. Runs inside the caller's
     // transaction.
-    bool releaseTitle(qint64 position);
+    Result<void> releaseTitle(qint64 position);
 
     // The job titles in table order; a title's position is what 职务 stores.
     Result<QVector<JobTitle>> titles();

@@ -134,7 +134,7 @@ Result<void> PresetStore::removeJobTitle(const QString& title) {
     const Result<void> removed =
         changeOne(QStringLiteral("DELETE FROM \"职务\" WHERE \"职务\" = ?"), {title}, title);
     if (!removed) return removed;
-    if (!StaffStore(db_).releaseTitle(p)) return db_.lastFailure();
+    if (const Result<void> released = StaffStore(db_).releaseTitle(p); !released) return released;
     if (!tx.commit()) return db_.lastFailure();
     return {};
 }

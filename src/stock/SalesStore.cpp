@@ -43,8 +43,8 @@ ListQuery documents(const QString& where = {}, const QVariantList& binds = {}) {
 
 bool usableLine(const SaleLine& l) {
     return isUsableAmount(l.quantity) && isWholeQuantity(l.quantity) &&
-           isUsableAmount(l.unitPrice) &&
-           l.unitPrice >= 0 && isUsableAmount(l.total) && isUsableAmount(l.purchasePrice);
+           isUsableAmount(l.unitPrice) && l.unitPrice >= 0 && isUsableAmount(l.total) &&
+           isUsableAmount(l.purchasePrice);
 }
 
 }  // namespace
@@ -192,13 +192,14 @@ Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today
         double quantity;
     };
     QVector<Line> lines;
-    QSqlQuery q = db_.query(QStringLiteral("SELECT \"配件编号\", \"名称\", \"型号\", \"数量\" "
-                                           "FROM \"销售配件\" WHERE \"单据编号\" = ? ORDER BY \"编号\""),
-                            {number});
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT \"配件编号\", \"名称\", \"型号\", \"数量\" "
+                                 "FROM \"销售配件\" WHERE \"单据编号\" = ? ORDER BY \"编号\""),
+                  {number});
     if (!q.isActive()) return db_.lastFailure();
     while (q.next())
-        lines.push_back({q.value(0), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toDouble()});
+        lines.push_back(
+            {q.value(0), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
     if (q.lastError().isValid()) return fail(q.lastError().text());
     q.finish();
     for (const Line& l : lines) {
@@ -207,8 +208,8 @@ Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today
         if (!part) return fail(part.error());
         Result<bool> given = *part ? PartStore(db_).take(**part, -l.quantity) : Result<bool>(false);
         if (!given) return fail(given.error());
-        (*given ? out.returned : out.notReturned).push_back({*part ? **part : 0, l.name, l.model,
-                                                              l.quantity});
+        (*given ? out.returned : out.notReturned)
+            .push_back({*part ? **part : 0, l.name, l.model, l.quantity});
     }
 
     // The income the sale booked: removed while no pay settlement has paid a
@@ -281,13 +282,11 @@ Result<SaleList> SalesStore::byPayment(SalePayment payment) {
 }
 
 Result<SaleList> SalesStore::numberContains(const QString& text) {
-    return readAll(
-        documents(db_.likeTest(QStringLiteral("\"单据编号\"")), {likeContains(text)}));
+    return readAll(documents(db_.likeTest(QStringLiteral("\"单据编号\"")), {likeContains(text)}));
 }
 
 Result<SaleList> SalesStore::handlerContains(const QString& text) {
-    return readAll(
-        documents(db_.likeTest(QStringLiteral("\"经手人\"")), {likeContains(text)}));
+    return readAll(documents(db_.likeTest(QStringLiteral("\"经手人\"")), {likeContains(text)}));
 }
 
 Result<SaleList> SalesStore::handlerIs(const QString& name) {

@@ -88,8 +88,8 @@ struct SoldLines {
 struct SaleRemoval {
     QVector<StockMove> returned;     // back in stock
     QVector<StockMove> notReturned;  // its part is no longer in the inventory
-    double incomeRemoved = 0;   // unsettled income rows deleted
-    double incomeReversed = 0;  // settled income booked back as expense
+    double incomeRemoved = 0;        // unsettled income rows deleted
+    double incomeReversed = 0;       // settled income booked back as expense
 };
 
 // Counter sales: documents, their lines, the stock they take and the profit

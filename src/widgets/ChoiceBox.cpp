@@ -1,8 +1,8 @@
 #include "widgets/ChoiceBox.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace rs {
 
@@ -38,11 +38,19 @@ void ChoiceBox::keyPressEvent(QKeyEvent* event) {
             int i = currentIndex();
             const int last = count() - 1;
             switch (event->key()) {
-                case Qt::Key_Up: i = std::max(0, i - 1); break;
-                case Qt::Key_Down: i = std::min(last, i + 1); break;
+                case Qt::Key_Up:
+                    i = std::max(0, i - 1);
+                    break;
+                case Qt::Key_Down:
+                    i = std::min(last, i + 1);
+                    break;
                 case Qt::Key_PageUp:
-                case Qt::Key_Home: i = 0; break;
-                default: i = last; break;
+                case Qt::Key_Home:
+                    i = 0;
+                    break;
+                default:
+                    i = last;
+                    break;
             }
             setCurrentIndex(i);  // shown, not chosen
             return event->accept();

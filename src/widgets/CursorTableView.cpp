@@ -1,10 +1,9 @@
 #include "widgets/CursorTableView.h"
 
-#include <QKeyEvent>
-#include <QMetaMethod>
-
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 namespace rs {

@@ -19,11 +19,11 @@
 #include "FakeContext.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
+#include "app/MainWindow.h"
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/PaySettings.h"
 #include "core/db/DatabaseCheck.h"
-#include "app/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;
@@ -263,12 +263,18 @@ class BackupTest : public QObject {
     void aFailedBackupNamesItsCause_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("target folder absent") << "absent" << "不存在，移动硬盘或U盘是否已拔出？";
-        QTest::newRow("a file where the folder should be") << "file" << "不能写入。";
-        QTest::newRow("data missing") << "no data" << "请检查[data]目录下的数据是否存在";
-        QTest::newRow("target disk full") << "target full" << "所在的磁盘空间不足（剩余 1 MB，数据有 3 MB）";
-        QTest::newRow("program disk full") << "program full" << "程序目录所在的磁盘空间不足";
-        QTest::newRow("room everywhere") << "room" << "时出错，详见程序日志。";
+        QTest::newRow("target folder absent") << "absent"
+                                              << "不存在，移动硬盘或U盘是否已拔出？";
+        QTest::newRow("a file where the folder should be") << "file"
+                                                           << "不能写入。";
+        QTest::newRow("data missing") << "no data"
+                                      << "请检查[data]目录下的数据是否存在";
+        QTest::newRow("target disk full") << "target full"
+                                          << "所在的磁盘空间不足（剩余 1 MB，数据有 3 MB）";
+        QTest::newRow("program disk full") << "program full"
+                                           << "程序目录所在的磁盘空间不足";
+        QTest::newRow("room everywhere") << "room"
+                                         << "时出错，详见程序日志。";
     }
     void aFailedBackupNamesItsCause() {
         QFETCH(QString, kind);

@@ -69,10 +69,12 @@ bool makeProgramDir(const QString& dir, const QString& generation, int jobs) {
         test::addJob(db, test::JobSeed(kPickupJob).status(3).technician(QStringLiteral("李四")));
         // 李四 is on the staff with an unsettled commission row, for the
         // pay settlement.
-        db.exec(QStringLiteral("INSERT INTO \"员工管理\" (\"员工编号\", \"姓名\") VALUES (1, '李四')"));
-        db.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"类型\", \"金额\", "
-                               "\"收入类型\", \"员工\") VALUES ('RC-2011-2-1YW-1', 0, 100, "
-                               "'维修业务', '李四')"));
+        db.exec(
+            QStringLiteral("INSERT INTO \"员工管理\" (\"员工编号\", \"姓名\") VALUES (1, '李四')"));
+        db.exec(
+            QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"类型\", \"金额\", "
+                           "\"收入类型\", \"员工\") VALUES ('RC-2011-2-1YW-1', 0, 100, "
+                           "'维修业务', '李四')"));
         if (!tx.commit()) return false;
     }
     JobParts parts(db);
@@ -352,9 +354,9 @@ class CrashTest : public QObject {
 
     // The pay settlement: the wage row and soft.ini's date always agree.
     void killedAtEveryStepOfTheSettlement() {
-        checkEveryStep(QStringLiteral("settle"),
-                       {FaultPoint::SettlementBooked, FaultPoint::SettlementCommitted,
-                        FaultPoint::WriteFile});
+        checkEveryStep(
+            QStringLiteral("settle"),
+            {FaultPoint::SettlementBooked, FaultPoint::SettlementCommitted, FaultPoint::WriteFile});
     }
 
     // The day's archive, made while the data files stay open.

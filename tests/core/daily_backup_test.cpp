@@ -10,14 +10,14 @@
 #include "TestFiles.h"
 #include "TestWorkspace.h"
 #include "core/Backup.h"
+#include "core/BackupArchive.h"
 #include "core/ClerkSettings.h"
 #include "core/DailyBackup.h"
 #include "core/DailyBackupRun.h"
-#include "core/BackupArchive.h"
-#include "core/db/Database.h"
-#include "jobs/JobStore.h"
 #include "core/FaultPoints.h"
+#include "core/db/Database.h"
 #include "core/ui/BackupActions.h"
+#include "jobs/JobStore.h"
 
 using namespace rs;
 using namespace rs::test;

@@ -10,8 +10,8 @@
 #include "FakeContext.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
-#include "core/Backup.h"
 #include "app/MainWindow.h"
+#include "core/Backup.h"
 
 using namespace rs;
 using rs::test::FakeContext;

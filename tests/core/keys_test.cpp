@@ -11,8 +11,8 @@
 #include "FakeContext.h"
 #include "TestWorkspace.h"
 #include "Typing.h"
-#include "core/Permissions.h"
 #include "app/MainWindow.h"
+#include "core/Permissions.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "people/ui/CustomerWindow.h"
 

@@ -6,8 +6,8 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "core/ui/AboutWindow.h"
 #include "app/MainWindow.h"
+#include "core/ui/AboutWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;

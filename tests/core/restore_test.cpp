@@ -13,12 +13,12 @@
 #include "FakeContext.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
+#include "app/MainWindow.h"
 #include "core/Backup.h"
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
 #include "core/db/Schema.h"
 #include "core/ui/BackupActions.h"
-#include "app/MainWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;
@@ -156,8 +156,7 @@ QByteArray databaseBytes(const QString& dir, const QStringList& statements) {
 }
 
 // A copy of a program-made file with the statements run on it.
-QByteArray doctoredBytes(const QString& source, const QString& dir,
-                         const QStringList& statements) {
+QByteArray doctoredBytes(const QString& source, const QString& dir, const QStringList& statements) {
     const QString path = dir + QStringLiteral("/doctored.cdb");
     QFile::remove(path);
     if (!QFile::copy(source, path)) return {};
@@ -429,10 +428,12 @@ class RestoreTest : public QObject {
             for (const auto& [name, change] : lockouts) {
                 if (kind != QString::fromUtf8(name)) continue;
                 const bool ofUsers = change.first == users;
-                entries << Entry{"user.cdb", ofUsers ? doctoredBytes(users, scratch, {change.second})
-                                                     : readAll(users)};
-                entries << Entry{"QX.cdb", ofUsers ? readAll(rights)
-                                                   : doctoredBytes(rights, scratch, {change.second})};
+                entries << Entry{"user.cdb", ofUsers
+                                                 ? doctoredBytes(users, scratch, {change.second})
+                                                 : readAll(users)};
+                entries << Entry{"QX.cdb", ofUsers
+                                               ? readAll(rights)
+                                               : doctoredBytes(rights, scratch, {change.second})};
             }
             const std::pair<const char*, QStringList> planted[] = {
                 {"planted trigger",
@@ -442,7 +443,8 @@ class RestoreTest : public QObject {
                  {QStringLiteral("DROP TRIGGER \"维修业务_水位\""),
                   QStringLiteral("CREATE TRIGGER \"维修业务_水位\" AFTER INSERT ON \"维修业务\" "
                                  "BEGIN DELETE FROM \"日常收支\"; END")}},
-                {"extra view", {QStringLiteral("CREATE VIEW \"全部\" AS SELECT * FROM \"维修业务\"")}},
+                {"extra view",
+                 {QStringLiteral("CREATE VIEW \"全部\" AS SELECT * FROM \"维修业务\"")}},
                 {"extra table", {QStringLiteral("CREATE TABLE \"多余\" (\"x\" TEXT)")}},
                 {"dropped index named by the stores",
                  {QStringLiteral("DROP INDEX \"维修业务_状态编号\"")}},
@@ -450,13 +452,14 @@ class RestoreTest : public QObject {
             };
             for (const auto& [name, sql] : planted)
                 if (kind == QString::fromUtf8(name))
-                    entries = {{"db.cdb", doctoredBytes(tw.ws->paths.databaseFile(), scratch, sql)}};
+                    entries = {
+                        {"db.cdb", doctoredBytes(tw.ws->paths.databaseFile(), scratch, sql)}};
             if (kind == "trigger planted in the account store")
-                entries << Entry{"user.cdb",
-                                 doctoredBytes(users, scratch,
-                                               {QStringLiteral(
-                                                   "CREATE TRIGGER \"清\" AFTER UPDATE ON \"账户\" "
-                                                   "BEGIN DELETE FROM \"账户\"; END")})};
+                entries << Entry{
+                    "user.cdb",
+                    doctoredBytes(users, scratch,
+                                  {QStringLiteral("CREATE TRIGGER \"清\" AFTER UPDATE ON \"账户\" "
+                                                  "BEGIN DELETE FROM \"账户\"; END")})};
             if (kind == "corrupt pages") {
                 Transaction tx(tw.db());
                 for (int i = 1; i <= 2000; ++i)

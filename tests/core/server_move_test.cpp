@@ -15,6 +15,7 @@
 #include "ServerDatabase.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
+#include "app/AppController.h"
 #include "core/AccountStore.h"
 #include "core/Backup.h"
 #include "core/BackupArchive.h"
@@ -27,7 +28,6 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/ui/BackupActions.h"
-#include "app/AppController.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -321,9 +321,9 @@ class ServerMoveTest : public QObject {
         QVERIFY(dataFilesOpen(ws));
         // B's next read connects again, reads the restored rows and names
         // the restore; never the damaged-database text.
-        QCOMPARE(counter.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))
-                     ->toLongLong(),
-                 2);
+        QCOMPARE(
+            counter.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))->toLongLong(),
+            2);
         QCoreApplication::processEvents();
         QCOMPARE(counterCtx.texts(), QStringList{kRestoredElsewhereText});
         // B's next save goes through on the new connection.
@@ -333,8 +333,9 @@ class ServerMoveTest : public QObject {
             QVERIFY(counter.db.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('恢复后')")));
             QVERIFY(tx.commit());
         }
-        QCOMPARE(ws.db.scalar(QStringLiteral("SELECT count(*) FROM \"品牌\" WHERE \"品牌\" = "
-                                             "'恢复后'"))
+        QCOMPARE(ws.db
+                     .scalar(QStringLiteral("SELECT count(*) FROM \"品牌\" WHERE \"品牌\" = "
+                                            "'恢复后'"))
                      ->toLongLong(),
                  1);
         QVERIFY(ws.db.exec(QStringLiteral("DELETE FROM \"品牌\" WHERE \"品牌\" = '恢复后'")));
@@ -392,20 +393,24 @@ class ServerMoveTest : public QObject {
              {QStringLiteral("DROP INDEX \"维修业务_状态编号\""),
               QStringLiteral("CREATE INDEX \"维修业务_状态编号\" ON \"维修业务\" "
                              "(\"维修状态\", \"业务编号\")")}},
-            {"every hash emptied", {QStringLiteral("UPDATE \"账户\" SET \"密码\" = ''"), QString()}},
+            {"every hash emptied",
+             {QStringLiteral("UPDATE \"账户\" SET \"密码\" = ''"), QString()}},
         };
         for (const auto& [name, change] : doctored) {
             QList<std::pair<qint64, QString>> hashes;
-            QSqlQuery saved = ws.db.query(QStringLiteral("SELECT \"序号\", \"密码\" FROM \"账户\""));
-            while (saved.next()) hashes.append({saved.value(0).toLongLong(), saved.value(1).toString()});
+            QSqlQuery saved =
+                ws.db.query(QStringLiteral("SELECT \"序号\", \"密码\" FROM \"账户\""));
+            while (saved.next())
+                hashes.append({saved.value(0).toLongLong(), saved.value(1).toString()});
             QVERIFY(!hashes.isEmpty());
             QVERIFY2(ws.db.exec(change.first), name);
             const QString bad = tw.dir.filePath(QString::fromUtf8(name) + QStringLiteral(".bfd"));
             QVERIFY(backupDataFolder(ws, bad, kNow, BackupKind::Exit));
             if (change.second.isEmpty()) {
                 for (const auto& [id, hash] : hashes)
-                    QVERIFY(ws.db.exec(QStringLiteral("UPDATE \"账户\" SET \"密码\" = ? WHERE \"序号\" = ?"),
-                                       {hash, id}));
+                    QVERIFY(ws.db.exec(
+                        QStringLiteral("UPDATE \"账户\" SET \"密码\" = ? WHERE \"序号\" = ?"),
+                        {hash, id}));
             } else {
                 QVERIFY(ws.db.exec(change.second));
             }
@@ -418,9 +423,10 @@ class ServerMoveTest : public QObject {
                      7);
         }
         for (const char* made : {"\\_restore\\_%", "\\_check\\_%"})
-            QCOMPARE(adminCount(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE ?"),
-                                names.name() + QString::fromUtf8(made)),
-                     0);
+            QCOMPARE(
+                adminCount(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE ?"),
+                           names.name() + QString::fromUtf8(made)),
+                0);
 
         // An archive of the SQLite folder is refused on the server install,
         // and the server's archive on an SQLite install.

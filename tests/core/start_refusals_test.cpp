@@ -46,12 +46,16 @@ class StartRefusalsTest : public QObject {
     void refusedStarts_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("read-only data folder") << "data folder" << "数据文件夹 ";
-        QTest::newRow("read-only database file") << "database file" << "数据文件 ";
-        QTest::newRow("read-only account store") << "account store" << "数据文件 ";
+        QTest::newRow("read-only data folder") << "data folder"
+                                               << "数据文件夹 ";
+        QTest::newRow("read-only database file") << "database file"
+                                                 << "数据文件 ";
+        QTest::newRow("read-only account store") << "account store"
+                                                 << "数据文件 ";
         QTest::newRow("read-only program folder holding data") << "program folder"
                                                                << "程序文件夹 ";
-        QTest::newRow("install.ini emptied, no data folder") << "emptied" << "安装设置 ";
+        QTest::newRow("install.ini emptied, no data folder") << "emptied"
+                                                             << "安装设置 ";
         QTest::newRow("server install that cannot connect") << "server"
                                                             << "无法连接数据库服务器";
     }
@@ -95,8 +99,8 @@ class StartRefusalsTest : public QObject {
             if (!readOnly.isEmpty()) QVERIFY(ctx.lastText().contains(readOnly));
         }
         if (!readOnly.isEmpty())
-            QVERIFY(QFile::setPermissions(readOnly, folder ? kOwnerDir
-                                                           : QFile::ReadOwner | QFile::WriteOwner));
+            QVERIFY(QFile::setPermissions(
+                readOnly, folder ? kOwnerDir : QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(contents(dir.path()), before);
     }
 };

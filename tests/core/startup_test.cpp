@@ -12,16 +12,16 @@
 
 #include "FakeContext.h"
 #include "TestFiles.h"
+#include "app/AppController.h"
+#include "app/MainWindow.h"
+#include "app/PreloadWindow.h"
+#include "core/DailyBackupRun.h"
+#include "core/DataCheckRun.h"
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
 #include "core/Session.h"
 #include "core/db/Schema.h"
-#include "app/AppController.h"
 #include "core/ui/LoginWindow.h"
-#include "app/MainWindow.h"
-#include "core/DailyBackupRun.h"
-#include "core/DataCheckRun.h"
-#include "app/PreloadWindow.h"
 
 using namespace rs;
 using rs::test::FakeContext;
@@ -142,10 +142,9 @@ class StartupTest : public QObject {
         logIn(run.app, QStringLiteral("admin"), QStringLiteral("731"));
         QVERIFY(run.app.mainWindow());
         QTRY_VERIFY_WITH_TIMEOUT(run.app.mainWindow()->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            run.ctx.texts().contains(
-                QStringLiteral("数据检查发现数据文件已损坏！请尽快恢复数据（数据恢复）。")),
-            20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.ctx.texts().contains(QStringLiteral(
+                                     "数据检查发现数据文件已损坏！请尽快恢复数据（数据恢复）。")),
+                                 20000);
         QVERIFY(run.app.mainWindow()->dataCheck()->isRunning() == false);
         run.app.mainWindow()->dailyBackup()->waitUntilDone();
         run.app.mainWindow()->quitNow();
@@ -171,7 +170,8 @@ class StartupTest : public QObject {
         const QByteArray before = readAll(paths.databaseFile());
         Started run(paths.programDir());
         QVERIFY(run.ctx.lastText().startsWith(QStringLiteral("数据文件夹 ")));
-        QVERIFY(run.ctx.lastText().contains(QStringLiteral("已迁移到数据库服务器，不能再作为店铺数据打开！")));
+        QVERIFY(run.ctx.lastText().contains(
+            QStringLiteral("已迁移到数据库服务器，不能再作为店铺数据打开！")));
         QCOMPARE(run.finished.count(), 1);
         QVERIFY(!run.app.loginWindow());
         QCOMPARE(readAll(paths.databaseFile()), before);
@@ -212,8 +212,9 @@ class StartupTest : public QObject {
             if (kind == "real schema marked 0")
                 QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 0")));
             if (kind == "planted trigger")
-                QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER \"清\" AFTER INSERT ON \"日常收支\" "
-                                               "BEGIN DELETE FROM \"维修业务\"; END")));
+                QVERIFY(
+                    db.exec(QStringLiteral("CREATE TRIGGER \"清\" AFTER INSERT ON \"日常收支\" "
+                                           "BEGIN DELETE FROM \"维修业务\"; END")));
         }
         const QByteArray before = readAll(file);
         Started run(paths.programDir());
@@ -333,7 +334,7 @@ class StartupTest : public QObject {
 
         recoverDataFolder(paths);
         QVERIFY(QFile::exists(paths.pendingArchiveFile()));
-        recoverDataFolder(paths);  // still out
+        recoverDataFolder(paths);                                            // still out
         QVERIFY(QDir(drive).rename(drive + QStringLiteral("-out"), drive));  // back in
         QVERIFY(QFile::exists(partial));
         recoverDataFolder(paths);

@@ -1,8 +1,8 @@
 // Every window with an edit panel asks before typed work is lost, and only
 // then: the same question, the same answers.
 #include <QComboBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -194,7 +194,8 @@ class UnsavedWindowsTest : public QObject {
             QCOMPARE(child<QLabel>(*win, u"标签_操作")->text(), modifying);
             QTest::keyClick(win.get(), Qt::Key_S, Qt::ControlModifier);
             QVERIFY2(!ctx.texts().contains(kQuestion), qPrintable(ctx.texts().join('|')));
-            QCOMPARE(w.scalar(QString::fromUtf8(r.stored)).toString(), before + QStringLiteral("8"));
+            QCOMPARE(w.scalar(QString::fromUtf8(r.stored)).toString(),
+                     before + QStringLiteral("8"));
             // Typed again: closing asks.
             test::typeText(field, QStringLiteral("9"));
             ctx.answers.enqueue(MsgResult::No);
@@ -289,9 +290,10 @@ class UnsavedWindowsTest : public QObject {
         ctx.answers.enqueue(MsgResult::No);
         QVERIFY(test::clickRow(grid, 1));
         QCOMPARE(ctx.texts(), QStringList{kQuestion});
-        QCOMPARE(w.scalar(QStringLiteral("SELECT \"销售价\" FROM \"配件管理\" WHERE \"配件编号\" = 1"))
-                     .toDouble(),
-                 5.0);
+        QCOMPARE(
+            w.scalar(QStringLiteral("SELECT \"销售价\" FROM \"配件管理\" WHERE \"配件编号\" = 1"))
+                .toDouble(),
+            5.0);
         ctx.messages.clear();
         press(win, u"按钮_修改");
         edit(win, u"编_销售价")->setFocus();

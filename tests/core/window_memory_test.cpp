@@ -12,9 +12,9 @@
 #include "Controls.h"
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "widgets/WindowMemory.h"
 #include "people/ui/CustomerWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "widgets/WindowMemory.h"
 
 using namespace rs;
 using rs::test::child;

@@ -26,10 +26,10 @@
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
 #include "core/InstanceLock.h"
+#include "core/PaySettings.h"
 #include "core/Session.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
-#include "core/PaySettings.h"
 #include "people/Payroll.h"
 #include "people/StaffStore.h"
 

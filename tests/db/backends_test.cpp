@@ -232,9 +232,10 @@ class BackendsTest : public QObject {
                                             "VALUES (?, ?)"),
                              {7, 0}),
                      qPrintable(name + ": " + db.lastError()));
-            QVERIFY(fromDbDateTime(*db.scalar(QStringLiteral(
-                                       "SELECT \"最后变更\" FROM \"业务变更\" WHERE \"业务编号\" = 7")))
-                        .isValid());
+            QVERIFY(
+                fromDbDateTime(*db.scalar(QStringLiteral(
+                                   "SELECT \"最后变更\" FROM \"业务变更\" WHERE \"业务编号\" = 7")))
+                    .isValid());
             QVERIFY(markJobChanged(db, 7));
             QCOMPARE(db.scalar(QStringLiteral("SELECT \"最后变更\" FROM \"业务变更\" WHERE "
                                               "\"业务编号\" = 7"))
@@ -365,8 +366,9 @@ class BackendsTest : public QObject {
         QVERIFY(!openBusinessData(ws));
         QVERIFY(!openAccountStores(ws));
         QVERIFY(!ws.accounts.isOpen() && !ws.schemes.isOpen());
-        QCOMPARE(server.db.scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE "
-                                                 "schemaname = 'public'"))
+        QCOMPARE(server.db
+                     .scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE "
+                                            "schemaname = 'public'"))
                      ->toLongLong(),
                  0);
 

@@ -11,8 +11,15 @@
 using namespace rs;
 
 namespace {
-const LedgerBooking kBooking{QStringLiteral("RC-1"), QDate(2011, 2, 17), 0, QStringLiteral("王芳"),
-                             35, QStringLiteral("维修业务")};
+const LedgerBooking kBooking{QStringLiteral("RC-1"),
+                             QDate(2011, 2, 17),
+                             0,
+                             QStringLiteral("王芳"),
+                             35,
+                             QStringLiteral("维修业务"),
+                             QVariant(),
+                             QVariant(),
+                             QVariant()};
 
 qint64 ledgerRows(test::TestWorkspace& w) {
     return w.scalar(QStringLiteral("SELECT count(*) FROM \"日常收支\"")).toLongLong();

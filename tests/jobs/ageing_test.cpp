@@ -53,9 +53,9 @@ struct Shop {
         if (!addJob(tw, n, 0) || !markJobChanged(tw.db(), n)) return false;
         if (status == 0) return true;
         clock = moved.isValid() ? moved : registered;
-        return tw.exec(
-                   QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE \"业务编号\" = ?"),
-                   {status, n}) &&
+        return tw.exec(QStringLiteral(
+                           "UPDATE \"维修业务\" SET \"维修状态\" = ? WHERE \"业务编号\" = ?"),
+                       {status, n}) &&
                markJobChanged(tw.db(), n);
     }
 };
@@ -200,12 +200,14 @@ class AgeingTest : public QObject {
         QVERIFY(shop.tw.exec(QStringLiteral("PRAGMA user_version = 5")));
         QVERIFY(ensureSchema(shop.tw.db()));
         QCOMPARE(schemaVersion(shop.tw.db()), kSchemaVersion);
-        QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
-                                               "'trigger' AND name LIKE '业务变更%'"))
+        QCOMPARE(shop.tw
+                     .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                            "'trigger' AND name LIKE '业务变更%'"))
                      .toInt(),
                  9);
-        QCOMPARE(shop.tw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql "
-                                               "LIKE '%rs_now%'"))
+        QCOMPARE(shop.tw
+                     .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql "
+                                            "LIKE '%rs_now%'"))
                      .toInt(),
                  0);
     }
@@ -219,11 +221,11 @@ class AgeingTest : public QObject {
         QVERIFY2(!shell.isEmpty(), "the sqlite3 shell is not installed (scripts/setup.sh)");
         TestWorkspace tw;
         QProcess sqlite;
-        sqlite.start(shell,
-                     {tw.session->paths().databaseFile(),
-                      QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
-                                     "\"维修状态\") VALUES (99, '王五', 0); UPDATE \"维修业务\" SET "
-                                     "\"维修状态\" = 2 WHERE \"业务编号\" = 99;")});
+        sqlite.start(
+            shell, {tw.session->paths().databaseFile(),
+                    QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
+                                   "\"维修状态\") VALUES (99, '王五', 0); UPDATE \"维修业务\" SET "
+                                   "\"维修状态\" = 2 WHERE \"业务编号\" = 99;")});
         QVERIFY(sqlite.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(sqlite.readAllStandardError()), QString());
         QCOMPARE(sqlite.exitCode(), 0);

@@ -93,7 +93,8 @@ class CancelTest : public QObject {
             QCOMPARE(jobsIn(tw, QString::fromUtf16(table)), (QList<qint64>{15, 16}));
         QCOMPARE(test::books(tw), before);
         QCOMPARE(tw.scalar(QStringLiteral(
-                     "SELECT \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = 15")).toDouble(),
+                               "SELECT \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = 15"))
+                     .toDouble(),
                  2.0);
     }
 

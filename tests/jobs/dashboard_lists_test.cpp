@@ -5,11 +5,11 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
-#include "widgets/ClickableLabel.h"
 #include "app/MainWindow.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
+#include "widgets/ClickableLabel.h"
 
 using namespace rs;
 
@@ -50,9 +50,9 @@ void DashboardListsTest::countersOpenTheirLists() {
             QVERIFY(w.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\", "
                                           "\"预约时间\") VALUES (?, ?, ?)"),
                            {status * 3 + k + 1, status, QString::fromLatin1(days[k])}));
-    QVERIFY(w.exec(QStringLiteral(
-        "UPDATE \"业务变更\" SET \"最后变更\" = CASE WHEN \"业务编号\" % 2 = 1 "
-        "THEN '2011-01-01 08:00:00' ELSE '2011-02-17 08:00:00' END")));
+    QVERIFY(w.exec(
+        QStringLiteral("UPDATE \"业务变更\" SET \"最后变更\" = CASE WHEN \"业务编号\" % 2 = 1 "
+                       "THEN '2011-01-01 08:00:00' ELSE '2011-02-17 08:00:00' END")));
     test::FakeContext ctx;
     MainWindow main(ctx, *w.session);
     main.refreshDashboard();
@@ -126,8 +126,9 @@ void DashboardListsTest::countersFollowAClosedWindow() {
     QCOMPARE(waiting->text(), QStringLiteral("0条"));
     qint64 next = 1;
     ctx.onModal = [&](QDialog*) {
-        w.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") VALUES (?, 0)"),
-               {next++});
+        w.exec(
+            QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") VALUES (?, 0)"),
+            {next++});
         return int(QDialog::Rejected);
     };
     main.menuAction(QStringLiteral("业务登记"))->trigger();

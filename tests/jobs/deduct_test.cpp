@@ -117,8 +117,10 @@ class DeductTest : public QObject {
         JobParts parts(tw.db());
         prepareJob(tw, parts);
         QVERIFY(parts.deduct(15));
-        QVERIFY(tw.refuse(QStringLiteral("no update"), QStringLiteral("BEFORE UPDATE ON \"检修配件\"")));
-        QVERIFY(tw.refuse(QStringLiteral("no delete"), QStringLiteral("BEFORE DELETE ON \"检修配件\"")));
+        QVERIFY(tw.refuse(QStringLiteral("no update"),
+                          QStringLiteral("BEFORE UPDATE ON \"检修配件\"")));
+        QVERIFY(tw.refuse(QStringLiteral("no delete"),
+                          QStringLiteral("BEFORE DELETE ON \"检修配件\"")));
         QCOMPARE(parts.editLine(15, 1, QStringLiteral("1"), QStringLiteral("2")).outcome,
                  JobParts::Edit::Outcome::StoreFailed);
         QCOMPARE(parts.remove(15, 1), JobParts::RemoveResult::Failed);

@@ -7,11 +7,11 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "app/Pickers.h"
 #include "Controls.h"
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
+#include "app/Pickers.h"
 #include "core/db/TextForms.h"
 #include "jobs/JobParts.h"
 #include "jobs/ui/JobProcessingWindow.h"
@@ -243,7 +243,8 @@ void ProcessingPartsTest::deductingTwiceTakesStockOnce() {
     clickButton(*b.win, QStringLiteral("超级按钮4"));
     clickButton(*b.win, QStringLiteral("超级按钮4"));
     // Each press says what it took; the second, that nothing was left.
-    QCOMPARE(b.ctx.texts(), (QStringList{"已从库存扣除：配件7 M-7×3", "没有需要从库存扣除的配件！"}));
+    QCOMPARE(b.ctx.texts(),
+             (QStringList{"已从库存扣除：配件7 M-7×3", "没有需要从库存扣除的配件！"}));
     QCOMPARE(b.stock(7), 7.0);
 
     // Raised to 4: the stock check counts the 3 taken, and one more goes.

@@ -1,8 +1,8 @@
 // The group 信息 of the processing window: the status box, the pickup with
 // its settlement and the cancellation, driven through the window.
-#include <QFileInfo>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,11 +14,11 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "app/Pickers.h"
 #include "Controls.h"
 #include "FakeContext.h"
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
+#include "app/Pickers.h"
 #include "core/db/Log.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
@@ -458,8 +458,8 @@ void ProcessingPickupTest::statusBoxKeys() {
     selectJob(win, 1);
     auto* box = rs::test::child<QComboBox>(win, u"组_维修状态");
     box->setFocus();
-    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_End,
-                    Qt::Key_Up, Qt::Key_Home, Qt::Key_PageDown}) {
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Up,
+                    Qt::Key_Home, Qt::Key_PageDown}) {
         QTest::keyClick(box, Qt::Key(key));
         QCOMPARE(jobStatus(w, 1), 0);
     }

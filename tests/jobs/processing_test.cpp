@@ -16,8 +16,8 @@
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
-#include "jobs/ui/JobGridModel.h"
 #include "jobs/JobStore.h"
+#include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/PartsGridModel.h"
 #include "jobs/ui/RegistrationWindow.h"
@@ -462,7 +462,8 @@ void ProcessingTest::negativeFeesAreRefused() {
     QCOMPARE(ctx.texts(), QStringList{QStringLiteral("维修费不能为负数！")});
     QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 0);
     const RepairRecordResult r = JobStore(w.db()).saveRepairRecord(
-        1, {QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("0"), QStringLiteral("-5"), {}},
+        1,
+        {QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("0"), QStringLiteral("-5"), {}},
         QString(), QDateTime(QDate(2011, 2, 17), QTime(9, 0)));
     QVERIFY(!r.quoteSaved);
     QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 0);

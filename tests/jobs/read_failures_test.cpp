@@ -60,13 +60,16 @@ const Read kReads[] = {
          return outcomeOf(JobStore(db).search(JobSearchField::Customer, QStringLiteral("王")));
      }},
     {"requested list", u"维修业务",
-     [](Database& db) { return outcomeOf(JobStore(db).requested(JobListRequest::awaitingPickup())); }},
+     [](Database& db) {
+         return outcomeOf(JobStore(db).requested(JobListRequest::awaitingPickup()));
+     }},
     {"job", u"维修业务", [](Database& db) { return outcomeOf(JobStore(db).find(15)); }},
     {"reminders", u"维修业务",
      [](Database& db) { return outcomeOf(JobStore(db).reminders(kToday, ReminderDays{})); }},
     {"quote", u"费用", [](Database& db) { return outcomeOf(JobStore(db).findQuote(15)); }},
     {"used parts", u"检修配件", [](Database& db) { return outcomeOf(JobStore(db).usedParts(15)); }},
-    {"intake choices", u"员工管理", [](Database& db) { return outcomeOf(JobStore(db).intakeChoices()); }},
+    {"intake choices", u"员工管理",
+     [](Database& db) { return outcomeOf(JobStore(db).intakeChoices()); }},
     {"appliance models", u"家电型号",
      [](Database& db) { return outcomeOf(JobStore(db).modelsOf(QStringLiteral("空调"))); }},
     {"part lines", u"检修配件", [](Database& db) { return outcomeOf(JobParts(db).lines(15)); }},
@@ -77,15 +80,18 @@ const Read kReads[] = {
              JobParts::Edit::Outcome::StoreFailed;
          return Outcome{ok, ok ? QString() : db.lastError()};
      }},
-    {"job status", u"维修业务", [](Database& db) { return outcomeOf(JobSettlement(db).status(15)); }},
+    {"job status", u"维修业务",
+     [](Database& db) { return outcomeOf(JobSettlement(db).status(15)); }},
     {"follow-up page", u"维修业务",
      [](Database& db) { return outcomeOf(FollowUpStore(db).page(QStringLiteral("1"))); }},
     {"follow-up search", u"维修业务",
      [](Database& db) {
-         return outcomeOf(FollowUpStore(db).search(FollowUpSearchField::Customer, QStringLiteral("李")));
+         return outcomeOf(
+             FollowUpStore(db).search(FollowUpSearchField::Customer, QStringLiteral("李")));
      }},
     {"follow-up", u"回访", [](Database& db) { return outcomeOf(FollowUpStore(db).find(16)); }},
-    {"callers", u"员工管理", [](Database& db) { return outcomeOf(FollowUpStore(db).staffNames()); }},
+    {"callers", u"员工管理",
+     [](Database& db) { return outcomeOf(FollowUpStore(db).staffNames()); }},
 };
 
 }  // namespace

@@ -188,13 +188,12 @@ void RegistrationTest::invalidTimeIsRefused() {
     edit(win, u"编_2")->setText(QStringLiteral("25:00"));
     press(win);
     // The message names the field that cannot be read, which takes the cursor.
-    QCOMPARE(ctx.texts(), QStringList{QStringLiteral(
-                              "预约时间的时间无法识别！请按“时:分”填写，如 15:30。")});
+    QCOMPARE(ctx.texts(),
+             QStringList{QStringLiteral("预约时间的时间无法识别！请按“时:分”填写，如 15:30。")});
     edit(win, u"编_2")->setText(QStringLiteral("8:00"));
     edit(win, u"编_1")->setText(QStringLiteral("8点"));
     press(win);
-    QCOMPARE(ctx.lastText(),
-             QStringLiteral("接修日期的时间无法识别！请按“时:分”填写，如 15:30。"));
+    QCOMPARE(ctx.lastText(), QStringLiteral("接修日期的时间无法识别！请按“时:分”填写，如 15:30。"));
     QCOMPARE(w.scalar("SELECT count(*) FROM \"维修业务\"").toInt(), 0);
     // Every field keeps its value.
     QCOMPARE(edit(win, u"编_姓名")->text(), QStringLiteral("张三"));

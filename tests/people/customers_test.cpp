@@ -8,10 +8,10 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/Pickers.h"
 #include "FakeContext.h"
 #include "PeopleFixture.h"
 #include "TestWorkspace.h"
+#include "app/Pickers.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "people/CustomerStore.h"
 #include "people/ui/CustomerWindow.h"

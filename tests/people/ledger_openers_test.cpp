@@ -8,11 +8,11 @@
 #include "FakeContext.h"
 #include "TestWorkspace.h"
 #include "app/MainWindow.h"
-#include "widgets/TextTableModel.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "people/ui/LedgerWindow.h"
 #include "stock/ui/SalesWindow.h"
+#include "widgets/TextTableModel.h"
 
 using namespace rs;
 

@@ -11,9 +11,9 @@
 
 #include "FakeContext.h"
 #include "TestWorkspace.h"
+#include "people/ui/LedgerWindow.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/TextTableModel.h"
-#include "people/ui/LedgerWindow.h"
 
 using namespace rs;
 

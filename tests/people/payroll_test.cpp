@@ -241,9 +241,10 @@ class PayrollTest : public QObject {
     void aReversedIncomeTakesItsCommissionBack() {
         TestWorkspace tw;
         exampleShop(tw);
-        tw.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"类型\", \"金额\", "
-                               "\"收入类型\", \"员工\") VALUES ('RC-2011-2-2XS', 1, 30, ?, '张三')"),
-                {kSales});
+        tw.exec(
+            QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"类型\", \"金额\", "
+                           "\"收入类型\", \"员工\") VALUES ('RC-2011-2-2XS', 1, 30, ?, '张三')"),
+            {kSales});
         Payroll payroll(tw.db(), tw.session->pay, tw.session->paths().settingsFile());
         const auto pay = payroll.pay({QStringLiteral("张三"), QStringLiteral("技术员")}, {});
         QVERIFY(pay);

@@ -27,20 +27,23 @@ const QDateTime kAt(QDate(2011, 2, 17), QTime(10, 5, 7));
 QList<ReadCase> cases() {
     using DB = Database&;
     return {
-        {"low-stock count", "配件管理", [](DB db) { return test::outcomeOf(PartStore(db).lowStockCount()); }},
+        {"low-stock count", "配件管理",
+         [](DB db) { return test::outcomeOf(PartStore(db).lowStockCount()); }},
         {"parts page", "配件管理", [](DB db) { return test::outcomeOf(PartStore(db).page("1")); }},
         {"low-stock list", "配件管理",
          [](DB db) { return test::outcomeOf(PartStore(db).list(PartListRequest::lowStock())); }},
         {"parts search", "配件管理",
          [](DB db) { return test::outcomeOf(PartStore(db).search(PartSearchField::Name, "电")); }},
-        {"part by number", "配件管理", [](DB db) { return test::outcomeOf(PartStore(db).find(1)); }},
+        {"part by number", "配件管理",
+         [](DB db) { return test::outcomeOf(PartStore(db).find(1)); }},
         {"part names", "配件", [](DB db) { return test::outcomeOf(PartStore(db).partNames()); }},
         {"models of a part name", "型号",
          [](DB db) { return test::outcomeOf(PartStore(db).modelsOf("电容")); }},
         {"suppliers", "进货商", [](DB db) { return test::outcomeOf(PartStore(db).suppliers()); }},
         {"proposed sale number", "销售管理",
          [](DB db) { return test::outcomeOf(SalesStore(db).proposeNumber(kAt)); }},
-        {"stock check", "配件管理", [](DB db) { return test::outcomeOf(SalesStore(db).exceedsStock(1, 2)); }},
+        {"stock check", "配件管理",
+         [](DB db) { return test::outcomeOf(SalesStore(db).exceedsStock(1, 2)); }},
         {"sales page", "销售管理", [](DB db) { return test::outcomeOf(SalesStore(db).page("1")); }},
         {"sales by payment", "销售管理",
          [](DB db) { return test::outcomeOf(SalesStore(db).byPayment(SalePayment::OnCredit)); }},
@@ -48,19 +51,26 @@ QList<ReadCase> cases() {
          [](DB db) { return test::outcomeOf(SalesStore(db).numberContains("XS")); }},
         {"sales of a date", "销售管理",
          [](DB db) { return test::outcomeOf(SalesStore(db).onDate(kAt.date())); }},
-        {"sale document", "销售管理", [](DB db) { return test::outcomeOf(SalesStore(db).document("XS-1")); }},
-        {"sold lines", "销售配件", [](DB db) { return test::outcomeOf(SalesStore(db).lines("XS-1")); }},
-        {"handler names", "员工管理", [](DB db) { return test::outcomeOf(SalesStore(db).handlerNames()); }},
+        {"sale document", "销售管理",
+         [](DB db) { return test::outcomeOf(SalesStore(db).document("XS-1")); }},
+        {"sold lines", "销售配件",
+         [](DB db) { return test::outcomeOf(SalesStore(db).lines("XS-1")); }},
+        {"handler names", "员工管理",
+         [](DB db) { return test::outcomeOf(SalesStore(db).handlerNames()); }},
         {"brands", "品牌",
          [](DB db) { return test::outcomeOf(PresetStore(db).entries(PresetCategory::Brand)); }},
         {"job titles", "职务",
          [](DB db) { return test::outcomeOf(PresetStore(db).entries(PresetCategory::JobTitle)); }},
         {"fault causes", "故障",
-         [](DB db) { return test::outcomeOf(PresetStore(db).entries(PresetCategory::FaultCause)); }},
+         [](DB db) {
+             return test::outcomeOf(PresetStore(db).entries(PresetCategory::FaultCause));
+         }},
         {"part catalogue names", "配件",
          [](DB db) { return test::outcomeOf(CatalogueStore(db, CatalogueKind::Parts).names()); }},
         {"appliance models", "家电型号",
-         [](DB db) { return test::outcomeOf(CatalogueStore(db, CatalogueKind::Appliances).models("电视")); }},
+         [](DB db) {
+             return test::outcomeOf(CatalogueStore(db, CatalogueKind::Appliances).models("电视"));
+         }},
     };
 }
 

@@ -509,7 +509,8 @@ class PartsWindowTest : public QObject {
     void enterPicksTheRow() {
         test::TestWorkspace tw;
         addParts(tw, 3);
-        for (auto use : {PartsInventoryWindow::Use::PickForJob, PartsInventoryWindow::Use::Manage}) {
+        for (auto use :
+             {PartsInventoryWindow::Use::PickForJob, PartsInventoryWindow::Use::Manage}) {
             Window w(tw, std::nullopt, use);
             w.w.show();
             QList<qint64> picked;
@@ -520,8 +521,8 @@ class PartsWindowTest : public QObject {
             QTest::keyClick(w.grid(), Qt::Key_Down);
             QTest::keyClick(w.grid(), Qt::Key_Down);
             QTest::keyClick(w.grid(), Qt::Key_Return);
-            QCOMPARE(picked, use == PartsInventoryWindow::Use::Manage ? QList<qint64>{}
-                                                                     : QList<qint64>{3});
+            QCOMPARE(picked,
+                     use == PartsInventoryWindow::Use::Manage ? QList<qint64>{} : QList<qint64>{3});
         }
     }
     void mainWindowOpensTheInventoryAndTheLowStockList() {

@@ -10,17 +10,17 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/Pickers.h"
 #include "Controls.h"
 #include "FakeContext.h"
 #include "GridInput.h"
 #include "TestWorkspace.h"
 #include "app/MainWindow.h"
-#include "widgets/TextTableModel.h"
+#include "app/Pickers.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "stock/PresetStore.h"
 #include "stock/ui/PresetsWindow.h"
+#include "widgets/TextTableModel.h"
 
 using namespace rs;
 using rs::test::child;

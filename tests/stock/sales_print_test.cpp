@@ -7,8 +7,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "widgets/PrintedForm.h"
 #include "stock/ui/SalePrintForm.h"
+#include "widgets/PrintedForm.h"
 
 using namespace rs;
 

@@ -188,9 +188,10 @@ class SalesStoreTest : public QObject {
         addPart(tw, 7, 10, 20);
         addPart(tw, 8, 10, 1.5);
         // Named as the lines name them, for the lines stored without a part.
-        QVERIFY(tw.exec(QStringLiteral(
-            "UPDATE \"配件管理\" SET \"名称\" = CASE \"配件编号\" WHEN 7 THEN '电机' ELSE '电容' END, "
-            "\"型号\" = CASE \"配件编号\" WHEN 7 THEN 'M7' ELSE 'M8' END")));
+        QVERIFY(
+            tw.exec(QStringLiteral("UPDATE \"配件管理\" SET \"名称\" = CASE \"配件编号\" WHEN 7 "
+                                   "THEN '电机' ELSE '电容' END, "
+                                   "\"型号\" = CASE \"配件编号\" WHEN 7 THEN 'M7' ELSE 'M8' END")));
         SalesStore store(tw.db());
         const test::Books before = test::books(tw);
         QCOMPARE(store.save(doc(QStringLiteral("XS-1")), twoLines(), QDate(2011, 2, 17)),
@@ -208,11 +209,9 @@ class SalesStoreTest : public QObject {
             QVERIFY(tw.exec(QStringLiteral("UPDATE \"销售配件\" SET \"配件编号\" = NULL")));
         if (lines == QLatin1String("part deleted"))
             QVERIFY(tw.exec(QStringLiteral("DELETE FROM \"配件管理\" WHERE \"配件编号\" = 8")));
-        if (settled)
-            QVERIFY(tw.exec(QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = -1")));
+        if (settled) QVERIFY(tw.exec(QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = -1")));
 
-        const Result<SaleRemoval> removed =
-            store.remove(QStringLiteral("XS-1"), QDate(2011, 3, 1));
+        const Result<SaleRemoval> removed = store.remove(QStringLiteral("XS-1"), QDate(2011, 3, 1));
         QVERIFY(removed);
         test::Books expected = afterOne;
         if (lines == QLatin1String("part deleted")) {
@@ -225,12 +224,14 @@ class SalesStoreTest : public QObject {
             expected.expense += 24.5;  // and is reversed
             expected.rows += 2;
             QCOMPARE(removed->incomeReversed, 24.5);
-            QCOMPARE(tw.scalar(QStringLiteral(
-                         "SELECT \"单据编号\" || '|' || \"日期\" || '|' || \"收入类型\" || '|' || "
-                         "\"收入编号\" || '|' || \"员工\" || '|' || \"是否结算\" FROM \"日常收支\" "
-                         "WHERE \"类型\" = 1"))
-                         .toString(),
-                     QStringLiteral("RC-2011-3-1XS|2011-03-01 00:00:00|销售业务|XS-1|王五|0"));
+            QCOMPARE(
+                tw
+                    .scalar(QStringLiteral(
+                        "SELECT \"单据编号\" || '|' || \"日期\" || '|' || \"收入类型\" || '|' || "
+                        "\"收入编号\" || '|' || \"员工\" || '|' || \"是否结算\" FROM \"日常收支\" "
+                        "WHERE \"类型\" = 1"))
+                    .toString(),
+                QStringLiteral("RC-2011-3-1XS|2011-03-01 00:00:00|销售业务|XS-1|王五|0"));
         } else {
             QCOMPARE(removed->incomeRemoved, 24.5);
         }

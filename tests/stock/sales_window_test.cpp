@@ -310,8 +310,8 @@ class SalesWindowTest : public QObject {
         QTest::newRow("beyond any amount") << 4 << "9999999999999" << QStringList{"2", "0", "0"}
                                            << QStringLiteral("金额超出范围！");
         // Stock counts whole pieces.
-        QTest::newRow("fractional quantity") << 3 << "1.5" << QStringList{"0", "4", "0"}
-                                             << QStringLiteral("数量必须是整数！");
+        QTest::newRow("fractional quantity")
+            << 3 << "1.5" << QStringList{"0", "4", "0"} << QStringLiteral("数量必须是整数！");
     }
     void cellsTakeOnlyNumbersOfZeroOrMore() {
         QFETCH(int, column);

@@ -1,6 +1,5 @@
 #include "FakeContext.h"
 
-
 namespace rs::test {
 
 FakeContext::FakeContext() = default;

@@ -26,7 +26,7 @@ bool ServerDatabase::administer(const QString& sql) {
     return true;
 }
 
-ServerDatabase::ServerDatabase() {
+ServerDatabase::ServerDatabase(const QString& templateName) {
     const auto server = testServer();
     if (!server) {
         error_ = QStringLiteral("RS_TEST_PG_HOST is not set");
@@ -35,7 +35,12 @@ ServerDatabase::ServerDatabase() {
     settings_ = *server;
     settings_.database = QStringLiteral("rs_test_%1")
                              .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar('0'));
-    if (!administer(QStringLiteral("CREATE DATABASE %1").arg(ident(settings_.database)))) return;
+    QString create = QStringLiteral("CREATE DATABASE %1").arg(ident(settings_.database));
+    // A small template is copied fastest file by file (the default writes
+    // every block through the write-ahead log).
+    if (!templateName.isEmpty())
+        create += QStringLiteral(" TEMPLATE %1 STRATEGY = FILE_COPY").arg(ident(templateName));
+    if (!administer(create)) return;
     created_ = true;
     if (!db.openServer(settings_)) error_ = db.lastError();
 }

@@ -14,10 +14,11 @@ namespace rs::test {
 std::optional<ServerSettings> testServer();
 
 // A fresh database on the test cluster under a random name, open through
-// Database, dropped again (with every connection to it) at destruction.
+// Database, dropped again (with every connection to it) at destruction. Made
+// as a copy of templateName when given (a database nobody is connected to).
 class ServerDatabase {
   public:
-    ServerDatabase();
+    explicit ServerDatabase(const QString& templateName = {});
     ~ServerDatabase();
     ServerDatabase(const ServerDatabase&) = delete;
     ServerDatabase& operator=(const ServerDatabase&) = delete;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "ServerDatabase.h"
 #include "TestFiles.h"
 #include "core/DataFolder.h"
 #include "core/db/Schema.h"
@@ -26,6 +27,87 @@ const QString& templateDataDir() {
     return data;
 }
 
+// The tests read stored rows as text the way SQLite writes them: a number
+// column's 2 as "2.0" (15 significant digits), and columns joined by
+// group_concat.
+bool addTestFunctions(Database& db) {
+    return db.exec(QStringLiteral(
+               "CREATE FUNCTION rs_test_real_text(v float8) RETURNS text LANGUAGE sql "
+               "IMMUTABLE AS $$SELECT CASE WHEN t ~ '[.e]' THEN t ELSE t || '.0' END FROM "
+               "(SELECT trim_scale(v::numeric)::text AS t) AS s$$")) &&
+           db.exec(
+               QStringLiteral("CREATE FUNCTION rs_test_cat(a text, b float8) RETURNS text "
+                              "LANGUAGE sql IMMUTABLE AS $$SELECT a || rs_test_real_text(b)$$")) &&
+           db.exec(
+               QStringLiteral("CREATE FUNCTION rs_test_cat(a float8, b text) RETURNS text "
+                              "LANGUAGE sql IMMUTABLE AS $$SELECT rs_test_real_text(a) || b$$")) &&
+           db.exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = text, RIGHTARG = float8, "
+                                  "FUNCTION = rs_test_cat)")) &&
+           db.exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = float8, RIGHTARG = text, "
+                                  "FUNCTION = rs_test_cat)")) &&
+           // Whole numbers stay as they are (without these, the operators
+           // above would take them as float8).
+           db.exec(QStringLiteral("CREATE FUNCTION rs_test_cat(a text, b bigint) RETURNS text "
+                                  "LANGUAGE sql IMMUTABLE AS $$SELECT a || b::text$$")) &&
+           db.exec(QStringLiteral("CREATE FUNCTION rs_test_cat(a bigint, b text) RETURNS text "
+                                  "LANGUAGE sql IMMUTABLE AS $$SELECT a::text || b$$")) &&
+           db.exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = text, RIGHTARG = bigint, "
+                                  "FUNCTION = rs_test_cat)")) &&
+           db.exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = bigint, RIGHTARG = text, "
+                                  "FUNCTION = rs_test_cat)")) &&
+           db.exec(QStringLiteral(
+               "CREATE FUNCTION rs_test_concat(acc text, v anyelement, sep text) RETURNS text "
+               "LANGUAGE sql IMMUTABLE AS $$SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS "
+               "NULL THEN t ELSE acc || sep || t END FROM (SELECT CASE WHEN pg_typeof(v) = "
+               "'double precision'::regtype THEN rs_test_real_text(v::text::float8) ELSE "
+               "v::text END AS t) AS s$$")) &&
+           db.exec(QStringLiteral(
+               "CREATE FUNCTION rs_test_concat(acc text, v anyelement) RETURNS text LANGUAGE "
+               "sql IMMUTABLE AS $$SELECT rs_test_concat(acc, v, ',')$$")) &&
+           db.exec(QStringLiteral("CREATE AGGREGATE group_concat(anyelement, text) "
+                                  "(SFUNC = rs_test_concat, STYPE = text)")) &&
+           db.exec(QStringLiteral("CREATE AGGREGATE group_concat(anyelement) "
+                                  "(SFUNC = rs_test_concat, STYPE = text)"));
+}
+
+// The database every server workspace is copied from: the schema and the
+// test functions, made once per cluster (and again when the schema's source
+// changes, which names it anew). Several test processes start at once: an
+// advisory lock lets one make it while the others wait, and it takes its
+// name only when complete.
+QString serverTemplate() {
+    static const QString name = [] {
+        const QString wanted =
+            QStringLiteral("rs_test_template_") + QString::fromLatin1(RS_TEST_SCHEMA_HASH);
+        Database admin;
+        if (!admin.openServer(*testServer()) ||
+            !admin.scalar(QStringLiteral("SELECT pg_advisory_lock(72110925)")))
+            qFatal("cannot reach the test cluster: %s", qPrintable(admin.lastError()));
+        const auto exists = admin.scalar(
+            QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {wanted});
+        if (!exists) qFatal("cannot read the test cluster: %s", qPrintable(admin.lastError()));
+        if (exists->toLongLong() == 0) {
+            ServerSettings settings = *testServer();
+            settings.database = wanted + QStringLiteral("_making");
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                           .arg(ident(settings.database)));
+            if (!admin.exec(QStringLiteral("CREATE DATABASE %1").arg(ident(settings.database))))
+                qFatal("cannot make the template: %s", qPrintable(admin.lastError()));
+            {
+                Database made;
+                if (!made.openServer(settings) || !ensureSchema(made) || !addTestFunctions(made))
+                    qFatal("cannot fill the template: %s", qPrintable(made.lastError()));
+            }
+            if (!admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                                .arg(ident(settings.database), ident(wanted))))
+                qFatal("cannot name the template: %s", qPrintable(admin.lastError()));
+        }
+        admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(72110925)"));
+        return wanted;
+    }();
+    return name;
+}
+
 }  // namespace
 
 bool onServerBackend() {
@@ -41,52 +123,10 @@ TestWorkspace::TestWorkspace() {
             qFatal(
                 "RS_TEST_BACKEND=postgresql needs the test cluster (RS_TEST_PG_HOST; "
                 "scripts/test.sh starts one)");
-        server = std::make_unique<ServerDatabase>();
-        if (!server->ok() || !ws->db.openServer(server->settings()) || !ensureSchema(ws->db))
+        server = std::make_unique<ServerDatabase>(serverTemplate());
+        if (!server->ok() || !ws->db.openServer(server->settings()))
             qFatal("cannot make the test database on the server: %s",
                    qPrintable(server->error() + ws->db.lastError()));
-        // The tests read stored rows as text the way SQLite writes them: a
-        // number column's 2 as "2.0" (15 significant digits), and columns
-        // joined by group_concat.
-        const bool aggregates =
-            exec(QStringLiteral(
-                "CREATE FUNCTION rs_test_real_text(v float8) RETURNS text LANGUAGE sql "
-                "IMMUTABLE AS $$SELECT CASE WHEN t ~ '[.e]' THEN t ELSE t || '.0' END FROM "
-                "(SELECT trim_scale(v::numeric)::text AS t) AS s$$")) &&
-            exec(
-                QStringLiteral("CREATE FUNCTION rs_test_cat(a text, b float8) RETURNS text "
-                               "LANGUAGE sql IMMUTABLE AS $$SELECT a || rs_test_real_text(b)$$")) &&
-            exec(
-                QStringLiteral("CREATE FUNCTION rs_test_cat(a float8, b text) RETURNS text "
-                               "LANGUAGE sql IMMUTABLE AS $$SELECT rs_test_real_text(a) || b$$")) &&
-            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = text, RIGHTARG = float8, "
-                                "FUNCTION = rs_test_cat)")) &&
-            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = float8, RIGHTARG = text, "
-                                "FUNCTION = rs_test_cat)")) &&
-            // Whole numbers stay as they are (without these, the operators
-            // above would take them as float8).
-            exec(QStringLiteral("CREATE FUNCTION rs_test_cat(a text, b bigint) RETURNS text "
-                                "LANGUAGE sql IMMUTABLE AS $$SELECT a || b::text$$")) &&
-            exec(QStringLiteral("CREATE FUNCTION rs_test_cat(a bigint, b text) RETURNS text "
-                                "LANGUAGE sql IMMUTABLE AS $$SELECT a::text || b$$")) &&
-            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = text, RIGHTARG = bigint, "
-                                "FUNCTION = rs_test_cat)")) &&
-            exec(QStringLiteral("CREATE OPERATOR || (LEFTARG = bigint, RIGHTARG = text, "
-                                "FUNCTION = rs_test_cat)")) &&
-            exec(QStringLiteral(
-                "CREATE FUNCTION rs_test_concat(acc text, v anyelement, sep text) RETURNS text "
-                "LANGUAGE sql IMMUTABLE AS $$SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS "
-                "NULL THEN t ELSE acc || sep || t END FROM (SELECT CASE WHEN pg_typeof(v) = "
-                "'double precision'::regtype THEN rs_test_real_text(v::text::float8) ELSE "
-                "v::text END AS t) AS s$$")) &&
-            exec(QStringLiteral(
-                "CREATE FUNCTION rs_test_concat(acc text, v anyelement) RETURNS text LANGUAGE "
-                "sql IMMUTABLE AS $$SELECT rs_test_concat(acc, v, ',')$$")) &&
-            exec(QStringLiteral("CREATE AGGREGATE group_concat(anyelement, text) "
-                                "(SFUNC = rs_test_concat, STYPE = text)")) &&
-            exec(QStringLiteral("CREATE AGGREGATE group_concat(anyelement) "
-                                "(SFUNC = rs_test_concat, STYPE = text)"));
-        if (!aggregates) qFatal("cannot add group_concat to the test database");
         ws->install.databaseDriver = backendName(Backend::Postgres);
         ws->install.server = server->settings();
     } else if (!openBusinessDatabase(ws->db, ws->paths)) {

@@ -125,8 +125,8 @@ bool Database::openServer(const ServerSettings& server) {
     db.setDatabaseName(server.database);
     db.setUserName(server.user);
     db.setPassword(server.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1'")
-                             .arg(instanceName()));
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=10;application_name='%1'").arg(instanceName()));
     const bool opened = db.open();
     // The driver keeps what it was given; the password is not needed again.
     db.setPassword(QString());
@@ -178,8 +178,9 @@ bool Database::reconnectAfterLoss(const QSqlError& error) {
     }
     const qint64 oldOid = databaseOid_;
     const ServerSettings settings = *server_;
-    qCWarning(lcDb).noquote() << "connection to" << path_ << "ended by the server:"
-                              << serverErrorText(error) << "; connecting again";
+    qCWarning(lcDb).noquote() << "connection to" << path_
+                              << "ended by the server:" << serverErrorText(error)
+                              << "; connecting again";
     if (!openServer(settings)) return false;
     const bool replaced = databaseOid_ != oldOid;
     if (replaced)
@@ -198,7 +199,8 @@ QString Database::likeTest(const QString& expression) const {
 }
 
 QString Database::indexedBy(const QString& index) const {
-    return backend_ == Backend::Postgres ? QString() : QStringLiteral(" INDEXED BY ") + ident(index);
+    return backend_ == Backend::Postgres ? QString()
+                                         : QStringLiteral(" INDEXED BY ") + ident(index);
 }
 
 void Database::pushClock() {
@@ -420,8 +422,8 @@ bool Transaction::commit() {
     active_ = false;
     if (joined_) return !db_.rollbackOnly_;
     if (db_.rollbackOnly_) {
-        qCWarning(lcData).noquote() << operation_
-                                    << "rolled back: a part of it ended without committing";
+        qCWarning(lcData).noquote()
+            << operation_ << "rolled back: a part of it ended without committing";
         db_.rollback();
         return false;
     }

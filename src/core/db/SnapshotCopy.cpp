@@ -38,8 +38,8 @@ SnapshotCopy::Step SnapshotCopy::step(int pages) {
         }
         started_ = true;
         const QByteArray path = QFile::encodeName(target_);
-        if (sqlite3_open_v2(path.constData(), &dest_,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.constData(), &dest_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
             qCWarning(lcData).noquote() << "snapshot: cannot create" << target_;
             giveUp();
             return Step::Failed;

@@ -72,8 +72,9 @@ QString restoreFailureText(RestoreStatus status) {
         case RestoreStatus::CannotReplace:
             return QStringLiteral("恢复失败！数据文件夹无法替换，原数据没有改动。");
         case RestoreStatus::NoAdministrator:
-            return QStringLiteral("恢复失败！备份中没有能登录并管理用户、权限和数据恢复的账户，"
-                                  "恢复后将无人能管理本软件。");
+            return QStringLiteral(
+                "恢复失败！备份中没有能登录并管理用户、权限和数据恢复的账户，"
+                "恢复后将无人能管理本软件。");
         case RestoreStatus::Ok:
         case RestoreStatus::OtherBackend:
             break;
@@ -146,7 +147,8 @@ void reportDailyBackup(AppContext& ctx, const DailyBackupResult& r) {
         ctx.message(QStringLiteral("每日备份文件校验未通过，已删除！请检查磁盘和数据文件。"),
                     QStringLiteral("备份失败"), MsgIcon::Warning);
     if (r.status == Status::Unchecked)
-        ctx.message(QStringLiteral("每日备份已写入，但磁盘空间不足，无法校验备份文件！请清理磁盘空间。\r\n") +
+        ctx.message(QStringLiteral(
+                        "每日备份已写入，但磁盘空间不足，无法校验备份文件！请清理磁盘空间。\r\n") +
                         r.archive,
                     QStringLiteral("备份警告"), MsgIcon::Warning);
 }

@@ -209,9 +209,8 @@ void JobPartsTab::deductStock() {
         ctx_.message(QStringLiteral("数据库出错！"));
         return;
     }
-    ctx_.message(taken->isEmpty()
-                     ? QStringLiteral("没有需要从库存扣除的配件！")
-                     : QStringLiteral("已从库存扣除：") + stockMovesText(*taken));
+    ctx_.message(taken->isEmpty() ? QStringLiteral("没有需要从库存扣除的配件！")
+                                  : QStringLiteral("已从库存扣除：") + stockMovesText(*taken));
     // The lines now read as deducted.
     showJob(job_);
 }

@@ -202,7 +202,7 @@ void JobSettlementActions::pickup(const QString& refusal) {
     if (const Result<void> done = settlement_.pickup(request, ctx_.now()); !done) {
         // Conflict: another counter settled the job since it was loaded.
         ctx_.message(done.kind() == FailureKind::Conflict ? refusal
-                                                           : QStringLiteral("添加数据出错！"));
+                                                          : QStringLiteral("添加数据出错！"));
         return;
     }
     emit pickedUp(job);

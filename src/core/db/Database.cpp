@@ -307,9 +307,11 @@ bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) 
     // A later failure must never be told by an earlier one's reason.
     lastError_.clear();
     bool ok = attempt(q, sql, binds);
-    if (!ok && reconnectAfterLoss(q.lastError())) {
-        // The statement never reached the server: it runs on the new
-        // connection as the clerk's work of this moment.
+    // After the connection was made again a read runs on the new one. A
+    // write is not run again (its reply, not the write, may be what was
+    // lost): it fails, and the clerk's next save goes through.
+    if (!ok && reconnectAfterLoss(q.lastError()) &&
+        sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
         const bool forwardOnly = q.isForwardOnly();
         q = QSqlQuery(connection());
         q.setForwardOnly(forwardOnly);

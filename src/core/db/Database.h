@@ -67,8 +67,9 @@ class Database {
     // A server connection that the server ended (a restore at another
     // counter put a new database in place and ended every session, or the
     // server restarted) is made again at the next statement or transaction
-    // outside a transaction, and that statement runs on the new one; inside
-    // a transaction the transaction fails as it would. notice is then told
+    // outside a transaction; a read or a transaction's begin then runs on
+    // the new one, a write fails once. Inside a transaction the transaction
+    // fails as it would. notice is then told
     // whether the database is another one now (a restore elsewhere). Kept
     // across close and open.
     void setReconnectNotice(std::function<void(bool replaced)> notice);

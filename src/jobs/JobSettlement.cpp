@@ -83,9 +83,11 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
     const QVariant technician = job.value(1);
     const bool finished = job.value(2).toInt() == kFinished;
     job.finish();
-    if (finished)
+    const auto pickedUpAlready = [&request] {
         return fail(FailureKind::Conflict,
                     QStringLiteral("job %1 is picked up already").arg(request.jobNumber));
+    };
+    if (finished) return pickedUpAlready();
     const Result<QVector<JobPartLine>> lines = JobParts(db_).lines(request.jobNumber);
     if (!lines) return lines.failure();
     const double amount = pickupAmount(*lines, request.serviceFee, request.repairFee);
@@ -98,9 +100,9 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
                                  "WHERE \"业务编号\" = ? AND \"维修状态\" <> ?"),
                   {kFinished, toDbDateTime(toTheMinute), request.jobNumber, kFinished}, &changed))
         return db_.lastFailure();
-    if (changed != 1)
-        return fail(FailureKind::Conflict,
-                    QStringLiteral("job %1 is picked up already").arg(request.jobNumber));
+    // On a file the status was read before the write lock: another
+    // connection may have picked the job up in between.
+    if (changed != 1) return pickedUpAlready();
 
     // The receipt and the repair order print the 费用 row: it must hold what
     // the customer was charged, even when the quote was saved before parts

@@ -52,7 +52,7 @@
 #include "people/StaffStore.h"
 #include "stock/PartStore.h"
 #include "stock/SalesStore.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 
 using namespace rs;
 
@@ -593,7 +593,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                 db, c.name, QStringLiteral("≤ 200"),
                 [&] {
                     if (const rs::Result<LedgerListing> l = c.list(); l)
-                        l->rows->read(0, TextTableModel::kBlockRows);
+                        l->rows->read(0, RecordTableModelBase::kBlockRows);
                 },
                 5, QStringLiteral("%1 rows").arg(rows ? rows->rows->size() : -1));
         }

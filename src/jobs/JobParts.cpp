@@ -13,13 +13,6 @@
 
 namespace rs {
 
-CellNumber readCellNumber(const QString& text) {
-    if (isBlank(text)) return {0, true};
-    const auto n = strictNumber(text);
-    if (!n || std::isnan(*n) || *n < 0) return {0, false};
-    return {*n == 0 ? 0 : *n, true};  // no "-0"
-}
-
 QVector<StockTaken> stockDue(const QVector<JobPartLine>& lines) {
     QVector<StockTaken> due;
     for (const JobPartLine& l : lines)
@@ -100,8 +93,8 @@ Result<bool> JobParts::overStock(qint64 jobNumber, qint64 partNumber, double qua
     return available < quantity;
 }
 
-JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QString& quantityText,
-                                  const QString& priceText) {
+JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, double quantity,
+                                  double price) {
     Edit e;
     Transaction tx(db_, "part line edit");
     const Result<bool> finished =
@@ -117,17 +110,17 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QSt
     if (readable && *finished) {
         // A picked-up job's lines are what its receipt and ledger row say.
         e.outcome = Edit::Outcome::Finished;
-        e.quantity = numberText(stored.value(0));
-        e.price = numberText(stored.value(1));
-        e.total = numberText(stored.value(2));
+        e.quantity = stored.value(0).toDouble();
+        e.price = stored.value(1).toDouble();
+        e.total = stored.value(2).toDouble();
         return e;
     }
     stored.finish();
-    const CellNumber quantity = readCellNumber(quantityText);
-    const CellNumber price = readCellNumber(priceText);
-    double q = quantity.value;
-    double p = price.value;
-    if (!quantity.accepted || !price.accepted) {
+    // A figure below 0 or no number at all reads 0.
+    const auto accepted = [](double v) { return !std::isnan(v) && v >= 0; };
+    double q = accepted(quantity) ? generalForm(quantity) : 0;
+    double p = accepted(price) ? generalForm(price) : 0;
+    if (!accepted(quantity) || !accepted(price)) {
         e.outcome = Edit::Outcome::Refused;
     } else if (!isUsableAmount(q) || !isUsableAmount(p) || !isUsableAmount(q * p)) {
         // The cell beyond a usable amount goes back to 0; for a total too
@@ -147,16 +140,16 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QSt
             q = 0;
         }
     }
-    // Cells show their numbers in the general form; a refused cell reads 0.
-    // The stored row always holds what the cells then show, so the part
-    // cost, the stock deduction and the pickup all see the same figures.
-    e.quantity = numberText(q);
-    e.price = numberText(p);
-    e.total = numberText(q * p);
+    // A refused cell reads 0. The stored row always holds what the cells
+    // then show, so the part cost, the stock deduction and the pickup all
+    // see the same figures.
+    e.quantity = q;
+    e.price = p;
+    e.total = generalForm(q * p);
     if (!readable) e.outcome = Edit::Outcome::StoreFailed;
     if (e.outcome == Edit::Outcome::StoreFailed) return e;
     // A quantity lowered below what the line took gives the rest back.
-    const double kept = std::min(deducted, textToNumber(e.quantity));
+    const double kept = std::min(deducted, e.quantity);
     const auto failed = [&e] {
         e.outcome = Edit::Outcome::StoreFailed;
         return e;
@@ -169,9 +162,7 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, const QSt
     if (!db_.exec(
             QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ?, "
                            "\"已扣数量\" = ? WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
-            {textToNumber(e.quantity), textToNumber(e.price), textToNumber(e.total), kept,
-             jobNumber, partNumber},
-            &changed) ||
+            {e.quantity, e.price, e.total, kept, jobNumber, partNumber}, &changed) ||
         changed != 1 || !markJobChanged(db_, jobNumber) || !tx.commit())
         return failed();
     return e;

@@ -31,15 +31,6 @@ using StockTaken = StockMove;
 // what is still due.
 QVector<StockTaken> stockDue(const QVector<JobPartLine>& lines);
 
-// A quantity or price cell as typed: numbers of 0 or more are accepted, an
-// empty cell counts as 0, anything else (negative, not a number) is refused
-// and the cell goes back to 0.
-struct CellNumber {
-    double value = 0;
-    bool accepted = true;
-};
-CellNumber readCellNumber(const QString& text);
-
 // The parts used in repair jobs and the stock they take.
 class JobParts {
   public:
@@ -63,26 +54,26 @@ class JobParts {
     struct Edit {
         enum class Outcome {
             Stored,       // quantity, price and total stored
-            Refused,      // a cell held no number of 0 or more: it reads 0 now
+            Refused,      // a figure was no number of 0 or more: it reads 0 now
             OverStock,    // more than the stock holds: quantity reads 0 now
             OutOfRange,   // quantity, price or total beyond a usable amount: quantity reads 0
             StoreFailed,  // the stock or the row could not be read or written
             Finished,     // the job is picked up: nothing stored, the cells read as stored
         };
         Outcome outcome = Outcome::Stored;
-        QString quantity;
-        QString price;
-        QString total;
+        double quantity = 0;
+        double price = 0;
+        double total = 0;
     };
-    // A finished edit of the quantity or price cell of a line. The total
-    // follows the cells as they read afterwards, and the stored row is set
+    // A finished edit of the quantity or price cell of a line, with the
+    // figures as the cells read them (numbers; the cell editor read the
+    // typed text). The total follows the cells as they read afterwards, and the stored row is set
     // to what the cells show, refused or not. The stock check allows the
     // current stock plus what this line has already taken from it; a part
     // that is no longer in the inventory passes. A quantity lowered below
     // what the line took from stock gives the difference back, in the same
     // transaction as the row.
-    Edit editLine(qint64 jobNumber, qint64 partNumber, const QString& quantityText,
-                  const QString& priceText);
+    Edit editLine(qint64 jobNumber, qint64 partNumber, double quantity, double price);
 
     enum class RemoveResult {
         Removed,   // the line is gone and what it took is back in stock

@@ -79,14 +79,4 @@ void JobRowSource::remove(qsizetype row) {
     if (row >= 0 && row < ids_.size()) ids_.removeAt(row);
 }
 
-QVector<GridRow> JobGridLines::read(qsizetype first, qsizetype count) {
-    QVector<GridRow> lines;
-    const QVector<KeyedRecord<JobGridRecord>> read = jobs_->read(first, count);
-    lines.reserve(read.size());
-    // A job gone from the database meanwhile has no cells.
-    for (const auto& r : read)
-        lines.push_back(r.key.isValid() ? GridRow{r.record.cells(), r.key} : GridRow{});
-    return lines;
-}
-
 }  // namespace rs

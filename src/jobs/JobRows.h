@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "core/db/RecordBlocks.h"
-#include "core/db/RowBlocks.h"
 #include "jobs/Job.h"
 
 class QSqlQuery;
@@ -71,20 +70,6 @@ class JobRowSource : public RecordBlockSource<JobGridRecord> {
   private:
     Database& db_;
     QVector<qint64> ids_;
-};
-
-// The same jobs as the lines of text the grid shows, for exporting a
-// listed search as it stands.
-class JobGridLines : public RowBlockSource {
-  public:
-    explicit JobGridLines(std::shared_ptr<JobRowSource> jobs) : jobs_(std::move(jobs)) {}
-    qsizetype size() const override { return jobs_->size(); }
-    QVector<GridRow> read(qsizetype first, qsizetype count) override;
-    qsizetype find(const QVariant& jobNumber) override { return jobs_->find(jobNumber); }
-    void remove(qsizetype row) override { jobs_->remove(row); }
-
-  private:
-    std::shared_ptr<JobRowSource> jobs_;
 };
 
 // The record of a job-grid line from a query whose columns are those of

@@ -391,8 +391,12 @@ std::unique_ptr<ExportSource> JobStore::exportStates(const JobStatusFilter& filt
 
 std::unique_ptr<ExportSource> JobStore::exportListed(std::shared_ptr<JobRowSource> jobs,
                                                      const QStringList& headers) {
-    return std::make_unique<GridRowsExportSource>(std::make_shared<JobGridLines>(std::move(jobs)),
-                                                  textColumns(headers));
+    return std::make_unique<RecordRowsExportSource<JobGridRecord>>(
+        std::move(jobs), textColumns(headers), [](const JobGridRecord& r) {
+            QVariantList cells;
+            for (const QString& c : r.cells()) cells << c;
+            return cells;
+        });
 }
 
 Result<std::optional<JobQuote>> JobStore::findQuote(qint64 number) {

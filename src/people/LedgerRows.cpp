@@ -5,31 +5,25 @@
 #include <algorithm>
 
 #include "core/db/Database.h"
-#include "core/db/TextForms.h"
 #include "people/LedgerStore.h"
 
 namespace rs {
 
-QStringList ledgerGridCells(const LedgerRow& e) {
-    return {e.number,      dateText(e.date.date()),
-            e.typeText(),  e.customer,
-            e.amountText,  e.remark,
-            e.incomeKind,  e.employee,
-            e.incomeNumber};
-}
-
-QVector<GridRow> LedgerRowSource::read(qsizetype first, qsizetype count) {
-    QVector<GridRow> rows;
+QVector<KeyedRecord<LedgerRow>> LedgerRowSource::read(qsizetype first, qsizetype count) {
+    QVector<KeyedRecord<LedgerRow>> rows;
     first = std::clamp<qsizetype>(first, 0, ids_.size());
     count = std::clamp<qsizetype>(count, 0, ids_.size() - first);
     if (count == 0) return rows;
-    QHash<qint64, GridRow> found;
-    for (const LedgerRow& e : LedgerStore(db_).rowsWithIds(ids_.mid(first, count)).value_or({}))
-        // The type goes with the row, so the grid colours it without reading
-        // its text back.
-        found.insert(e.id, GridRow{ledgerGridCells(e), e.id, e.type.value_or(-1)});
+    QHash<qint64, LedgerRow> found;
+    for (LedgerRow& e : LedgerStore(db_).rowsWithIds(ids_.mid(first, count)).value_or({}))
+        found.insert(e.id, std::move(e));
     rows.reserve(count);
-    for (qsizetype i = first; i < first + count; ++i) rows.push_back(found.value(ids_[i]));
+    // A row deleted meanwhile comes back without a key.
+    for (qsizetype i = first; i < first + count; ++i) {
+        const auto it = found.constFind(ids_[i]);
+        rows.push_back(it != found.cend() ? KeyedRecord<LedgerRow>{it->id, *it}
+                                          : KeyedRecord<LedgerRow>{});
+    }
     return rows;
 }
 

@@ -86,6 +86,12 @@ double SalesStore::profit(const QVector<SaleLine>& lines) {
     return sum;
 }
 
+double SalesStore::total(const QVector<SaleLine>& lines) {
+    double sum = 0;
+    for (const SaleLine& l : lines) sum += l.total;
+    return sum;
+}
+
 Result<bool> SalesStore::exceedsStock(qint64 partNumber, double quantity) {
     const auto stock = PartStore(db_).stockOf(partNumber);
     if (!stock) return fail(stock.error());

@@ -109,6 +109,8 @@ class SalesStore {
     static QString ledgerNumber(const QDate& today);
     // Σ (total − purchase price × quantity), summed exactly.
     static double profit(const QVector<SaleLine>& lines);
+    // 合计: Σ total of the lines.
+    static double total(const QVector<SaleLine>& lines);
 
     // True when the part's stock is below the quantity. A part that is not
     // in the inventory has nothing to check against and passes.

@@ -1,23 +1,19 @@
 #include "widgets/GridExport.h"
 
-#include "core/export/ListExportSource.h"
-#include "widgets/RecordTableModel.h"
-#include "widgets/TextTableModel.h"
-
 namespace rs {
 
-namespace {
-
-QVector<ExportColumn> columnsOf(const QStringList& headers, const QVector<CellKind>& kinds) {
+QVector<ExportColumn> gridExportColumns(const QStringList& headers,
+                                        const QVector<CellKind>& kinds) {
     QVector<ExportColumn> columns;
     for (int c = 0; c < headers.size(); ++c)
         columns.push_back({headers[c], c < kinds.size() ? kinds[c] : CellKind::Text});
     return columns;
 }
 
-// Every row's cells as the grid shows them; an empty cell is null.
-template <class Model>
-std::unique_ptr<ExportSource> shownRows(const Model& model, QVector<ExportColumn> columns) {
+std::unique_ptr<ExportSource> gridExportSource(const RecordTableModelBase& model,
+                                               const QVector<CellKind>& kinds) {
+    // Every row's cells as the grid shows them; an empty cell is null.
+    QVector<ExportColumn> columns = gridExportColumns(model.headers(), kinds);
     QVector<QVariantList> rows;
     rows.reserve(model.rowCount());
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -29,20 +25,6 @@ std::unique_ptr<ExportSource> shownRows(const Model& model, QVector<ExportColumn
         rows.push_back(cells);
     }
     return std::make_unique<FixedRowsExportSource>(std::move(columns), std::move(rows));
-}
-
-}  // namespace
-
-std::unique_ptr<ExportSource> gridExportSource(const TextTableModel& model,
-                                               const QVector<CellKind>& kinds) {
-    QVector<ExportColumn> columns = columnsOf(model.headers(), kinds);
-    if (model.isBlockRead()) return std::make_unique<GridRowsExportSource>(model.source(), columns);
-    return shownRows(model, std::move(columns));
-}
-
-std::unique_ptr<ExportSource> gridExportSource(const RecordTableModelBase& model,
-                                               const QVector<CellKind>& kinds) {
-    return shownRows(model, columnsOf(model.headers(), kinds));
 }
 
 }  // namespace rs

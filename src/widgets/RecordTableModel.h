@@ -73,6 +73,16 @@ struct RecordColumn {
         c.edit = std::move(edit);
         return c;
     }
+    // The same column, editable as a number: the cell's editor
+    // (NumberCellDelegate) reads the typed text and hands the model a number,
+    // which goes into the record; anything but a number is refused, as is
+    // what numberEdit returns false for.
+    RecordColumn withNumberEdit(std::function<bool(T&, double)> edit) const {
+        RecordColumn c = *this;
+        c.numberEdit = std::move(edit);
+        return c;
+    }
+    bool isEditable() const { return bool(edit) || bool(numberEdit); }
 
     QString header;
     std::function<QString(const T&)> text;
@@ -80,7 +90,12 @@ struct RecordColumn {
     std::function<QColor(const T&)> foreground;
     std::function<QColor(const T&)> background;
     std::function<bool(T&, const QString&)> edit;
+    std::function<bool(T&, double)> numberEdit;
 };
+
+// Whether a value handed to a grid model is a number (and not a text that
+// may read as one).
+bool isNumberValue(const QVariant& value);
 
 // A grid model over typed records. Each row keeps its key and its record;
 // the cells' texts, alignment and colours are made from the record when the
@@ -109,6 +124,12 @@ class RecordTableModel : public RecordTableModelBase {
         QStringList h;
         for (const Column& c : columns_) h << c.header;
         return h;
+    }
+    // A column's header as it reads now (a total in the header).
+    void setHeader(int column, const QString& header) {
+        if (column < 0 || column >= columns_.size()) return;
+        columns_[column].header = header;
+        emit headerDataChanged(Qt::Horizontal, column, column);
     }
     // Colours of whole rows; a column's own colour comes first.
     void setRowForeground(std::function<QColor(const T&)> colour) {
@@ -223,8 +244,11 @@ class RecordTableModel : public RecordTableModelBase {
         }
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
+        // The root of a table is no cell.
+        if (!index.isValid()) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.isValid() && index.column() < columns_.size() && columns_[index.column()].edit)
+        if (index.isValid() && index.column() < columns_.size() &&
+            columns_[index.column()].isEditable())
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -233,10 +257,14 @@ class RecordTableModel : public RecordTableModelBase {
             return false;
         const Column& c = columns_[index.column()];
         Row* r = mutableRowAt(index.row());
-        if (!c.edit || !r) return false;
+        if (!c.isEditable() || !r) return false;
         const QString oldText = c.text ? c.text(r->record) : QString();
         T changed = r->record;
-        if (!c.edit(changed, value.toString())) return false;
+        if (c.numberEdit) {
+            if (!isNumberValue(value) || !c.numberEdit(changed, value.toDouble())) return false;
+        } else if (!c.edit(changed, value.toString())) {
+            return false;
+        }
         r->record = std::move(changed);
         const QString newText = c.text ? c.text(r->record) : QString();
         emit dataChanged(index, index);

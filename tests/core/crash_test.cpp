@@ -82,8 +82,7 @@ bool makeProgramDir(const QString& dir, const QString& generation, int jobs) {
         const PartRecord p = test::PartSeed(number).stock(stock);
         if (!test::addPart(db, p)) return false;
         if (parts.add(kDeductJob, p) != JobParts::AddResult::Added) return false;
-        if (parts.editLine(kDeductJob, number, QStringLiteral("3"), QStringLiteral("2")).outcome !=
-            JobParts::Edit::Outcome::Stored)
+        if (parts.editLine(kDeductJob, number, 3, 2).outcome != JobParts::Edit::Outcome::Stored)
             return false;
     }
     return true;

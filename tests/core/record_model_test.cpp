@@ -1,6 +1,11 @@
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <functional>
 
+#include "widgets/NumberCellDelegate.h"
 #include "widgets/RecordTableModel.h"
 
 using namespace rs;
@@ -38,6 +43,24 @@ RecordTableModel<Item>* makeModel(QObject* parent) {
     return m;
 }
 
+// The item's price typed as a number, through the number cell editor.
+RecordTableModel<Item>* makePriceModel(QObject* parent) {
+    auto* m = new RecordTableModel<Item>(parent);
+    using Column = RecordColumn<Item>;
+    m->setColumns({
+        Column(QStringLiteral("名称"), [](const Item& i) { return i.name; }),
+        Column(QStringLiteral("价格"), [](const Item& i) { return QString::number(i.price); })
+            .withNumberEdit([](Item& i, double typed) {
+                if (typed > 1000) return false;
+                i.price = typed;
+                return true;
+            }),
+    });
+    m->setRecords({{7, QStringLiteral("电容"), 1.5, State::Waiting}},
+                  [](const Item& i) { return QVariant(i.number); });
+    return m;
+}
+
 // A long list of numbered items that counts what the model reads.
 class CountingSource : public RecordBlockSource<Item> {
   public:
@@ -61,6 +84,10 @@ class CountingSource : public RecordBlockSource<Item> {
 };
 
 }  // namespace
+
+// A change a window makes to a grid model.
+using ModelChange = std::function<void(RecordTableModel<Item>&)>;
+Q_DECLARE_METATYPE(ModelChange)
 
 class RecordModelTest : public QObject {
     Q_OBJECT
@@ -146,6 +173,119 @@ class RecordModelTest : public QObject {
         QCOMPARE(m->index(299, 0).data().toString(), QStringLiteral("PJ-301"));
     }
 
+    void numberColumnsTakeNumbersNotTexts() {
+        QObject owner;
+        auto* m = makePriceModel(&owner);
+        QSignalSpy edited(m, &RecordTableModelBase::cellEdited);
+        const QModelIndex price = m->index(0, 1);
+        QVERIFY(m->flags(price) & Qt::ItemIsEditable);
+        // A text is never read back into a number by the model.
+        QVERIFY(!m->setData(price, QStringLiteral("3"), Qt::EditRole));
+        QVERIFY(!m->setData(price, 2000.0, Qt::EditRole));  // refused by the column
+        QCOMPARE(m->record(0)->price, 1.5);
+        QVERIFY(edited.isEmpty());
+        QVERIFY(m->setData(price, 3, Qt::EditRole));
+        QCOMPARE(m->record(0)->price, 3.0);
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(edited[0][3].toString(), QStringLiteral("3"));
+    }
+
+    // The cell editor reads what was typed once and hands the model a number.
+    void theNumberEditorHandsOverNumbers_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("price");
+        QTest::newRow("whole") << "25" << 25.0;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("leading zero") << "05" << 5.0;
+        QTest::newRow("empty reads 0") << "" << 0.0;
+        QTest::newRow("a point alone reads 0") << "." << 0.0;
+        QTest::newRow("refused by the column") << "5000" << 1.5;
+    }
+    void theNumberEditorHandsOverNumbers() {
+        QFETCH(QString, typed);
+        QFETCH(double, price);
+        QObject owner;
+        auto* m = makePriceModel(&owner);
+        NumberCellDelegate delegate;
+        QWidget parent;
+        std::unique_ptr<QWidget> editor(
+            delegate.createEditor(&parent, QStyleOptionViewItem(), m->index(0, 1)));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        QVERIFY(line);
+        delegate.setEditorData(line, m->index(0, 1));
+        QCOMPARE(line->text(), QStringLiteral("1.5"));
+        // Only digits and one point can be typed at all.
+        QTest::keyClicks(line, QStringLiteral("-x"));
+        QCOMPARE(line->text(), QStringLiteral("1.5"));
+        line->setText(typed);
+        delegate.setModelData(line, m, m->index(0, 1));
+        QCOMPARE(m->record(0)->price, price);
+    }
+
+    void aHeaderCanCarryAFigure() {
+        QObject owner;
+        auto* m = makePriceModel(&owner);
+        QSignalSpy changed(m, &QAbstractItemModel::headerDataChanged);
+        m->setHeader(1, QStringLiteral("价格[￥3]"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("价格[￥3]"));
+        QCOMPARE(changed.size(), 1);
+        m->setHeader(5, QStringLiteral("x"));  // no such column: nothing
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // Qt's own model checker watches the model through each kind of change a
+    // window makes to it.
+    void itemModelRulesHoldThroughEveryChange_data() {
+        using Change = ModelChange;
+        QTest::addColumn<Change>("change");
+        const auto items = [](int n) {
+            QVector<Item> out;
+            for (int i = 1; i <= n; ++i)
+                out.push_back({i, QStringLiteral("件%1").arg(i), double(i), State::Waiting});
+            return out;
+        };
+        const auto byNumber = [](const Item& i) { return QVariant(i.number); };
+        QTest::newRow("fill") << Change(
+            [=](RecordTableModel<Item>& m) { m.setRecords(items(3), byNumber); });
+        QTest::newRow("another page") << Change([=](RecordTableModel<Item>& m) {
+            m.setRecords(items(200), byNumber);
+            m.setRecords(items(17), byNumber);
+        });
+        QTest::newRow("block reads") << Change([](RecordTableModel<Item>& m) {
+            m.setSource(std::make_shared<CountingSource>(1000));
+            for (int r : {0, 127, 128, 999}) m.index(r, 0).data();
+            m.findKey(qint64(500));
+            m.removeRowAt(300);
+            m.index(300, 1).data();
+        });
+        QTest::newRow("from a long list back to rows") << Change([=](RecordTableModel<Item>& m) {
+            m.setSource(std::make_shared<CountingSource>(1000));
+            m.setRecords(items(2), byNumber);
+        });
+        QTest::newRow("reset") << Change([=](RecordTableModel<Item>& m) {
+            m.setRecords(items(5), byNumber);
+            m.clearRows();
+            m.setColumns(m.columns().mid(0, 2));
+        });
+        QTest::newRow("lines added, edited and removed") << Change([](RecordTableModel<Item>& m) {
+            m.appendRow(1, Item{1, QStringLiteral("电容"), 1, State::Waiting});
+            m.insertRowAt(0, 2, Item{2, QStringLiteral("电阻"), 2, State::Done});
+            m.setData(m.index(0, 1), QStringLiteral("电感"), Qt::EditRole);
+            m.setRecord(1, Item{1, QStringLiteral("电容"), 9, State::Done});
+            m.removeRowAt(0);
+            m.removeRowAt(5);  // outside the list: nothing
+        });
+    }
+    void itemModelRulesHoldThroughEveryChange() {
+        QFETCH(ModelChange, change);
+        QObject owner;
+        auto* m = makeModel(&owner);
+        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        change(*m);
+        QVERIFY(!QTest::currentTestFailed());
+    }
+
     void aRowPastTheReadBlockIsEmpty() {
         // A source that says three rows but reads back only one (two were
         // deleted meanwhile).
@@ -166,5 +306,5 @@ class RecordModelTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(RecordModelTest)
+QTEST_MAIN(RecordModelTest)
 #include "record_model_test.moc"

@@ -1,6 +1,7 @@
 #include "core/db/TextForms.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace rs;
 
@@ -118,6 +119,38 @@ class TextFormsTest : public QObject {
         QVERIFY(!strictNumber(QStringLiteral("25元")));
         QVERIFY(!strictNumber(QString()));
         QVERIFY(!strictNumber(QStringLiteral("abc")));
+    }
+
+    // What a quantity or price cell's editor hands the grid.
+    void cellNumbersAreReadOnceWhereTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<double>>("read");
+        QTest::newRow("whole") << "3" << std::optional<double>(3);
+        QTest::newRow("decimal") << "2.25" << std::optional<double>(2.25);
+        QTest::newRow("zero") << "0" << std::optional<double>(0);
+        QTest::newRow("empty counts as 0") << "" << std::optional<double>(0);
+        QTest::newRow("blanks count as 0") << "　 " << std::optional<double>(0);
+        QTest::newRow("a point alone") << "." << std::optional<double>();
+        QTest::newRow("trailing point") << "5." << std::optional<double>(5);
+        QTest::newRow("leading zero") << "05" << std::optional<double>(5);
+        QTest::newRow("full-width") << "１.５" << std::optional<double>(1.5);
+        QTest::newRow("negative") << "-1" << std::optional<double>();
+        QTest::newRow("no number") << "两个" << std::optional<double>();
+        QTest::newRow("number then text") << "3个" << std::optional<double>();
+    }
+    void cellNumbersAreReadOnceWhereTyped() {
+        QFETCH(QString, typed);
+        QFETCH(std::optional<double>, read);
+        QCOMPARE(cellNumber(typed), read);
+    }
+
+    void generalFormIsWhatIsShown() {
+        QCOMPARE(generalForm(0.1 * 3), 0.3);
+        QCOMPARE(rs::numberText(generalForm(0.1 * 3)), QStringLiteral("0.3"));
+        QCOMPARE(generalForm(12.5 * 3), 37.5);
+        QCOMPARE(generalForm(-0.0), 0.0);
+        QVERIFY(!std::signbit(generalForm(-0.0)));
+        QCOMPARE(generalForm(std::nan("")), 0.0);
     }
 
     void blanksAndWidths() {

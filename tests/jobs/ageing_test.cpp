@@ -107,8 +107,7 @@ class AgeingTest : public QObject {
         JobParts parts(shop.tw.db());
         if (change == "parts removed" || change == "deduction") {
             QCOMPARE(parts.add(1, part), JobParts::AddResult::Added);
-            QCOMPARE(parts.editLine(1, 9, QStringLiteral("1"), QStringLiteral("8")).outcome,
-                     JobParts::Edit::Outcome::Stored);
+            QCOMPARE(parts.editLine(1, 9, 1, 8).outcome, JobParts::Edit::Outcome::Stored);
         }
         QCOMPARE(computeDashboard(shop.tw.db(), kToday, {7, 30})->untouched, 1);
 

@@ -33,10 +33,8 @@ double taken(test::TestWorkspace& tw, qint64 job, qint64 part) {
 void prepareJob(test::TestWorkspace& tw, JobParts& parts) {
     QCOMPARE(parts.add(15, addPart(tw, 1, 10)), JobParts::AddResult::Added);
     QCOMPARE(parts.add(15, addPart(tw, 2, 5)), JobParts::AddResult::Added);
-    QCOMPARE(parts.editLine(15, 1, QStringLiteral("3"), QStringLiteral("2")).outcome,
-             JobParts::Edit::Outcome::Stored);
-    QCOMPARE(parts.editLine(15, 2, QStringLiteral("2"), QStringLiteral("2")).outcome,
-             JobParts::Edit::Outcome::Stored);
+    QCOMPARE(parts.editLine(15, 1, 3, 2).outcome, JobParts::Edit::Outcome::Stored);
+    QCOMPARE(parts.editLine(15, 2, 2, 2).outcome, JobParts::Edit::Outcome::Stored);
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ class DeductTest : public QObject {
         QTest::newRow("unchanged") << "3" << 7.0 << 3.0 << 7.0;
         QTest::newRow("lowered to 1") << "1" << 9.0 << 1.0 << 9.0;
         QTest::newRow("lowered to 0") << "0" << 10.0 << 0.0 << 10.0;
-        QTest::newRow("refused text reads 0") << "abc" << 10.0 << 0.0 << 10.0;
+        QTest::newRow("refused figure reads 0") << "-1" << 10.0 << 0.0 << 10.0;
         QTest::newRow("over stock reads 0") << "20" << 10.0 << 0.0 << 10.0;
         QTest::newRow("removed") << "remove" << 10.0 << 0.0 << 10.0;
     }
@@ -87,7 +85,7 @@ class DeductTest : public QObject {
         if (change == QLatin1String("remove"))
             QCOMPARE(parts.remove(15, 1), JobParts::RemoveResult::Removed);
         else
-            parts.editLine(15, 1, change, QStringLiteral("2"));
+            parts.editLine(15, 1, change.toDouble(), 2);
         QCOMPARE(stock(tw, 1), stockAfter);
         QCOMPARE(taken(tw, 15, 1), takenAfter);
         QVERIFY(parts.deduct(15));
@@ -106,8 +104,7 @@ class DeductTest : public QObject {
         const Result<QVector<StockTaken>> second = parts.deduct(15);
         QVERIFY(second);
         QVERIFY(second->isEmpty());
-        QCOMPARE(parts.editLine(15, 2, QStringLiteral("4"), QStringLiteral("2")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 2, 4, 2).outcome, JobParts::Edit::Outcome::Stored);
         QCOMPARE(stockMovesText(*parts.deduct(15)), QStringLiteral("件2 M×2"));
     }
 
@@ -121,8 +118,7 @@ class DeductTest : public QObject {
                           QStringLiteral("BEFORE UPDATE ON \"检修配件\"")));
         QVERIFY(tw.refuse(QStringLiteral("no delete"),
                           QStringLiteral("BEFORE DELETE ON \"检修配件\"")));
-        QCOMPARE(parts.editLine(15, 1, QStringLiteral("1"), QStringLiteral("2")).outcome,
-                 JobParts::Edit::Outcome::StoreFailed);
+        QCOMPARE(parts.editLine(15, 1, 1, 2).outcome, JobParts::Edit::Outcome::StoreFailed);
         QCOMPARE(parts.remove(15, 1), JobParts::RemoveResult::Failed);
         QCOMPARE(stock(tw, 1), 7.0);
         QCOMPARE(taken(tw, 15, 1), 3.0);
@@ -135,12 +131,10 @@ class DeductTest : public QObject {
         const PartRecord gone = addPart(tw, 2, 5);
         for (qint64 job : {15, 16}) {
             QCOMPARE(parts.add(job, p), JobParts::AddResult::Added);
-            QCOMPARE(parts.editLine(job, 1, QStringLiteral("5"), QStringLiteral("2")).outcome,
-                     JobParts::Edit::Outcome::Stored);
+            QCOMPARE(parts.editLine(job, 1, 5, 2).outcome, JobParts::Edit::Outcome::Stored);
         }
         QCOMPARE(parts.add(16, gone), JobParts::AddResult::Added);
-        QCOMPARE(parts.editLine(16, 2, QStringLiteral("1"), QStringLiteral("2")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(16, 2, 1, 2).outcome, JobParts::Edit::Outcome::Stored);
         QVERIFY(PartStore(tw.db()).remove(2));
         QVERIFY(parts.deduct(15));
         QVERIFY(parts.deduct(16));

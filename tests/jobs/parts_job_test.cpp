@@ -1,6 +1,7 @@
 // Parts used in a repair: handing a part over to a job, editing quantity and
 // price with the stock check, removing it, and the part cost.
 #include <QtTest>
+#include <cmath>
 
 #include "Seeds.h"
 #include "TestWorkspace.h"
@@ -67,61 +68,46 @@ class PartsJobTest : public QObject {
     }
 
     void editLine_data() {
-        QTest::addColumn<QString>("quantity");
-        QTest::addColumn<QString>("price");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<QStringList>("cells");    // quantity, price, total afterwards
+        QTest::addColumn<QVariantList>("cells");   // quantity, price, total afterwards
         QTest::addColumn<QVariantList>("stored");  // 数量, 价格, 总汇 afterwards
         const int stored = int(JobParts::Edit::Outcome::Stored);
         const int refused = int(JobParts::Edit::Outcome::Refused);
         const int over = int(JobParts::Edit::Outcome::OverStock);
-        const QVariantList untouched{0.0, 25.0, 0.0};
-        QTest::newRow("3 x 25") << "3"
-                                << "25" << stored << QStringList{"3", "25", "75"}
-                                << QVariantList{3.0, 25.0, 75.0};
-        QTest::newRow("all of the stock")
-            << "10"
-            << "25" << stored << QStringList{"10", "25", "250"} << QVariantList{10.0, 25.0, 250.0};
-        QTest::newRow("over stock resets and recomputes")
-            << "11"
-            << "25" << over << QStringList{"0", "25", "0"} << untouched;
-        QTest::newRow("negative quantity")
-            << "-1"
-            << "25" << refused << QStringList{"0", "25", "0"} << untouched;
-        QTest::newRow("no number") << "abc"
-                                   << "25" << refused << QStringList{"0", "25", "0"} << untouched;
-        // The stored row always holds what the cells show.
-        QTest::newRow("negative price")
-            << "2"
-            << "-5" << refused << QStringList{"2", "0", "0"} << QVariantList{2.0, 0.0, 0.0};
         const int outOfRange = int(JobParts::Edit::Outcome::OutOfRange);
-        QTest::newRow("price beyond any amount")
-            << "3"
-            << "1e308" << outOfRange << QStringList{"3", "0", "0"} << QVariantList{3.0, 0.0, 0.0};
-        QTest::newRow("line total beyond any amount")
-            << "2000000"
-            << "1000000" << outOfRange << QStringList{"0", "1000000", "0"}
-            << QVariantList{0.0, 1000000.0, 0.0};
-        QTest::newRow("empty quantity counts as 0")
-            << ""
-            << "25" << stored << QStringList{"0", "25", "0"} << QVariantList{0.0, 25.0, 0.0};
-        QTest::newRow("full-width and decimals")
-            << "１.５"
-            << "12.50" << stored << QStringList{"1.5", "12.5", "18.75"}
-            << QVariantList{1.5, 12.5, 18.75};
+        const QVariantList untouched{0.0, 25.0, 0.0};
+        const auto row = [](const char* name, double q, double p, int outcome, QVariantList cells,
+                            QVariantList storedRow) {
+            QTest::newRow(name) << q << p << outcome << cells << storedRow;
+        };
+        row("3 x 25", 3, 25, stored, {3.0, 25.0, 75.0}, {3.0, 25.0, 75.0});
+        row("all of the stock", 10, 25, stored, {10.0, 25.0, 250.0}, {10.0, 25.0, 250.0});
+        row("over stock resets and recomputes", 11, 25, over, {0.0, 25.0, 0.0}, untouched);
+        row("negative quantity", -1, 25, refused, {0.0, 25.0, 0.0}, untouched);
+        row("no number", std::nan(""), 25, refused, {0.0, 25.0, 0.0}, untouched);
+        // The stored row always holds what the cells show.
+        row("negative price", 2, -5, refused, {2.0, 0.0, 0.0}, {2.0, 0.0, 0.0});
+        row("price beyond any amount", 3, 1e308, outOfRange, {3.0, 0.0, 0.0}, {3.0, 0.0, 0.0});
+        row("line total beyond any amount", 2000000, 1000000, outOfRange, {0.0, 1000000.0, 0.0},
+            {0.0, 1000000.0, 0.0});
+        row("decimals", 1.5, 12.5, stored, {1.5, 12.5, 18.75}, {1.5, 12.5, 18.75});
+        // What the clerk sees is what is stored: 0.1 × 3 is 0.3.
+        row("total as shown", 3, 0.1, stored, {3.0, 0.1, 0.3}, {3.0, 0.1, 0.3});
     }
     void editLine() {
-        QFETCH(QString, quantity);
-        QFETCH(QString, price);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
         QFETCH(int, outcome);
-        QFETCH(QStringList, cells);
+        QFETCH(QVariantList, cells);
         QFETCH(QVariantList, stored);
         test::TestWorkspace tw;
         JobParts parts(tw.db());
         QCOMPARE(parts.add(15, stockPart(tw)), JobParts::AddResult::Added);
         const JobParts::Edit e = parts.editLine(15, 7, quantity, price);
         QCOMPARE(int(e.outcome), outcome);
-        QCOMPARE((QStringList{e.quantity, e.price, e.total}), cells);
+        QCOMPARE((QVariantList{e.quantity, e.price, e.total}), cells);
         QCOMPARE(storedLine(tw, 15, 7).mid(0, 3), stored);
     }
 
@@ -136,10 +122,10 @@ class PartsJobTest : public QObject {
                                    "\"数量\", \"价格\", \"总汇\") VALUES (15, 8, 2, 5, 10), "
                                    "(16, 7, 1, 99, 99)")));
         QCOMPARE(partCost(parts.lines(15).value()), 10.0);
-        parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
+        parts.editLine(15, 7, 3, 25);
         QCOMPARE(partCost(parts.lines(15).value()), 85.0);
         // Refused afterwards: the total reads 0 again and so does its share.
-        parts.editLine(15, 7, QStringLiteral("30"), QStringLiteral("25"));
+        parts.editLine(15, 7, 30, 25);
         QCOMPARE(partCost(parts.lines(15).value()), 10.0);
         QCOMPARE(partCost({}), 0.0);
         QCOMPARE(quoteTotal(85, 50, 10), 145.0);
@@ -152,22 +138,17 @@ class PartsJobTest : public QObject {
         const PartRecord p = stockPart(tw, 10);
         QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
         QCOMPARE(parts.add(16, p), JobParts::AddResult::Added);
-        QCOMPARE(parts.editLine(15, 7, QStringLiteral("4"), QStringLiteral("25")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 7, 4, 25).outcome, JobParts::Edit::Outcome::Stored);
         QVERIFY(parts.deduct(15));  // stock 6, job 15 took 4
-        QCOMPARE(parts.editLine(15, 7, QStringLiteral("10"), QStringLiteral("25")).outcome,
-                 JobParts::Edit::Outcome::Stored);
-        QCOMPARE(parts.editLine(15, 7, QStringLiteral("11"), QStringLiteral("25")).outcome,
-                 JobParts::Edit::Outcome::OverStock);
+        QCOMPARE(parts.editLine(15, 7, 10, 25).outcome, JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 7, 11, 25).outcome, JobParts::Edit::Outcome::OverStock);
         // The refused 11 reads 0 on screen and so it is stored; what the line
         // took is back in stock.
         QCOMPARE(storedLine(tw, 15, 7), (QVariantList{0.0, 25.0, 0.0, 20.0, 0.0}));
         QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 10.0);
         // Another job sees only what is in stock, and its row is its own.
-        QCOMPARE(parts.editLine(16, 7, QStringLiteral("11"), QStringLiteral("30")).outcome,
-                 JobParts::Edit::Outcome::OverStock);
-        QCOMPARE(parts.editLine(16, 7, QStringLiteral("6"), QStringLiteral("30")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(16, 7, 11, 30).outcome, JobParts::Edit::Outcome::OverStock);
+        QCOMPARE(parts.editLine(16, 7, 6, 30).outcome, JobParts::Edit::Outcome::Stored);
         QCOMPARE(storedLine(tw, 16, 7).mid(0, 3), (QVariantList{6.0, 30.0, 180.0}));
     }
 
@@ -176,17 +157,15 @@ class PartsJobTest : public QObject {
         JobParts parts(tw.db());
         QCOMPARE(parts.add(15, stockPart(tw, 1)), JobParts::AddResult::Added);
         QVERIFY(PartStore(tw.db()).remove(7));
-        QCOMPARE(parts.editLine(15, 7, QStringLiteral("100"), QStringLiteral("1")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 7, 100, 1).outcome, JobParts::Edit::Outcome::Stored);
     }
 
     void editOfALineThatIsNotStoredFails() {
         test::TestWorkspace tw;
         stockPart(tw);
-        const JobParts::Edit e =
-            JobParts(tw.db()).editLine(15, 7, QStringLiteral("2"), QStringLiteral("25"));
+        const JobParts::Edit e = JobParts(tw.db()).editLine(15, 7, 2, 25);
         QCOMPARE(e.outcome, JobParts::Edit::Outcome::StoreFailed);
-        QCOMPARE(e.total, QStringLiteral("50"));
+        QCOMPARE(e.total, 50.0);
     }
 
     void removeTakesTheLineAndGivesItsStockBack() {
@@ -195,8 +174,7 @@ class PartsJobTest : public QObject {
         const PartRecord p = stockPart(tw, 10);
         QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
         QCOMPARE(parts.add(16, p), JobParts::AddResult::Added);
-        QCOMPARE(parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 7, 3, 25).outcome, JobParts::Edit::Outcome::Stored);
         QVERIFY(parts.deduct(15));
         QCOMPARE(PartStore(tw.db()).find(7).value()->quantity, 7.0);
         QCOMPARE(parts.remove(15, 7), JobParts::RemoveResult::Removed);
@@ -215,14 +193,13 @@ class PartsJobTest : public QObject {
         const PartRecord p = stockPart(tw, 10);
         QVERIFY(test::addJob(tw.db(), test::JobSeed(15).status(3)));
         QCOMPARE(parts.add(15, p), JobParts::AddResult::Added);
-        QCOMPARE(parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25")).outcome,
-                 JobParts::Edit::Outcome::Stored);
+        QCOMPARE(parts.editLine(15, 7, 3, 25).outcome, JobParts::Edit::Outcome::Stored);
         QVERIFY(tw.exec(QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = 4")));
         const QVariantList before = storedLine(tw, 15, 7);
-        const JobParts::Edit e = parts.editLine(15, 7, QStringLiteral("1"), QStringLiteral("99"));
+        const JobParts::Edit e = parts.editLine(15, 7, 1, 99);
         QCOMPARE(e.outcome, JobParts::Edit::Outcome::Finished);
-        QCOMPARE(e.quantity, QStringLiteral("3"));
-        QCOMPARE(e.price, QStringLiteral("25"));
+        QCOMPARE(e.quantity, 3.0);
+        QCOMPARE(e.price, 25.0);
         QCOMPARE(parts.remove(15, 7), JobParts::RemoveResult::Finished);
         QCOMPARE(parts.add(15, test::PartSeed(8)), JobParts::AddResult::Finished);
         QCOMPARE(storedLine(tw, 15, 7), before);
@@ -240,29 +217,6 @@ class PartsJobTest : public QObject {
         QVERIFY(!r.quoteSaved);
         QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"费用\"")).toInt(), 0);
         QVERIFY(tw.scalar(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"")).isNull());
-    }
-
-    void cellNumbers_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("whole") << "3" << 3.0 << true;
-        QTest::newRow("decimal") << "2.25" << 2.25 << true;
-        QTest::newRow("zero") << "0" << 0.0 << true;
-        QTest::newRow("empty") << "" << 0.0 << true;
-        QTest::newRow("blanks") << "　 " << 0.0 << true;
-        QTest::newRow("full-width") << "１２" << 12.0 << true;
-        QTest::newRow("negative") << "-2" << 0.0 << false;
-        QTest::newRow("text") << "两个" << 0.0 << false;
-        QTest::newRow("number then text") << "3个" << 0.0 << false;
-    }
-    void cellNumbers() {
-        QFETCH(QString, text);
-        QFETCH(double, value);
-        QFETCH(bool, accepted);
-        const CellNumber n = readCellNumber(text);
-        QCOMPARE(n.value, value);
-        QCOMPARE(n.accepted, accepted);
     }
 };
 

@@ -46,7 +46,7 @@ PickupRequest examplePickup(test::TestWorkspace& tw) {
     if (!test::addPart(tw.db(), p)) qWarning("part not added");
     JobParts parts(tw.db());
     parts.add(15, p);
-    parts.editLine(15, 7, QStringLiteral("3"), QStringLiteral("25"));
+    parts.editLine(15, 7, 3, 25);
     PickupRequest r;
     r.jobNumber = 15;
     r.partCost = 75;
@@ -159,7 +159,7 @@ class PickupTest : public QObject {
         addJob(tw, 15);
         PickupRequest r = examplePickup(tw);
         JobParts parts(tw.db());
-        parts.editLine(15, 7, QString::number(quantity), QStringLiteral("25"));
+        parts.editLine(15, 7, quantity, 25);
         r.partCost = 25 * quantity;
         if (deductedBefore) QVERIFY(parts.deduct(15));
         QVector<StockTaken> taken;

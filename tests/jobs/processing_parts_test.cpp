@@ -16,7 +16,6 @@
 #include "jobs/JobParts.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/PartsGridModel.h"
-#include "widgets/TextTableModel.h"
 
 using namespace rs;
 using test::clickButton;

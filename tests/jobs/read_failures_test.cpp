@@ -76,8 +76,7 @@ const Read kReads[] = {
     {"stock check of an edited line", u"配件管理",
      [](Database& db) {
          const bool ok =
-             JobParts(db).editLine(15, 7, QStringLiteral("2"), QStringLiteral("10")).outcome !=
-             JobParts::Edit::Outcome::StoreFailed;
+             JobParts(db).editLine(15, 7, 2, 10).outcome != JobParts::Edit::Outcome::StoreFailed;
          return Outcome{ok, ok ? QString() : db.lastError()};
      }},
     {"job status", u"维修业务",

@@ -12,7 +12,6 @@
 #include "jobs/ui/JobProcessingWindow.h"
 #include "people/ui/LedgerWindow.h"
 #include "stock/ui/SalesWindow.h"
-#include "widgets/TextTableModel.h"
 
 using namespace rs;
 

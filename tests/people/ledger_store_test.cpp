@@ -235,19 +235,26 @@ class LedgerStoreTest : public QObject {
         QCOMPARE(listing->totals.income, 33496.1);
         QCOMPARE(listing->totals.expense, 13536.6);
         // Blocks of 128 and a read across their boundary.
-        QVector<GridRow> shown = listing->rows->read(0, 128);
+        QVector<KeyedRecord<LedgerRow>> shown = listing->rows->read(0, 128);
         shown += listing->rows->read(128, 100);
         shown += listing->rows->read(228, 128);
         QCOMPARE(shown.size(), 300);
         for (int i = 0; i < 300; ++i) {
-            QCOMPARE(shown[i].key, QVariant((*whole)[i].id));
-            QCOMPARE(shown[i].cells, ledgerGridCells((*whole)[i]));
+            const LedgerRow& w = (*whole)[i];
+            QCOMPARE(shown[i].key, QVariant(w.id));
+            const LedgerRow& r = shown[i].record;
+            QCOMPARE((QVariantList{r.id, r.number, r.date, r.typeText(), r.customer, r.amountText,
+                                   r.remark, r.incomeKind, r.employee, r.incomeNumber}),
+                     (QVariantList{w.id, w.number, w.date, w.typeText(), w.customer, w.amountText,
+                                   w.remark, w.incomeKind, w.employee, w.incomeNumber}));
         }
-        QCOMPARE(shown[0].cells, (QStringList{"R0", "2011年2月1日", "支出", "", "12.5元", "",
-                                              "维修业务", "李四", ""}));
-        QCOMPARE(shown[19].cells[2], QString());
-        QCOMPARE(shown[29].cells[2], QStringLiteral("收入"));
-        QCOMPARE(shown[23].cells[4], QStringLiteral("12.5元"));
+        const LedgerRow& first = shown[0].record;
+        QCOMPARE((QStringList{first.number, first.typeText(), first.amountText, first.incomeKind,
+                              first.employee}),
+                 (QStringList{"R0", "支出", "12.5元", "维修业务", "李四"}));
+        QCOMPARE(shown[19].record.typeText(), QString());
+        QCOMPARE(shown[29].record.typeText(), QStringLiteral("收入"));
+        QCOMPARE(shown[23].record.amountText, QStringLiteral("12.5元"));
         QCOMPARE(listing->rows->find((*whole)[200].id), 200);
 
         // An employee's rows, as the staff window asks for them.

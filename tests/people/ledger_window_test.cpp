@@ -13,7 +13,7 @@
 #include "TestWorkspace.h"
 #include "people/ui/LedgerWindow.h"
 #include "widgets/PrintPreview.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 
 using namespace rs;
 
@@ -53,7 +53,7 @@ struct Bench {
     }
     void press(const char* name) { control<QAbstractButton>(name)->click(); }
     QTableView* grid() { return control<QTableView>("高级表格1"); }
-    TextTableModel* model() { return static_cast<TextTableModel*>(grid()->model()); }
+    RecordTableModelBase* model() { return static_cast<RecordTableModelBase*>(grid()->model()); }
     QStringList row(int r) {
         QStringList cells;
         for (int c = 0; c < model()->columnCount(); ++c) cells << model()->cellText(r, c);

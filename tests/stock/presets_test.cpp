@@ -20,7 +20,6 @@
 #include "jobs/ui/RegistrationWindow.h"
 #include "stock/PresetStore.h"
 #include "stock/ui/PresetsWindow.h"
-#include "widgets/TextTableModel.h"
 
 using namespace rs;
 using rs::test::child;

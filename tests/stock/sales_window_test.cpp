@@ -12,7 +12,7 @@
 #include "ProcessingFixture.h"
 #include "TestWorkspace.h"
 #include "stock/ui/SalesWindow.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 
 using namespace rs;
 
@@ -58,18 +58,18 @@ struct Bench {
     }
     void press(const char* name) { control<QPushButton>(name)->click(); }
     QTableView* grid(const char* name) { return control<QTableView>(name); }
-    TextTableModel* model(const char* name) {
-        return static_cast<TextTableModel*>(grid(name)->model());
+    RecordTableModelBase* model(const char* name) {
+        return static_cast<RecordTableModelBase*>(grid(name)->model());
     }
     QStringList row(const char* gridName, int r) {
         QStringList cells;
-        TextTableModel* m = model(gridName);
+        RecordTableModelBase* m = model(gridName);
         for (int c = 0; c < m->columnCount(); ++c) cells << m->cellText(r, c);
         return cells;
     }
     QStringList column(const char* gridName, int c) {
         QStringList cells;
-        TextTableModel* m = model(gridName);
+        RecordTableModelBase* m = model(gridName);
         for (int r = 0; r < m->rowCount(); ++r) cells << m->cellText(r, c);
         return cells;
     }
@@ -158,7 +158,8 @@ class SalesWindowTest : public QObject {
         QCOMPARE(b.text("销售_页数"), QStringLiteral("共有1页 共有1条数据 每页显示200条数据"));
         QCOMPARE(b.row("表格_销售单据", 0),
                  (QStringList{"已结账", "2011年2月16日", "XS-20112177", "王五", "客", "电", "址"}));
-        QCOMPARE(b.model("表格_销售单据")->row(0).foreground, QColor(0, 128, 128));
+        QCOMPARE(b.model("表格_销售单据")->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(0, 128, 128));
         QCOMPARE(b.header("表格_销售历史", 4), QStringLiteral("总价"));
     }
 
@@ -264,7 +265,8 @@ class SalesWindowTest : public QObject {
         QCOMPARE(b.text("组_结账"), QStringLiteral("赊账"));
         QCOMPARE(b.row("表格_销售单据", 0), (QStringList{"赊账", "2011年2月17日", "XS-20112177",
                                                          "王五", "张三", "0571-1", "西湖区"}));
-        QCOMPARE(b.model("表格_销售单据")->row(0).foreground, QColor(255, 0, 0));
+        QCOMPARE(b.model("表格_销售单据")->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(255, 0, 0));
 
         b.selectDocument(0);
         QCOMPARE(b.row("表格_销售历史", 0), (QStringList{"配件7", "M-7", "1", "12.5", "12.5"}));

@@ -25,6 +25,11 @@ QString numberText(double value) {
     return s;
 }
 
+double generalForm(double value) {
+    if (!std::isfinite(value)) return 0;
+    return QString::number(value, 'g', 13).toDouble() + 0.0;
+}
+
 QString numberText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     bool ok = false;
@@ -189,6 +194,13 @@ std::optional<double> strictNumber(const QString& text) {
     const double v = s.toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<double> cellNumber(const QString& text) {
+    if (isBlank(text)) return 0.0;
+    const auto n = strictNumber(text);
+    if (!n || std::isnan(*n) || *n < 0) return std::nullopt;
+    return *n == 0 ? 0.0 : *n;  // no "-0"
 }
 
 namespace {

@@ -13,6 +13,10 @@ namespace rs {
 QString numberText(double value);
 // A stored value as a number text; empty for a missing value.
 QString numberText(const QVariant& value);
+// The number its general form shows, so that a figure stored is the figure
+// the clerk saw: 0.1 × 3 is 0.3, not 0.30000000000000004. Not a number
+// reads 0.
+double generalForm(double value);
 
 // 2011年2月17日15时30分20秒, shortened while the trailing pieces are zero.
 QString dateTimeText(const QDateTime& dt);
@@ -49,6 +53,10 @@ double textToNumber(const QString& text);
 // The whole text must be a number (blanks around it allowed, full-width
 // digits count); otherwise nothing.
 std::optional<double> strictNumber(const QString& text);
+// A quantity or price typed into a grid cell, read once where it is typed:
+// a number of 0 or more, an empty cell counting as 0; anything else
+// (negative, not a number) is nothing.
+std::optional<double> cellNumber(const QString& text);
 
 // Amounts, prices and quantities a shop can use: finite and |x| < 10^12.
 // Anything else is refused where it is typed and never stored or booked.

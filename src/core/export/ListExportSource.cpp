@@ -48,24 +48,6 @@ std::optional<QVector<QVariantList>> ListExportSource::next(int count) {
     return rows;
 }
 
-std::optional<QVector<QVariantList>> GridRowsExportSource::next(int count) {
-    QVector<QVariantList> rows;
-    if (!rows_) return rows;
-    const qsizetype n = std::min<qsizetype>(count, rows_->size() - position_);
-    if (n <= 0) return rows;
-    const QVector<GridRow> read = rows_->read(position_, n);
-    position_ += n;
-    for (const GridRow& r : read) {
-        // A row deleted since the list was made is left out.
-        if (r.cells.isEmpty()) continue;
-        QVariantList cells;
-        for (int c = 0; c < columns_.size(); ++c)
-            cells << (c < r.cells.size() ? QVariant(r.cells[c]) : QVariant());
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
 std::optional<QVector<QVariantList>> FixedRowsExportSource::next(int count) {
     const qsizetype n = std::min<qsizetype>(count, rows_.size() - position_);
     if (n <= 0) return QVector<QVariantList>{};

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "core/db/Paging.h"
-#include "core/db/RowBlocks.h"
+#include "core/db/RecordBlocks.h"
 #include "core/export/ExportSource.h"
 
 namespace rs {
@@ -46,18 +47,33 @@ class ListExportSource : public ExportSource {
 };
 
 // A list a grid reads in blocks (a search or a handed-over list), exported
-// as the grid shows it: every cell as text.
-class GridRowsExportSource : public ExportSource {
+// as the grid shows it: the cells of each record through cellsOf, a block
+// at a time. A record deleted since the list was made is left out.
+template <class T>
+class RecordRowsExportSource : public ExportSource {
   public:
-    GridRowsExportSource(std::shared_ptr<RowBlockSource> rows, QVector<ExportColumn> columns)
-        : rows_(std::move(rows)), columns_(std::move(columns)) {}
+    using CellsOf = std::function<QVariantList(const T&)>;
+    RecordRowsExportSource(std::shared_ptr<RecordBlockSource<T>> rows,
+                           QVector<ExportColumn> columns, CellsOf cellsOf)
+        : rows_(std::move(rows)), columns_(std::move(columns)), cellsOf_(std::move(cellsOf)) {}
     QVector<ExportColumn> columns() const override { return columns_; }
     qint64 size() const override { return rows_ ? rows_->size() : 0; }
-    std::optional<QVector<QVariantList>> next(int count) override;
+    std::optional<QVector<QVariantList>> next(int count) override {
+        QVector<QVariantList> out;
+        if (!rows_) return out;
+        const qsizetype n = std::min<qsizetype>(count, rows_->size() - position_);
+        if (n <= 0) return out;
+        const QVector<KeyedRecord<T>> read = rows_->read(position_, n);
+        position_ += n;
+        for (const KeyedRecord<T>& r : read)
+            if (r.key.isValid()) out.push_back(cellsOf_(r.record));
+        return out;
+    }
 
   private:
-    std::shared_ptr<RowBlockSource> rows_;
+    std::shared_ptr<RecordBlockSource<T>> rows_;
     QVector<ExportColumn> columns_;
+    CellsOf cellsOf_;
     qsizetype position_ = 0;
 };
 

@@ -19,8 +19,14 @@ AdminListWindow::AdminListWindow(AppContext& ctx, Session& session, QWidget* par
     setWindowTitle(title);
     setObjectName(title);
 
-    model_ = new TextTableModel(this);
-    model_->setHeaders(headers);
+    // The first column names the record, a second its scheme.
+    model_ = new RecordTableModel<AdminListEntry>(this);
+    QVector<RecordColumn<AdminListEntry>> columns;
+    for (int c = 0; c < headers.size(); ++c)
+        columns.push_back({headers[c], [c](const AdminListEntry& e) {
+                               return c == 0 ? e.name : c == 1 ? e.scheme : QString();
+                           }});
+    model_->setColumns(columns);
     table_ = new CursorTableView(this);
     table_->setObjectName(tableName);
     table_->setModel(model_);
@@ -50,8 +56,8 @@ QPushButton* AdminListWindow::button(const QString& name, const QString& text, Q
     return b;
 }
 
-void AdminListWindow::setRows(QVector<TextTableModel::Row> rows, std::optional<qint64> keepId) {
-    model_->setRows(std::move(rows));
+void AdminListWindow::setRows(const QVector<AdminListEntry>& rows, std::optional<qint64> keepId) {
+    model_->setRecords(rows, [](const AdminListEntry& e) { return QVariant(e.id); });
     shownId_.reset();
     const int row = keepId ? model_->findKey(*keepId) : -1;
     if (row >= 0)
@@ -87,8 +93,8 @@ void AdminListWindow::reload(std::optional<qint64> keepId, bool keepLast) {
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
         return;
     }
-    if (keepLast && !rows->isEmpty()) keepId = rows->last().key.toLongLong();
-    setRows(std::move(*rows), keepId);
+    if (keepLast && !rows->isEmpty()) keepId = rows->last().id;
+    setRows(*rows, keepId);
 }
 
 void AdminListWindow::setRefusals(const QMap<AdminResult, Refusal>& refusals) {
@@ -129,8 +135,9 @@ bool AdminListWindow::removeSelected(const QString& prompt, const QString& quest
                                      const SelectedChange& remove) {
     const auto id = requireSelection(prompt);
     if (!id) return false;
-    const int row = model_->findKey(*id);
-    if (ctx_.message(question.arg(model_->cellText(row, 0)), kDefaultCaption, MsgIcon::Question,
+    const AdminListEntry* chosen = model_->record(model_->findKey(*id));
+    const QString name = chosen ? chosen->name : QString();
+    if (ctx_.message(question.arg(name), kDefaultCaption, MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return false;
     AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);

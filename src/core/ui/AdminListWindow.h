@@ -8,7 +8,7 @@
 
 #include "core/db/Result.h"
 #include "widgets/CursorTableView.h"
-#include "widgets/TextTableModel.h"
+#include "widgets/RecordTableModel.h"
 
 class QPushButton;
 
@@ -18,6 +18,14 @@ class AccountAdmin;
 class AppContext;
 enum class AdminResult;
 struct Session;
+
+// A record of an administration list: an account (its name and scheme) or a
+// permission scheme (its name), keyed by its store id.
+struct AdminListEntry {
+    qint64 id = 0;
+    QString name;
+    QString scheme;  // an account's scheme; empty for a scheme
+};
 
 // What the two administration windows share: a list of records (accounts or
 // permission schemes) keyed by their store id, chosen by a click, and the way
@@ -35,7 +43,7 @@ class AdminListWindow : public QDialog {
     static QPushButton* button(const QString& name, const QString& text, QWidget* parent);
     // Replaces the list; the row of keepId stays selected (and shown) when it
     // is still there, otherwise no record is shown.
-    void setRows(QVector<TextTableModel::Row> rows, std::optional<qint64> keepId);
+    void setRows(const QVector<AdminListEntry>& rows, std::optional<qint64> keepId);
     // The record the form shows: the one every action works on.
     std::optional<qint64> selectedId() const;
     // The selected record, or nothing after telling the user to choose one.
@@ -44,8 +52,8 @@ class AdminListWindow : public QDialog {
     bool refuse(const QString& text, QWidget* focus);
     // Fills the editing fields from a chosen row.
     virtual void rowChosen(int row) = 0;
-    // The records as rows keyed by store id, in store order.
-    virtual Result<QVector<TextTableModel::Row>> readRows() = 0;
+    // The records in store order.
+    virtual Result<QVector<AdminListEntry>> readRows() = 0;
 
     // Reads the list afresh and selects keepId (or the last record); a store
     // that cannot be read says so instead of showing an empty list.
@@ -76,7 +84,7 @@ class AdminListWindow : public QDialog {
 
     AppContext& ctx_;
     Session& session_;
-    TextTableModel* model_;
+    RecordTableModel<AdminListEntry>* model_;
     CursorTableView* table_;
 
   private:

@@ -13,7 +13,6 @@
 #include "core/AccountAdmin.h"
 #include "core/AppContext.h"
 #include "core/Session.h"
-#include "widgets/TextTableModel.h"
 
 namespace rs {
 
@@ -88,11 +87,11 @@ SchemeAdminWindow::SchemeAdminWindow(AppContext& ctx, Session& session, QWidget*
     reload();
 }
 
-Result<QVector<TextTableModel::Row>> SchemeAdminWindow::readRows() {
+Result<QVector<AdminListEntry>> SchemeAdminWindow::readRows() {
     const auto schemes = session_.ws.schemes.schemes();
     if (!schemes) return fail(schemes.error());
-    QVector<TextTableModel::Row> rows;
-    for (const PermissionScheme& s : *schemes) rows.push_back({{s.name}, s.id, {}, {}});
+    QVector<AdminListEntry> rows;
+    for (const PermissionScheme& s : *schemes) rows.push_back({s.id, s.name, {}});
     return rows;
 }
 

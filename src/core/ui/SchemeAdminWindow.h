@@ -22,7 +22,7 @@ class SchemeAdminWindow : public AdminListWindow {
     SchemeAdminWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
   private:
-    Result<QVector<TextTableModel::Row>> readRows() override;
+    Result<QVector<AdminListEntry>> readRows() override;
     void rowChosen(int row) override;
     PermissionFlags checkedFlags() const;
     void addScheme();

@@ -13,7 +13,6 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "widgets/PasswordBox.h"
-#include "widgets/TextTableModel.h"
 
 namespace rs {
 
@@ -91,18 +90,19 @@ UserAdminWindow::UserAdminWindow(AppContext& ctx, Session& session, QWidget* par
     reload();
 }
 
-Result<QVector<TextTableModel::Row>> UserAdminWindow::readRows() {
+Result<QVector<AdminListEntry>> UserAdminWindow::readRows() {
     const auto accounts = session_.ws.accounts.accounts();
     if (!accounts) return fail(accounts.error());
-    QVector<TextTableModel::Row> rows;
-    for (const Account& a : *accounts) rows.push_back({{a.name, a.scheme}, a.id, {}, {}});
+    QVector<AdminListEntry> rows;
+    for (const Account& a : *accounts) rows.push_back({a.id, a.name, a.scheme});
     return rows;
 }
 
 void UserAdminWindow::rowChosen(int row) {
-    if (row < 0 || row >= model_->rowCount()) return;
-    name_->setText(model_->cellText(row, 0));
-    const int i = scheme_->findText(model_->cellText(row, 1));
+    const AdminListEntry* e = model_->record(row);
+    if (!e) return;
+    name_->setText(e->name);
+    const int i = scheme_->findText(e->scheme);
     if (i >= 0) scheme_->setCurrentIndex(i);
     password_->clear();
     repeated_->clear();

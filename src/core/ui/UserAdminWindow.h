@@ -20,7 +20,7 @@ class UserAdminWindow : public AdminListWindow {
     UserAdminWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
   private:
-    Result<QVector<TextTableModel::Row>> readRows() override;
+    Result<QVector<AdminListEntry>> readRows() override;
     void rowChosen(int row) override;
     void addAccount();
     void changePassword();

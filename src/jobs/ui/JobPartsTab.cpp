@@ -144,13 +144,11 @@ void JobPartsTab::cellEdited(int row, int column) {
     const JobPartLine* typed = model_->record(row);
     if (!job_ || !typed) return;
     JobPartLine line = *typed;
-    const JobParts::Edit e =
-        parts_.editLine(*job_, line.partNumber, model_->cellText(row, kPartQuantityColumn),
-                        model_->cellText(row, kPartPriceColumn));
+    const JobParts::Edit e = parts_.editLine(*job_, line.partNumber, line.quantity, line.price);
     // The cells show what editLine made of the typed figures.
-    line.quantity = textToNumber(e.quantity);
-    line.price = textToNumber(e.price);
-    line.total = textToNumber(e.total);
+    line.quantity = e.quantity;
+    line.price = e.price;
+    line.total = e.total;
     model_->setRecord(row, line);
     emit linesChanged(model_->lines());
     emit partsEdited(*job_);

@@ -7,17 +7,15 @@ namespace rs {
 
 namespace {
 
-// A figure column; editable ones take the typed text as a number (the cell
-// editor lets only digits and one point through, an empty cell is 0).
+// A figure column; editable ones take the number the cell editor read.
 RecordColumn<JobPartLine> figure(const QString& header, double JobPartLine::*field, bool editable) {
     RecordColumn<JobPartLine> c{header,
                                 [field](const JobPartLine& l) { return numberText(l.*field); }};
-    if (editable)
-        c.edit = [field](JobPartLine& l, const QString& typed) {
-            l.*field = textToNumber(typed);
-            return true;
-        };
-    return c;
+    if (!editable) return c;
+    return c.withNumberEdit([field](JobPartLine& l, double typed) {
+        l.*field = typed;
+        return true;
+    });
 }
 
 }  // namespace

@@ -1,29 +1,29 @@
 #pragma once
 
-#include <QColor>
-
-#include "widgets/TextTableModel.h"
+#include "people/LedgerStore.h"
+#include "widgets/RecordTableModel.h"
 
 namespace rs {
 
-// The ledger grid: its rows come in blocks, each with its type (0 收入,
-// 1 支出) as the row's record; the type cell is teal for income and red for
-// anything else.
-class LedgerGridModel : public TextTableModel {
+// The columns of the ledger grid 高级表格1.
+enum LedgerGridColumn : int {
+    kLedgerNumber = 0,       // 单据编号
+    kLedgerDate = 1,         // 日期
+    kLedgerType = 2,         // 类型: teal for income, red for anything else
+    kLedgerCustomer = 3,     // 客户
+    kLedgerAmount = 4,       // 金额
+    kLedgerRemark = 5,       // 备注
+    kLedgerIncomeKind = 6,   // 收入类型
+    kLedgerEmployee = 7,     // 员工
+    kLedgerIncomeNumber = 8  // 收入编号, not shown
+};
+
+// The ledger grid: each row keeps its LedgerRow, keyed by its 编号; a long
+// list is read in blocks from the listing's source.
+class LedgerGridModel : public RecordTableModel<LedgerRow> {
     Q_OBJECT
   public:
-    LedgerGridModel(int typeColumn, QObject* parent = nullptr)
-        : TextTableModel(parent), typeColumn_(typeColumn) {}
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::ForegroundRole) return TextTableModel::data(index, role);
-        if (index.column() != typeColumn_ || !index.isValid() || index.row() >= rowCount())
-            return {};
-        const QVariant type = row(index.row()).record;
-        return type.isValid() && type.toInt() == 0 ? QColor(0, 128, 128) : QColor(255, 0, 0);
-    }
-
-  private:
-    int typeColumn_;
+    explicit LedgerGridModel(QObject* parent = nullptr);
 };
 
 }  // namespace rs

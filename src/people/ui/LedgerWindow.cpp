@@ -33,18 +33,6 @@ namespace rs {
 
 namespace {
 
-enum Column {
-    ColNumber,
-    ColDate,
-    ColType,
-    ColCustomer,
-    ColAmount,
-    ColRemark,
-    ColIncomeKind,
-    ColEmployee,
-    ColIncomeNumber,  // 收入编号, not shown
-};
-
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -123,17 +111,12 @@ void LedgerWindow::buildUi() {
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
 
-    model_ = new LedgerGridModel(ColType, this);
-    model_->setHeaders({QStringLiteral("单据编号"), QStringLiteral("日期"), QStringLiteral("类型"),
-                        QStringLiteral("客户"), QStringLiteral("金额"), QStringLiteral("备注"),
-                        QStringLiteral("收入类型"), QStringLiteral("员工"),
-                        QStringLiteral("业务编号")});
-    model_->setColumnAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    model_ = new LedgerGridModel(this);
     grid_ = makeRowGrid(QStringLiteral("高级表格1"), model_, this);
     grid_->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {118, 106, 36, 60, 56, 70, 64, 50};
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
-    grid_->setColumnHidden(ColIncomeNumber, true);
+    grid_->setColumnHidden(kLedgerIncomeNumber, true);
     root->addWidget(grid_, 1);
     root->addWidget(buildFilters());
     root->addWidget(buildPanel());
@@ -316,7 +299,7 @@ void LedgerWindow::chooseRow(int row) {
 
 void LedgerWindow::chooseFirstRow() {
     if (model_->rowCount() == 0) return;
-    grid_->setCurrentIndex(model_->index(0, ColNumber));
+    grid_->setCurrentIndex(model_->index(0, kLedgerNumber));
     // Shown also when the cursor was on that row already.
     chooseRow(0);
 }
@@ -453,13 +436,15 @@ void LedgerWindow::saveChange() {
 void LedgerWindow::remove() {
     setPanelEnabled(false);
     const int row = chosenRow_;
-    if (row < 0) return;
-    if (ctx_.message(QStringLiteral("你确定要删除【") + model_->cellText(row, ColNumber) +
-                         QStringLiteral("】这条记录吗？"),
-                     QStringLiteral("删除提示"), MsgIcon::Question,
-                     MsgButtons::OkCancel) != MsgResult::Ok)
+    // A copy: the grid may read other blocks while the question is open.
+    const LedgerRow* shown = model_->record(row);
+    if (!shown) return;
+    const LedgerRow chosen = *shown;
+    if (ctx_.message(
+            QStringLiteral("你确定要删除【") + chosen.number + QStringLiteral("】这条记录吗？"),
+            QStringLiteral("删除提示"), MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
-    if (!store_.remove(model_->rowKey(row).toLongLong()).ok()) {
+    if (!store_.remove(chosen.id).ok()) {
         ctx_.message(QStringLiteral("删除失败"));
         return;
     }
@@ -483,9 +468,10 @@ void LedgerWindow::print() {
 }
 
 void LedgerWindow::openSource(int row) {
-    if (row < 0) return;
-    const QString kind = model_->cellText(row, ColIncomeKind);
-    const QString source = model_->cellText(row, ColIncomeNumber);
+    const LedgerRow* e = model_->record(row);
+    if (!e) return;
+    const QString& kind = e->incomeKind;
+    const QString& source = e->incomeNumber;
     if (kind == QStringLiteral("维修业务")) {
         bool ok = false;
         const qint64 job = source.toLongLong(&ok);

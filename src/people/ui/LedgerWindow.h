@@ -20,7 +20,7 @@ namespace rs {
 class AppContext;
 struct Session;
 class CursorTableView;
-class TextTableModel;
+class LedgerGridModel;
 class UnsavedChanges;
 
 // 日常收支: the ledger of a kind and period with income, expense and net
@@ -79,7 +79,7 @@ class LedgerWindow : public QDialog {
     // The grid row the clerk chose last; -1 when none. 删除 acts on it.
     int chosenRow_ = -1;
 
-    TextTableModel* model_ = nullptr;
+    LedgerGridModel* model_ = nullptr;
     CursorTableView* grid_ = nullptr;
     QButtonGroup* kinds_ = nullptr;
     QButtonGroup* periods_ = nullptr;

@@ -15,38 +15,14 @@
 #include "core/db/TextForms.h"
 #include "stock/PartStore.h"
 #include "stock/ui/PartsInventoryWindow.h"
+#include "stock/ui/SaleGridModels.h"
 #include "stock/ui/SalePrintForm.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintedForm.h"
-#include "widgets/TextTableModel.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
-
-namespace {
-
-// Columns of the lines grid 表格_销售配件.
-enum LineColumn {
-    LinePart,
-    LineName,
-    LineModel,
-    LineQuantity,
-    LinePrice,
-    LineTotal,
-    LinePurchase,
-};
-
-// Columns of the documents grid 表格_销售单据.
-enum DocumentColumn { DocPayment, DocDate, DocNumber };
-
-const QColor kSettledColour(0, 128, 128);
-const QColor kCreditColour(255, 0, 0);
-
-// A typed cell: a number, or 0 when it holds none (empty, or just a point).
-double cellNumber(const QString& text) { return strictNumber(text).value_or(0); }
-
-}  // namespace
 
 SalesWindow::SalesWindow(AppContext& ctx, Session& session, std::optional<QString> documentNumber,
                          QWidget* parent)
@@ -108,58 +84,57 @@ void SalesWindow::importParts() {
 }
 
 void SalesWindow::addPickedPart(const PartRecord& part) {
-    const QString shown = PartStore::shownNumber(part.number);
-    for (int r = 0; r < linesModel_->rowCount(); ++r) {
-        if (linesModel_->cellText(r, LinePart) == shown) {
-            ctx_.message(QStringLiteral("该配件已经增加过!请勿重复添加!"));
-            return;
-        }
+    if (linesModel_->holdsPart(part.number)) {
+        ctx_.message(QStringLiteral("该配件已经增加过!请勿重复添加!"));
+        return;
     }
-    linesModel_->appendRow(
-        {shown, part.name, part.model, QStringLiteral("0"), numberText(part.salePrice),
-         QStringLiteral("0"), numberText(part.purchasePrice)},
-        part.number);
+    SaleLine line;
+    line.partNumber = part.number;
+    line.name = part.name;
+    line.model = part.model;
+    line.unitPrice = part.salePrice;
+    line.purchasePrice = part.purchasePrice;
+    linesModel_->appendLine(line);
     unsaved_->markDirty();
 }
 
 void SalesWindow::lineEdited(int row, int column) {
-    if (column != LineQuantity && column != LinePrice) return;
+    if (column != kSaleLineQuantity && column != kSaleLinePrice) return;
+    const SaleLine* typed = linesModel_->record(row);
+    if (!typed) return;
     unsaved_->markDirty();
-    // Only digits and a point can be typed; a cell left without a number
-    // reads 0, and a number reads in its general form ("5." and "05" read 5).
-    for (int c : {LineQuantity, LinePrice}) {
-        const std::optional<double> typed = strictNumber(linesModel_->cellText(row, c));
-        linesModel_->setCellText(row, c, typed ? numberText(*typed) : QStringLiteral("0"));
-    }
-    double quantity = cellNumber(linesModel_->cellText(row, LineQuantity));
-    const double price = cellNumber(linesModel_->cellText(row, LinePrice));
-    if (!isUsableAmount(quantity) || !isUsableAmount(price) || !isUsableAmount(quantity * price)) {
-        linesModel_->setCellText(row, column, QStringLiteral("0"));
-        linesModel_->setCellText(row, LineTotal, QStringLiteral("0"));
+    // The cell editor read the typed text (a cell left empty is 0); the
+    // figures are kept as their general form shows them ("5." and "05" are 5).
+    SaleLine line = *typed;
+    line.quantity = generalForm(line.quantity);
+    line.unitPrice = generalForm(line.unitPrice);
+    const auto show = [&](const QString& message) {
+        linesModel_->setRecord(row, line);
         recomputeTotal();
-        ctx_.message(QStringLiteral("金额超出范围！"));
-        return;
+        if (!message.isEmpty()) ctx_.message(message);
+    };
+    if (!isUsableAmount(line.quantity) || !isUsableAmount(line.unitPrice) ||
+        !isUsableAmount(line.quantity * line.unitPrice)) {
+        (column == kSaleLineQuantity ? line.quantity : line.unitPrice) = 0;
+        line.total = 0;
+        return show(QStringLiteral("金额超出范围！"));
     }
     // Stock is counted in whole pieces: a fractional quantity would make it
     // fractional.
-    if (column == LineQuantity && !isWholeQuantity(quantity)) {
-        linesModel_->setCellText(row, LineQuantity, QStringLiteral("0"));
-        linesModel_->setCellText(row, LineTotal, QStringLiteral("0"));
-        recomputeTotal();
-        ctx_.message(QStringLiteral("数量必须是整数！"));
-        return;
+    if (column == kSaleLineQuantity && !isWholeQuantity(line.quantity)) {
+        line.quantity = 0;
+        line.total = 0;
+        return show(QStringLiteral("数量必须是整数！"));
     }
-    linesModel_->setCellText(row, LineTotal, numberText(quantity * price));
-    recomputeTotal();
+    line.total = generalForm(line.quantity * line.unitPrice);
+    show(QString());
 
-    const Result<bool> over = store_.exceedsStock(linesModel_->rowKey(row).toLongLong(), quantity);
+    const Result<bool> over = store_.exceedsStock(line.partNumber, line.quantity);
     if (!over || *over) {
-        quantity = 0;
-        linesModel_->setCellText(row, LineQuantity, QStringLiteral("0"));
-        linesModel_->setCellText(row, LineTotal, numberText(quantity * price));
-        recomputeTotal();
-        ctx_.message(over ? QStringLiteral("你所填写的数量已经超过库存量！")
-                          : QStringLiteral("数据库出错！"));
+        line.quantity = 0;
+        line.total = 0;
+        show(over ? QStringLiteral("你所填写的数量已经超过库存量！")
+                  : QStringLiteral("数据库出错！"));
     }
 }
 
@@ -180,27 +155,8 @@ void SalesWindow::removeLine() {
 }
 
 void SalesWindow::recomputeTotal() {
-    // The exact sum, shown in general form (12.5 + 3.7 shows 16.2).
-    double sum = 0;
-    for (int r = 0; r < linesModel_->rowCount(); ++r)
-        sum += textToNumber(linesModel_->cellText(r, LineTotal));
-    total_->setText(numberText(sum));
-}
-
-QVector<SaleLine> SalesWindow::linesOnScreen() const {
-    QVector<SaleLine> lines;
-    for (int r = 0; r < linesModel_->rowCount(); ++r) {
-        SaleLine l;
-        l.partNumber = linesModel_->rowKey(r).toLongLong();
-        l.name = linesModel_->cellText(r, LineName);
-        l.model = linesModel_->cellText(r, LineModel);
-        l.quantity = cellNumber(linesModel_->cellText(r, LineQuantity));
-        l.unitPrice = cellNumber(linesModel_->cellText(r, LinePrice));
-        l.total = textToNumber(linesModel_->cellText(r, LineTotal));
-        l.purchasePrice = textToNumber(linesModel_->cellText(r, LinePurchase));
-        lines.push_back(l);
-    }
-    return lines;
+    // The sum of the lines' totals, shown in general form (12.5 + 3.7 shows 16.2).
+    total_->setText(numberText(SalesStore::total(linesModel_->lines())));
 }
 
 bool SalesWindow::refuse(const QString& text, QWidget* focus) {
@@ -245,7 +201,7 @@ void SalesWindow::save() {
     doc.payment = payment_->currentIndex() == 1 ? SalePayment::OnCredit : SalePayment::Settled;
     doc.numberProposed = doc.number == proposedNumber_;
     QString given;
-    switch (store_.save(doc, linesOnScreen(), ctx_.today(), &given)) {
+    switch (store_.save(doc, linesModel_->lines(), ctx_.today(), &given)) {
         case SalesStore::SaveResult::DuplicateNumber:
             refuse(QStringLiteral("单据名重复,请重新输入!"), number_);
             return;
@@ -300,44 +256,16 @@ void SalesWindow::showReadFailed() {
     ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
 }
 
-QStringList SalesWindow::documentCells(const SaleListRow& d) {
-    return {d.onCredit() ? QStringLiteral("赊账") : QStringLiteral("已结账"),
-            dateTimeText(d.date),
-            d.number,
-            d.handler,
-            d.customer,
-            d.phone,
-            d.address};
-}
-
 void SalesWindow::showDocuments(const QVector<SaleListRow>& rows) {
     pageShown_ = false;
-    QVector<TextTableModel::Row> gridRows;
-    gridRows.reserve(rows.size());
-    for (const SaleListRow& d : rows) {
-        TextTableModel::Row r;
-        r.cells = documentCells(d);
-        r.key = d.number;
-        r.foreground = d.onCredit() ? kCreditColour : kSettledColour;
-        gridRows.push_back(std::move(r));
-    }
-    documentsModel_->setRows(std::move(gridRows));
+    documentsModel_->setDocuments(rows);
     chosenDocument_ = -1;
 }
 
 void SalesWindow::showDateList(const Result<SaleList>& list) {
     pageShown_ = false;
-    const QVector<SaleListRow> rows = listed(list);
     // The date list names each document by its date and number only.
-    QVector<TextTableModel::Row> gridRows;
-    gridRows.reserve(rows.size());
-    for (const SaleListRow& d : rows) {
-        TextTableModel::Row r;
-        r.cells = QStringList{QString(), dateTimeText(d.date), d.number};
-        r.key = d.number;
-        gridRows.push_back(std::move(r));
-    }
-    documentsModel_->setRows(std::move(gridRows));
+    documentsModel_->setDocuments(listed(list), true);
     chosenDocument_ = -1;
     clearHistory();
     showFoundCount(list);
@@ -374,12 +302,7 @@ void SalesWindow::showFilter(int index) {
     }
 }
 
-void SalesWindow::clearHistory() {
-    historyModel_->setHeaders({QStringLiteral("名称"), QStringLiteral("型号"),
-                               QStringLiteral("数量"), QStringLiteral("单价"),
-                               QStringLiteral("总价")});
-    historyModel_->clearRows();
-}
+void SalesWindow::clearHistory() { historyModel_->clearLines(); }
 
 void SalesWindow::chooseDocument(int row) {
     chosenDocument_ = row;
@@ -397,20 +320,7 @@ void SalesWindow::showLinesOf(int row) {
         showReadFailed();
         return;
     }
-    const SoldLines& sold = *read;
-    QVector<TextTableModel::Row> rows;
-    rows.reserve(sold.lines.size());
-    for (const SoldLine& l : sold.lines)
-        rows.push_back({{l.name, l.model, numberText(l.quantity), numberText(l.unitPrice),
-                         numberText(l.total)},
-                        {},
-                        {},
-                        {}});
-    historyModel_->setHeaders(
-        {QStringLiteral("名称"), QStringLiteral("型号"), QStringLiteral("数量"),
-         QStringLiteral("单价"),
-         QStringLiteral("总价[￥") + numberText(sold.total) + QStringLiteral("]")});
-    historyModel_->setRows(std::move(rows));
+    historyModel_->showLines(*read);
 }
 
 namespace {

@@ -21,7 +21,9 @@ struct PartRecord;
 struct Session;
 class CursorTableView;
 class PagerBar;
-class TextTableModel;
+class SaleDocumentsModel;
+class SaleLinesModel;
+class SoldLinesModel;
 class UnsavedChanges;
 
 // 销售管理: the upper half composes a counter-sale document from parts
@@ -47,8 +49,6 @@ class SalesWindow : public QDialog {
     void reject() override;
 
   private:
-    // The grid cells of a stored document.
-    static QStringList documentCells(const SaleListRow& d);
     bool pageShown_ = false;  // the documents grid shows a page, not a search
     void buildUi();
     QWidget* buildComposer();
@@ -63,7 +63,6 @@ class SalesWindow : public QDialog {
     void lineEdited(int row, int column);
     void removeLine();
     void recomputeTotal();
-    QVector<SaleLine> linesOnScreen() const;
     void save();
     bool refuse(const QString& text, QWidget* focus);
 
@@ -104,7 +103,7 @@ class SalesWindow : public QDialog {
     QLineEdit* address_ = nullptr;
     QComboBox* payment_ = nullptr;
     QLabel* total_ = nullptr;
-    TextTableModel* linesModel_ = nullptr;
+    SaleLinesModel* linesModel_ = nullptr;
     CursorTableView* linesGrid_ = nullptr;
 
     QComboBox* display_ = nullptr;
@@ -112,9 +111,9 @@ class SalesWindow : public QDialog {
     QComboBox* handlerSearch_ = nullptr;
     QDateEdit* dateSearch_ = nullptr;
     PagerBar* pager_ = nullptr;
-    TextTableModel* documentsModel_ = nullptr;
+    SaleDocumentsModel* documentsModel_ = nullptr;
     CursorTableView* documentsGrid_ = nullptr;
-    TextTableModel* historyModel_ = nullptr;
+    SoldLinesModel* historyModel_ = nullptr;
     QTableView* historyGrid_ = nullptr;
     UnsavedChanges* unsaved_ = nullptr;
 };

@@ -14,13 +14,13 @@
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "stock/ui/SaleGridModels.h"
 #include "stock/ui/SalesWindow.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/GridExport.h"
 #include "widgets/NumberCellDelegate.h"
-#include "widgets/OneColumnColorModel.h"
 #include "widgets/PagerBar.h"
 
 namespace rs {
@@ -132,13 +132,7 @@ QWidget* SalesWindow::buildComposer() {
 
     // The lines of the document. Only 数量 and 单价 are typed; the hidden
     // last column keeps the purchase price for the profit.
-    linesModel_ = new TextTableModel(this);
-    linesModel_->setHeaders({QStringLiteral("配件编号"), QStringLiteral("名称"),
-                             QStringLiteral("型号"), QStringLiteral("数量"), QStringLiteral("单价"),
-                             QStringLiteral("总价"), QString()});
-    linesModel_->setColumnEditable(3, true);
-    linesModel_->setColumnEditable(4, true);
-    for (int c : {3, 4, 5}) linesModel_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    linesModel_ = new SaleLinesModel(this);
     linesGrid_ = new CursorTableView(box);
     linesGrid_->setObjectName(QStringLiteral("表格_销售配件"));
     linesGrid_->setModel(linesModel_);
@@ -147,9 +141,9 @@ QWidget* SalesWindow::buildComposer() {
     linesGrid_->setEditTriggers(QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
     auto* numbers = new NumberCellDelegate(linesGrid_);
-    linesGrid_->setItemDelegateForColumn(3, numbers);
-    linesGrid_->setItemDelegateForColumn(4, numbers);
-    linesGrid_->setColumnHidden(6, true);
+    linesGrid_->setItemDelegateForColumn(kSaleLineQuantity, numbers);
+    linesGrid_->setItemDelegateForColumn(kSaleLinePrice, numbers);
+    linesGrid_->setColumnHidden(kSaleLinePurchase, true);
     const int widths[] = {80, 130, 130, 70, 80, 80};
     for (int c = 0; c < 6; ++c) linesGrid_->setColumnWidth(c, widths[c]);
     v->addWidget(linesGrid_, 1);
@@ -217,11 +211,7 @@ QWidget* SalesWindow::buildHistory() {
     v->addLayout(byHandler);
 
     auto* grids = new QHBoxLayout;
-    documentsModel_ = new OneColumnColorModel(0, this);
-    documentsModel_->setHeaders({QStringLiteral("结账"), QStringLiteral("单据日期"),
-                                 QStringLiteral("单据编号"), QStringLiteral("经手人"),
-                                 QStringLiteral("客户"), QStringLiteral("电话"),
-                                 QStringLiteral("地址")});
+    documentsModel_ = new SaleDocumentsModel(this);
     documentsGrid_ = new CursorTableView(box);
     documentsGrid_->setObjectName(QStringLiteral("表格_销售单据"));
     documentsGrid_->setModel(documentsModel_);
@@ -231,12 +221,10 @@ QWidget* SalesWindow::buildHistory() {
     for (int c = 0; c < 6; ++c) documentsGrid_->setColumnWidth(c, widths[c]);
     grids->addWidget(documentsGrid_, 5);
 
-    historyModel_ = new TextTableModel(this);
+    historyModel_ = new SoldLinesModel(this);
     historyGrid_ = new QTableView(box);
     historyGrid_->setObjectName(QStringLiteral("表格_销售历史"));
     historyGrid_->setModel(historyModel_);
-    clearHistory();
-    for (int c : {2, 3, 4}) historyModel_->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     styleGrid(historyGrid_);
     historyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int historyWidths[] = {64, 44, 36, 44};
@@ -260,11 +248,8 @@ QWidget* SalesWindow::buildHistory() {
             if (!pageShown_) return gridExportSource(*documentsModel_, kinds);
             QVector<ExportColumn> columns = textColumns(documentsModel_->headers());
             for (int c = 0; c < kinds.size(); ++c) columns[c].kind = kinds[c];
-            return store_.exportAll(columns, [](const SaleListRow& d) {
-                QVariantList cells;
-                for (const QString& t : documentCells(d)) cells << t;
-                return cells;
-            });
+            return store_.exportAll(
+                columns, [this](const SaleListRow& d) { return documentsModel_->cellsOf(d); });
         },
         box));
     auto* print = button(QStringLiteral("按钮_打印"), QStringLiteral("打印单据"), box);
@@ -286,7 +271,7 @@ QWidget* SalesWindow::buildHistory() {
 
 void SalesWindow::connectSignals() {
     // User signals only: the program's own fills never fire these.
-    connect(linesModel_, &TextTableModel::cellEdited, this,
+    connect(linesModel_, &RecordTableModelBase::cellEdited, this,
             [this](int row, int column) { lineEdited(row, column); });
     connect(display_, &QComboBox::activated, this, &SalesWindow::showFilter);
     connect(handlerSearch_, &QComboBox::activated, this,

@@ -19,18 +19,24 @@ namespace {
 const QString kJobs = QStringLiteral("\"维修业务\"");
 
 // The columns of a grid line, in grid order.
-const QString kListColumns = QStringLiteral(
-    "\"业务编号\", \"接修日期\", \"完成时间\", \"客户名称\", \"联系电话\", \"手机\", "
-    "\"电子邮件\", \"维修品牌\", \"维修机器\", \"维修型号\"");
-
-FollowUpListRow listRow(const QSqlQuery& q) {
-    FollowUpListRow r;
-    r.number = q.value(0).toLongLong();
-    r.intakeTime = fromDbDateTime(q.value(1));
-    r.completed = fromDbDateTime(q.value(2));
-    r.readLineTexts(q, 3);
-    return r;
+QVector<TableColumn<FollowUpListRow>> listColumnList() {
+    using F = FollowUpListRow;
+    const auto time = [](const QString& name, QDateTime F::*field) {
+        return TableColumn<F>{name,
+                              [field](F& r, const QVariant& v) { r.*field = fromDbDateTime(v); },
+                              [field](const F& r) { return QVariant(toDbDateTime(r.*field)); }};
+    };
+    QVector<TableColumn<F>> columns{
+        ColumnsOf<F>::field(QStringLiteral("业务编号"), &F::number),
+        time(QStringLiteral("接修日期"), &F::intakeTime),
+        time(QStringLiteral("完成时间"), &F::completed),
+    };
+    return columns + jobLineTableColumns<F>();
 }
+const TableColumns<FollowUpListRow> kList(QStringLiteral("维修业务"), listColumnList());
+const QString kListColumns = kList.list();
+
+FollowUpListRow listRow(const QSqlQuery& q) { return kList.read(q); }
 
 }  // namespace
 

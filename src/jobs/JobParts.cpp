@@ -7,11 +7,33 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/db/TableColumns.h"
 #include "core/db/TextForms.h"
 #include "jobs/JobReminders.h"
 #include "stock/PartStore.h"
 
 namespace rs {
+
+namespace {
+
+// A job's line of 检修配件 as the job's parts tab, its sums and its stock
+// deduction read it.
+using J = JobPartLine;
+using Col = ColumnsOf<J>;
+const TableColumns<J> kJobPartLines(QStringLiteral("检修配件"),
+                                    {
+                                        Col::field(QStringLiteral("业务编号"), &J::jobNumber),
+                                        Col::field(QStringLiteral("配件编号"), &J::partNumber),
+                                        Col::field(QStringLiteral("名称"), &J::name),
+                                        Col::field(QStringLiteral("型号"), &J::model),
+                                        Col::field(QStringLiteral("数量"), &J::quantity),
+                                        Col::field(QStringLiteral("价格"), &J::price),
+                                        Col::field(QStringLiteral("总汇"), &J::total),
+                                        Col::field(QStringLiteral("进货价"), &J::purchasePrice),
+                                        Col::field(QStringLiteral("已扣数量"), &J::deducted),
+                                    });
+
+}  // namespace
 
 QVector<StockTaken> stockDue(const QVector<JobPartLine>& lines) {
     QVector<StockTaken> due;
@@ -36,25 +58,12 @@ Result<bool> JobParts::jobFinished(qint64 jobNumber) {
 
 Result<QVector<JobPartLine>> JobParts::lines(qint64 jobNumber) {
     QVector<JobPartLine> out;
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT \"配件编号\", \"名称\", \"型号\", \"数量\", \"价格\", \"总汇\", "
-                       "\"进货价\", \"已扣数量\" FROM \"检修配件\" WHERE \"业务编号\" = ? "
-                       "ORDER BY rowid"),
-        {jobNumber});
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"业务编号\" = ? ORDER BY rowid")
+                      .arg(kJobPartLines.list(), kJobPartLines.table()),
+                  {jobNumber});
     if (!q.isActive()) return db_.lastFailure();
-    while (q.next()) {
-        JobPartLine l;
-        l.jobNumber = jobNumber;
-        l.partNumber = q.value(0).toLongLong();
-        l.name = q.value(1).toString();
-        l.model = q.value(2).toString();
-        l.quantity = q.value(3).toDouble();
-        l.price = q.value(4).toDouble();
-        l.total = q.value(5).toDouble();
-        l.purchasePrice = q.value(6).toDouble();
-        l.deducted = q.value(7).toDouble();
-        out.push_back(l);
-    }
+    while (q.next()) out.push_back(kJobPartLines.read(q));
     if (q.lastError().isValid()) return fail(q.lastError().text());
     return out;
 }

@@ -8,19 +8,36 @@
 
 namespace rs {
 
-QString jobGridColumns() {
-    return QStringLiteral(
-        "\"业务编号\", \"维修状态\", \"接修类型\", \"客户名称\", \"联系电话\", \"手机\", "
-        "\"电子邮件\", \"维修品牌\", \"维修机器\", \"维修型号\", \"机器外观\", \"随机附件\", "
-        "\"维修人员\", \"地址\"");
+namespace {
+
+// The job grid's columns of 维修业务, in grid order.
+QVector<TableColumn<JobGridRecord>> jobGridColumnList() {
+    using G = JobGridRecord;
+    using Col = ColumnsOf<G>;
+    QVector<TableColumn<G>> columns{
+        Col::field(QStringLiteral("业务编号"), &G::number),
+        {QStringLiteral("维修状态"), [](G& r, const QVariant& v) { r.status = jobStatusOf(v); },
+         [](const G& r) { return QVariant(int(r.status)); }},
+        Col::field(QStringLiteral("接修类型"), &G::intakeKind),
+    };
+    columns += jobLineTableColumns<G>();
+    columns += {
+        Col::field(QStringLiteral("机器外观"), &G::casing),
+        Col::field(QStringLiteral("随机附件"), &G::accessories),
+        Col::field(QStringLiteral("维修人员"), &G::technician),
+        Col::field(QStringLiteral("地址"), &G::address),
+    };
+    return columns;
 }
+
+const TableColumns<JobGridRecord> kJobGrid(QStringLiteral("维修业务"), jobGridColumnList());
+
+}  // namespace
+
+QString jobGridColumns() { return kJobGrid.list(); }
 
 QStringList JobLine::lineTexts() const {
     return {customer, phone, mobile, email, brand, machine, model};
-}
-
-void JobLine::readLineTexts(const QSqlQuery& q, int first) {
-    readTexts(q, first, {&customer, &phone, &mobile, &email, &brand, &machine, &model});
 }
 
 QStringList JobGridRecord::cells() const {
@@ -28,20 +45,7 @@ QStringList JobGridRecord::cells() const {
            QStringList{casing, accessories, technician, address};
 }
 
-JobGridRecord jobGridRecord(const QSqlQuery& q, int first) {
-    JobGridRecord r;
-    r.number = q.value(first).toLongLong();
-    r.status = jobStatusOf(q.value(first + 1));
-    r.intakeKind = q.value(first + 2).toString();
-    r.readLineTexts(q, first + 3);
-    readTexts(q, first + 10, {&r.casing, &r.accessories, &r.technician, &r.address});
-    return r;
-}
-
-void readTexts(const QSqlQuery& q, int first, std::initializer_list<QString*> fields) {
-    int column = first;
-    for (QString* field : fields) *field = q.value(column++).toString();
-}
+JobGridRecord jobGridRecord(const QSqlQuery& q, int first) { return kJobGrid.read(q, first); }
 
 QVector<KeyedRecord<JobGridRecord>> JobRowSource::read(qsizetype first, qsizetype count) {
     QVector<KeyedRecord<JobGridRecord>> rows;

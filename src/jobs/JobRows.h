@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/db/RecordBlocks.h"
+#include "core/db/TableColumns.h"
 #include "jobs/Job.h"
 
 class QSqlQuery;
@@ -29,9 +30,23 @@ struct JobLine {
 
     // 客户名称 … 维修型号, in column order.
     QStringList lineTexts() const;
-    // Reads 客户名称 … 维修型号 from the query's columns from `first` on.
-    void readLineTexts(const QSqlQuery& q, int first);
 };
+
+// The columns 客户名称 … 维修型号 of the jobs table, read into the JobLine
+// part of a record (the job grid's, the follow-up list's).
+template <class T>
+QVector<TableColumn<T>> jobLineTableColumns() {
+    using Col = ColumnsOf<T>;
+    return {
+        Col::field(QStringLiteral("客户名称"), &JobLine::customer),
+        Col::field(QStringLiteral("联系电话"), &JobLine::phone),
+        Col::field(QStringLiteral("手机"), &JobLine::mobile),
+        Col::field(QStringLiteral("电子邮件"), &JobLine::email),
+        Col::field(QStringLiteral("维修品牌"), &JobLine::brand),
+        Col::field(QStringLiteral("维修机器"), &JobLine::machine),
+        Col::field(QStringLiteral("维修型号"), &JobLine::model),
+    };
+}
 
 // One line of the job grid as stored: the job's number, its status and the
 // twelve intake texts the grid shows. Every decision about a listed job
@@ -77,7 +92,5 @@ class JobRowSource : public RecordBlockSource<JobGridRecord> {
 JobGridRecord jobGridRecord(const QSqlQuery& q, int first = 0);
 // 业务编号, 维修状态, 接修类型 … 地址: the columns of a job-grid line.
 QString jobGridColumns();
-// The query's columns from `first` on, as texts, into the fields in order.
-void readTexts(const QSqlQuery& q, int first, std::initializer_list<QString*> fields);
 
 }  // namespace rs

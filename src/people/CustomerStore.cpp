@@ -4,6 +4,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/db/TableColumns.h"
 #include "core/db/TextColumn.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
@@ -12,26 +13,23 @@ namespace rs {
 
 namespace {
 
-const QString kTable = QStringLiteral("\"客户管理\"");
-const QString kColumns = QStringLiteral(
-    "\"客户编号\", \"姓名\", \"性别\", \"电话\", \"手机\", \"电子邮件\", \"地址\", \"备注\"");
+using C = CustomerRecord;
+using Col = ColumnsOf<CustomerRecord>;
+const TableColumns<C> kCustomers(QStringLiteral("客户管理"),
+                                 {
+                                     Col::field(QStringLiteral("客户编号"), &C::number),
+                                     Col::field(QStringLiteral("姓名"), &C::name),
+                                     Col::position(QStringLiteral("性别"), &C::sex),
+                                     Col::field(QStringLiteral("电话"), &C::phone),
+                                     Col::field(QStringLiteral("手机"), &C::mobile),
+                                     Col::field(QStringLiteral("电子邮件"), &C::email),
+                                     Col::field(QStringLiteral("地址"), &C::address),
+                                     Col::field(QStringLiteral("备注"), &C::remark),
+                                 });
+const QString kTable = kCustomers.table();
+const QString kColumns = kCustomers.list();
 
-CustomerRecord readCustomer(const QSqlQuery& q) {
-    CustomerRecord c;
-    c.number = q.value(0).toLongLong();
-    c.name = q.value(1).toString();
-    c.sex = q.value(2).isNull() ? -1 : q.value(2).toInt();
-    c.phone = q.value(3).toString();
-    c.mobile = q.value(4).toString();
-    c.email = q.value(5).toString();
-    c.address = q.value(6).toString();
-    c.remark = q.value(7).toString();
-    return c;
-}
-
-QVariantList customerValues(const CustomerRecord& c) {
-    return {c.name, c.sex, c.phone, c.mobile, c.email, c.address, c.remark};
-}
+CustomerRecord readCustomer(const QSqlQuery& q) { return kCustomers.read(q); }
 
 // The text columns of the search, in the order of CustomerSearchField.
 const char16_t* const kSearchColumns[] = {u"客户编号", u"姓名", u"手机", u"电话", u"电子邮件"};
@@ -127,25 +125,15 @@ Result<qint64> CustomerStore::nextNumber() {
 Result<qint64> CustomerStore::add(const CustomerRecord& customer, NumberUse use) {
     const std::optional<qint64> number = insertNumbered(
         db_, NumberSeries::Customer, customer.number, use, "customer add", [&](qint64 n) {
-            QVariantList binds{n};
-            binds << customerValues(customer);
-            return db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                                .arg(kTable, kColumns),
-                            binds);
+            return db_.exec(kCustomers.insertStatement(), kCustomers.insertValues(n, customer));
         });
     if (!number) return db_.lastFailure();
     return *number;
 }
 
 Result<void> CustomerStore::change(const CustomerRecord& customer) {
-    QVariantList binds = customerValues(customer);
-    binds << customer.number;
     int changed = 0;
-    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"性别\" = ?, \"电话\" = ?, "
-                                 "\"手机\" = ?, \"电子邮件\" = ?, \"地址\" = ?, \"备注\" = ? "
-                                 "WHERE \"客户编号\" = ?")
-                      .arg(kTable),
-                  binds, &changed))
+    if (!db_.exec(kCustomers.updateStatement(), kCustomers.updateValues(customer), &changed))
         return db_.lastFailure();
     if (changed != 1) return fail(QStringLiteral("no customer %1 to change").arg(customer.number));
     return {};

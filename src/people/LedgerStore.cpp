@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
+#include "core/db/TableColumns.h"
 #include "core/db/TextForms.h"
 #include "people/CustomerStore.h"
 
@@ -24,11 +25,6 @@ Result<double> LedgerStore::monthProfit(const QDate& day) {
 
 namespace {
 
-const QString kTable = QStringLiteral("\"日常收支\"");
-const QString kColumns = QStringLiteral(
-    "\"编号\", \"单据编号\", \"日期\", \"类型\", \"客户\", \"金额\", \"备注\", \"收入类型\", "
-    "\"收入编号\", \"员工\", \"是否结算\"");
-
 std::optional<int> typeOf(const QVariant& stored) {
     if (!stored.isValid() || stored.isNull()) return std::nullopt;
     bool ok = false;
@@ -37,22 +33,36 @@ std::optional<int> typeOf(const QVariant& stored) {
     return int(std::trunc(v));
 }
 
-LedgerRow readRow(const QSqlQuery& q) {
-    LedgerRow r;
-    r.id = q.value(0).toLongLong();
-    r.number = q.value(1).toString();
-    r.date = fromDbDateTime(q.value(2));
-    r.type = typeOf(q.value(3));
-    r.customer = q.value(4).toString();
-    r.amountText = numberText(q.value(5));
-    r.amount = q.value(5).toDouble();
-    r.remark = q.value(6).toString();
-    r.incomeKind = q.value(7).toString();
-    r.incomeNumber = q.value(8).toString();
-    r.employee = q.value(9).toString();
-    r.settled = q.value(10).toInt() != 0;
-    return r;
-}
+// The ledger's rows as the window lists them; hand-kept entries are written
+// from a LedgerEntry by add and change.
+using L = LedgerRow;
+using Col = ColumnsOf<LedgerRow>;
+const TableColumns<L> kLedger(
+    QStringLiteral("日常收支"),
+    {
+        Col::field(QStringLiteral("编号"), &L::id),
+        Col::field(QStringLiteral("单据编号"), &L::number),
+        {QStringLiteral("日期"), [](L& r, const QVariant& v) { r.date = fromDbDateTime(v); },
+         [](const L& r) { return QVariant(toDbDateTime(r.date)); }},
+        {QStringLiteral("类型"), [](L& r, const QVariant& v) { r.type = typeOf(v); },
+         [](const L& r) { return r.type ? QVariant(*r.type) : QVariant(); }},
+        Col::field(QStringLiteral("客户"), &L::customer),
+        {QStringLiteral("金额"),
+         [](L& r, const QVariant& v) {
+             r.amountText = numberText(v);
+             r.amount = v.toDouble();
+         },
+         [](const L& r) { return QVariant(r.amount); }},
+        Col::field(QStringLiteral("备注"), &L::remark),
+        Col::field(QStringLiteral("收入类型"), &L::incomeKind),
+        Col::field(QStringLiteral("收入编号"), &L::incomeNumber),
+        Col::field(QStringLiteral("员工"), &L::employee),
+        Col::field(QStringLiteral("是否结算"), &L::settled),
+    });
+const QString kTable = kLedger.table();
+const QString kColumns = kLedger.list();
+
+LedgerRow readRow(const QSqlQuery& q) { return kLedger.read(q); }
 
 bool usableEntry(const LedgerEntry& e) {
     return e.date.isValid() && (e.type == 0 || e.type == 1) && isUsableAmount(e.amount);

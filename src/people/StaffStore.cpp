@@ -5,6 +5,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/db/TableColumns.h"
 #include "core/db/TextColumn.h"
 #include "core/db/TextForms.h"
 #include "people/LedgerKinds.h"
@@ -13,34 +14,27 @@ namespace rs {
 
 namespace {
 
-const QString kTable = QStringLiteral("\"员工管理\"");
-const QString kColumns = QStringLiteral(
-    "\"员工编号\", \"姓名\", \"年龄\", \"性别\", \"职务\", \"电话\", \"手机\", \"电子邮件\", "
-    "\"学历\", \"身份证\", \"地址\", \"备注\"");
+using E = EmployeeRecord;
+using Col = ColumnsOf<EmployeeRecord>;
+const TableColumns<E> kStaff(QStringLiteral("员工管理"),
+                             {
+                                 Col::field(QStringLiteral("员工编号"), &E::number),
+                                 Col::field(QStringLiteral("姓名"), &E::name),
+                                 Col::field(QStringLiteral("年龄"), &E::age),
+                                 Col::position(QStringLiteral("性别"), &E::sex),
+                                 Col::position(QStringLiteral("职务"), &E::title),
+                                 Col::field(QStringLiteral("电话"), &E::phone),
+                                 Col::field(QStringLiteral("手机"), &E::mobile),
+                                 Col::field(QStringLiteral("电子邮件"), &E::email),
+                                 Col::position(QStringLiteral("学历"), &E::education),
+                                 Col::field(QStringLiteral("身份证"), &E::idCard),
+                                 Col::field(QStringLiteral("地址"), &E::address),
+                                 Col::field(QStringLiteral("备注"), &E::remark),
+                             });
+const QString kTable = kStaff.table();
+const QString kColumns = kStaff.list();
 
-int listPosition(const QVariant& v) { return v.isNull() ? -1 : v.toInt(); }
-
-EmployeeRecord readEmployee(const QSqlQuery& q) {
-    EmployeeRecord e;
-    e.number = q.value(0).toLongLong();
-    e.name = q.value(1).toString();
-    e.age = q.value(2).toString();
-    e.sex = listPosition(q.value(3));
-    e.title = listPosition(q.value(4));
-    e.phone = q.value(5).toString();
-    e.mobile = q.value(6).toString();
-    e.email = q.value(7).toString();
-    e.education = listPosition(q.value(8));
-    e.idCard = q.value(9).toString();
-    e.address = q.value(10).toString();
-    e.remark = q.value(11).toString();
-    return e;
-}
-
-QVariantList employeeValues(const EmployeeRecord& e) {
-    return {e.name,  e.age,       e.sex,    e.title,   e.phone, e.mobile,
-            e.email, e.education, e.idCard, e.address, e.remark};
-}
+EmployeeRecord readEmployee(const QSqlQuery& q) { return kStaff.read(q); }
 
 // An employee still has commission coming while an income row credited to
 // the name is not settled.
@@ -157,27 +151,15 @@ Result<qint64> StaffStore::nextNumber() {
 Result<qint64> StaffStore::add(const EmployeeRecord& employee, NumberUse use) {
     const std::optional<qint64> number = insertNumbered(
         db_, NumberSeries::Staff, employee.number, use, "employee add", [&](qint64 n) {
-            QVariantList binds{n};
-            binds << employeeValues(employee);
-            return db_.exec(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                    .arg(kTable, kColumns),
-                binds);
+            return db_.exec(kStaff.insertStatement(), kStaff.insertValues(n, employee));
         });
     if (!number) return db_.lastFailure();
     return *number;
 }
 
 Result<void> StaffStore::change(const EmployeeRecord& employee) {
-    QVariantList binds = employeeValues(employee);
-    binds << employee.number;
     int changed = 0;
-    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"姓名\" = ?, \"年龄\" = ?, \"性别\" = ?, "
-                                 "\"职务\" = ?, \"电话\" = ?, \"手机\" = ?, \"电子邮件\" = ?, "
-                                 "\"学历\" = ?, \"身份证\" = ?, \"地址\" = ?, \"备注\" = ? "
-                                 "WHERE \"员工编号\" = ?")
-                      .arg(kTable),
-                  binds, &changed))
+    if (!db_.exec(kStaff.updateStatement(), kStaff.updateValues(employee), &changed))
         return db_.lastFailure();
     if (changed != 1) return fail(QStringLiteral("no employee %1 to change").arg(employee.number));
     return {};

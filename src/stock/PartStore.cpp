@@ -5,6 +5,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/db/TableColumns.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
 #include "stock/CatalogueStore.h"
@@ -21,26 +22,23 @@ Result<qint64> PartStore::lowStockCount() {
 
 namespace {
 
-const QString kTable = QStringLiteral("\"配件管理\"");
-const QString kColumns = QStringLiteral(
-    "\"配件编号\", \"名称\", \"型号\", \"警戒线\", \"数量\", \"进货价\", \"销售价\", \"进货商\"");
+using P = PartRecord;
+using Col = ColumnsOf<PartRecord>;
+const TableColumns<P> kParts(QStringLiteral("配件管理"),
+                             {
+                                 Col::field(QStringLiteral("配件编号"), &P::number),
+                                 Col::field(QStringLiteral("名称"), &P::name),
+                                 Col::field(QStringLiteral("型号"), &P::model),
+                                 Col::field(QStringLiteral("警戒线"), &P::warningLine),
+                                 Col::field(QStringLiteral("数量"), &P::quantity),
+                                 Col::field(QStringLiteral("进货价"), &P::purchasePrice),
+                                 Col::field(QStringLiteral("销售价"), &P::salePrice),
+                                 Col::field(QStringLiteral("进货商"), &P::supplier),
+                             });
+const QString kTable = kParts.table();
+const QString kColumns = kParts.list();
 
-PartRecord readPart(const QSqlQuery& q) {
-    PartRecord p;
-    p.number = q.value(0).toLongLong();
-    p.name = q.value(1).toString();
-    p.model = q.value(2).toString();
-    p.warningLine = q.value(3).toDouble();
-    p.quantity = q.value(4).toDouble();
-    p.purchasePrice = q.value(5).toDouble();
-    p.salePrice = q.value(6).toDouble();
-    p.supplier = q.value(7).toString();
-    return p;
-}
-
-QVariantList partValues(const PartRecord& p) {
-    return {p.name, p.model, p.warningLine, p.quantity, p.purchasePrice, p.salePrice, p.supplier};
-}
+PartRecord readPart(const QSqlQuery& q) { return kParts.read(q); }
 
 }  // namespace
 
@@ -183,11 +181,7 @@ PartStore::SaveResult PartStore::add(const PartRecord& part, NumberUse use, qint
                 duplicate = true;
                 return false;
             }
-            QVariantList binds{n};
-            binds << partValues(part);
-            return db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                                .arg(kTable, kColumns),
-                            binds);
+            return db_.exec(kParts.insertStatement(), kParts.insertValues(n, part));
         });
     if (duplicate) return SaveResult::Duplicate;
     if (!number) return SaveResult::Failed;
@@ -202,17 +196,11 @@ PartStore::SaveResult PartStore::change(const PartRecord& part,
     const Result<bool> taken = pairTaken(part.name, part.model, part.number);
     if (!taken) return SaveResult::Failed;
     if (*taken) return SaveResult::Duplicate;
-    QVariantList binds = partValues(part);
-    binds << part.number;
     // A quantity the clerk did not change keeps the stored one.
     const bool keepStock = loadedQuantity && *loadedQuantity == part.quantity;
-    if (keepStock) binds.removeAt(3);
+    const QStringList leftOut = keepStock ? QStringList{QStringLiteral("数量")} : QStringList{};
     int changed = 0;
-    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"名称\" = ?, \"型号\" = ?, \"警戒线\" = ?, "
-                                 "%2\"进货价\" = ?, \"销售价\" = ?, \"进货商\" = ? "
-                                 "WHERE \"配件编号\" = ?")
-                      .arg(kTable, keepStock ? QString() : QStringLiteral("\"数量\" = ?, ")),
-                  binds, &changed) ||
+    if (!db_.exec(kParts.updateStatement(leftOut), kParts.updateValues(part, leftOut), &changed) ||
         changed != 1)
         return SaveResult::Failed;
     return tx.commit() ? SaveResult::Saved : SaveResult::Failed;

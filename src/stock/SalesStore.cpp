@@ -5,6 +5,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
+#include "core/db/TableColumns.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
 #include "people/LedgerStore.h"
@@ -15,21 +16,37 @@ namespace rs {
 
 namespace {
 
-const QString kDocuments = QStringLiteral("\"销售管理\"");
-const QString kListColumns = QStringLiteral(
-    "\"单据编号\", \"单据日期\", \"经手人\", \"客户\", \"电话\", \"地址\", \"结账\"");
+// A document as the lists read it.
+using D = SaleListRow;
+using DocCol = ColumnsOf<D>;
+const TableColumns<D> kDocumentList(
+    QStringLiteral("销售管理"),
+    {
+        DocCol::field(QStringLiteral("单据编号"), &D::number),
+        {QStringLiteral("单据日期"), [](D& r, const QVariant& v) { r.date = fromDbDateTime(v); },
+         [](const D& r) { return QVariant(toDbDateTime(r.date)); }},
+        DocCol::field(QStringLiteral("经手人"), &D::handler),
+        DocCol::field(QStringLiteral("客户"), &D::customer),
+        DocCol::field(QStringLiteral("电话"), &D::phone),
+        DocCol::field(QStringLiteral("地址"), &D::address),
+        {QStringLiteral("结账"), [](D& r, const QVariant& v) { r.paymentText = numberText(v); },
+         [](const D& r) { return QVariant(r.paymentText); }},
+    });
+const QString kDocuments = kDocumentList.table();
+const QString kListColumns = kDocumentList.list();
 
-SaleListRow readRow(const QSqlQuery& q) {
-    SaleListRow r;
-    r.number = q.value(0).toString();
-    r.date = fromDbDateTime(q.value(1));
-    r.handler = q.value(2).toString();
-    r.customer = q.value(3).toString();
-    r.phone = q.value(4).toString();
-    r.address = q.value(5).toString();
-    r.paymentText = numberText(q.value(6));
-    return r;
-}
+SaleListRow readRow(const QSqlQuery& q) { return kDocumentList.read(q); }
+
+// A stored line of a document as its document shows it.
+using LineCol = ColumnsOf<SoldLine>;
+const TableColumns<SoldLine> kSoldLines(
+    QStringLiteral("销售配件"), {
+                                    LineCol::field(QStringLiteral("名称"), &SoldLine::name),
+                                    LineCol::field(QStringLiteral("型号"), &SoldLine::model),
+                                    LineCol::field(QStringLiteral("数量"), &SoldLine::quantity),
+                                    LineCol::field(QStringLiteral("单价"), &SoldLine::unitPrice),
+                                    LineCol::field(QStringLiteral("总价"), &SoldLine::total),
+                                });
 
 ListQuery documents(const QString& where = {}, const QVariantList& binds = {}) {
     ListQuery q;
@@ -310,19 +327,13 @@ Result<SaleList> SalesStore::document(const QString& number) {
 
 Result<SoldLines> SalesStore::lines(const QString& number) {
     QSqlQuery q =
-        db_.query(QStringLiteral("SELECT \"名称\", \"型号\", \"数量\", \"单价\", \"总价\" "
-                                 "FROM \"销售配件\" WHERE \"单据编号\" = ? "
-                                 "ORDER BY \"编号\""),
+        db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"单据编号\" = ? ORDER BY \"编号\"")
+                      .arg(kSoldLines.list(), kSoldLines.table()),
                   {number});
     if (!q.isActive()) return db_.lastFailure();
     SoldLines out;
     while (q.next()) {
-        SoldLine l;
-        l.name = q.value(0).toString();
-        l.model = q.value(1).toString();
-        l.quantity = q.value(2).toDouble();
-        l.unitPrice = q.value(3).toDouble();
-        l.total = q.value(4).toDouble();
+        const SoldLine l = kSoldLines.read(q);
         out.total += l.total;
         out.lines.push_back(l);
     }

@@ -5,11 +5,21 @@
 
 #include "core/FileModes.h"
 #include "core/PasswordHash.h"
+#include "core/db/TableColumns.h"
 
 namespace rs {
 
 namespace {
-const QString kAccountsTable = QStringLiteral("\"账户\"");
+using Col = ColumnsOf<Account>;
+const TableColumns<Account> kAccounts(QStringLiteral("账户"),
+                                      {
+                                          Col::field(QStringLiteral("序号"), &Account::id),
+                                          Col::field(QStringLiteral("用户名"), &Account::name),
+                                          Col::field(QStringLiteral("密码"),
+                                                     &Account::passwordHash),
+                                          Col::field(QStringLiteral("权限"), &Account::scheme),
+                                      });
+const QString kAccountsTable = kAccounts.table();
 const QString kSchemesTable = QStringLiteral("\"权限方案\"");
 
 QString flagColumns() {
@@ -105,26 +115,21 @@ bool AccountStore::create(const QString& path, const QString& name, const QStrin
 
 Result<QVector<Account>> AccountStore::accounts() {
     QVector<Account> out;
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT \"序号\", \"用户名\", \"密码\", \"权限\" FROM %1 ORDER BY \"序号\"")
-            .arg(kAccountsTable));
+    QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"序号\"")
+                                .arg(kAccounts.list(), kAccountsTable));
     if (!q.isActive()) return db_.lastFailure();
-    while (q.next())
-        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toString()});
+    while (q.next()) out.push_back(kAccounts.read(q));
     return out;
 }
 
 Result<std::optional<Account>> AccountStore::findFirst(const QString& name) {
     QSqlQuery q =
-        db_.query(QStringLiteral("SELECT \"序号\", \"用户名\", \"密码\", \"权限\" FROM %1 "
-                                 "WHERE \"用户名\" = ? ORDER BY \"序号\" LIMIT 1")
-                      .arg(kAccountsTable),
+        db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"用户名\" = ? ORDER BY \"序号\" LIMIT 1")
+                      .arg(kAccounts.list(), kAccountsTable),
                   {name});
     if (!q.isActive()) return db_.lastFailure();
     if (!q.next()) return std::optional<Account>();
-    return std::optional<Account>(Account{q.value(0).toLongLong(), q.value(1).toString(),
-                                          q.value(2).toString(), q.value(3).toString()});
+    return std::optional<Account>(kAccounts.read(q));
 }
 
 bool AccountStore::add(const QString& name, const QString& password, const QString& scheme) {

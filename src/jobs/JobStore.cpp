@@ -428,7 +428,7 @@ Result<void> JobStore::setWarranty(qint64 number, const QString& warranty) {
     return {};
 }
 
-RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& quote,
+RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteFigures& quote,
                                               const QString& repairMeasures, const QDateTime& now) {
     RepairRecordResult r;
     Transaction tx(db_, "repair record save");
@@ -458,12 +458,8 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
         QStringLiteral("SELECT count(*) FROM \"费用\" WHERE \"业务编号\" = ?"), {number});
     r.hadQuote = count && count->toLongLong() > 0;
 
-    // Each fee must be a number as a whole; SQLite would otherwise keep the
-    // text in a REAL column.
-    const auto partCost = strictNumber(quote.partCost);
-    const auto repairFee = strictNumber(quote.repairFee);
-    const auto serviceFee = strictNumber(quote.serviceFee);
-    const auto total = strictNumber(quote.total);
+    // Every fee must be a number a shop can charge.
+    const auto& [partCost, repairFee, serviceFee, total, note] = quote;
     const auto usable = [](const std::optional<double>& v) {
         return v && isUsableAmount(*v) && *v >= 0;
     };
@@ -474,14 +470,13 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteTexts& q
                 db_.exec(QStringLiteral("UPDATE \"费用\" SET \"配件费用\" = ?, \"维修费\" = ?, "
                                         "\"服务费\" = ?, \"合计\" = ?, \"费用说明\" = ? "
                                         "WHERE \"业务编号\" = ?"),
-                         {*partCost, *repairFee, *serviceFee, *total, quote.note, number},
-                         &updated) &&
+                         {*partCost, *repairFee, *serviceFee, *total, note, number}, &updated) &&
                 updated > 0;
         } else {
             r.quoteSaved = db_.exec(
                 QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"配件费用\", \"维修费\", "
                                "\"服务费\", \"合计\", \"费用说明\") VALUES (?, ?, ?, ?, ?, ?)"),
-                {number, *partCost, *repairFee, *serviceFee, *total, quote.note});
+                {number, *partCost, *repairFee, *serviceFee, *total, note});
         }
     }
 

@@ -45,12 +45,14 @@ struct JobQuote {
     QString note;         // 费用说明
 };
 
-// The quote as the user typed it; each fee must read as a number as a whole.
-struct QuoteTexts {
-    QString partCost;
-    QString repairFee;
-    QString serviceFee;
-    QString total;
+// The quote as the quote group read it from what the clerk typed: each fee
+// a number, or nothing where its field held no number as a whole (then the
+// quote is not saved).
+struct QuoteFigures {
+    std::optional<double> partCost;
+    std::optional<double> repairFee;
+    std::optional<double> serviceFee;
+    std::optional<double> total;
     QString note;
 };
 
@@ -126,7 +128,7 @@ class JobStore {
     // The save of the repair record: stamps 完成时间 with now (to the
     // minute), inserts or updates the 费用 row, and writes 故障原因. A quote
     // that cannot be stored does not stop the repair measures.
-    RepairRecordResult saveRepairRecord(qint64 number, const QuoteTexts& quote,
+    RepairRecordResult saveRepairRecord(qint64 number, const QuoteFigures& quote,
                                         const QString& repairMeasures, const QDateTime& now);
 
     Result<IntakeChoices> intakeChoices();

@@ -259,10 +259,9 @@ void JobStoreTest::saveRepairRecord() {
     JobStore store(w.db());
     const QDateTime now(QDate(2011, 2, 17), QTime(15, 30, 20));
 
-    // First save creates the quote row; full-width digits and blanks are numbers.
-    RepairRecordResult r = store.saveRepairRecord(
-        5, {"75", QStringLiteral("５０"), " 10 ", "135", QStringLiteral("含税")},
-        QStringLiteral("更换压缩机"), now);
+    // First save creates the quote row.
+    RepairRecordResult r = store.saveRepairRecord(5, {75, 50, 10, 135, QStringLiteral("含税")},
+                                                  QStringLiteral("更换压缩机"), now);
     QVERIFY(r.jobFound && !r.hadQuote && r.quoteSaved && r.measuresSaved);
     QCOMPARE(w.scalar("SELECT \"完成时间\" FROM \"维修业务\"").toString(),
              QStringLiteral("2011-02-17 15:30:00"));
@@ -276,40 +275,42 @@ void JobStoreTest::saveRepairRecord() {
     QCOMPARE(quote->note, QStringLiteral("含税"));
 
     // A later save updates the one row.
-    r = store.saveRepairRecord(5, {"0", "60.5", "0", "60.5", ""}, QStringLiteral("清洗"), now);
+    r = store.saveRepairRecord(5, {0, 60.5, 0, 60.5, {}}, QStringLiteral("清洗"), now);
     QVERIFY(r.hadQuote && r.quoteSaved && r.measuresSaved);
     QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 1);
     QCOMPARE(store.findQuote(5).value()->repairFee.toDouble(), 60.5);
 }
 
 void JobStoreTest::saveRejectsFeesThatAreNotNumbers() {
-    RS_SQLITE_ONLY("text kept in a number column");
     test::TestWorkspace w;
     QVERIFY(addJobs(w, {5, 6}));
     JobStore store(w.db());
     const QDateTime now(QDate(2011, 2, 17), QTime(15, 30, 20));
-    // No quote row yet: an empty service fee fails the insert.
+    // No quote row yet: a service fee that read as no number fails the insert.
     RepairRecordResult r =
-        store.saveRepairRecord(5, {"0", "50", "", "50", ""}, QStringLiteral("措施A"), now);
+        store.saveRepairRecord(5, {0, 50, std::nullopt, 50, {}}, QStringLiteral("措施A"), now);
     QVERIFY(r.jobFound && !r.hadQuote && !r.quoteSaved && r.measuresSaved);
     QVERIFY(!store.findQuote(5).value());
     QCOMPARE(w.scalar("SELECT \"故障原因\" FROM \"维修业务\" WHERE \"业务编号\" = 5").toString(),
              QStringLiteral("措施A"));
 
-    // With a quote row: a fee with trailing text fails the update, the row keeps its values.
-    QVERIFY(store.saveRepairRecord(6, {"0", "50", "5", "55", ""}, "", now).quoteSaved);
-    r = store.saveRepairRecord(6, {"0", "50元", "5", "55", ""}, QStringLiteral("措施B"), now);
-    QVERIFY(r.hadQuote && !r.quoteSaved && r.measuresSaved);
-    QCOMPARE(store.findQuote(6).value()->repairFee.toDouble(), 50.0);
-    QCOMPARE(w.scalar("SELECT typeof(\"维修费\") FROM \"费用\"").toString(),
-             QStringLiteral("real"));
+    // With a quote row: a fee that is no number, or one a shop cannot charge,
+    // fails the update, and the row keeps its values.
+    QVERIFY(store.saveRepairRecord(6, {0, 50, 5, 55, {}}, "", now).quoteSaved);
+    for (const QuoteFigures& refused :
+         {QuoteFigures{0, std::nullopt, 5, 55, {}}, QuoteFigures{0, -5, 5, 0, {}},
+          QuoteFigures{0, 1e13, 5, 1e13, {}}}) {
+        r = store.saveRepairRecord(6, refused, QStringLiteral("措施B"), now);
+        QVERIFY(r.hadQuote && !r.quoteSaved && r.measuresSaved);
+        QCOMPARE(store.findQuote(6).value()->repairFee.toDouble(), 50.0);
+    }
 }
 
 void JobStoreTest::saveOfCancelledJobWritesNothing() {
     test::TestWorkspace w;
     JobStore store(w.db());
     const RepairRecordResult r = store.saveRepairRecord(
-        9, {"0", "1", "1", "2", ""}, "x", QDateTime(QDate(2011, 2, 17), QTime(15, 30)));
+        9, {0, 1, 1, 2, {}}, "x", QDateTime(QDate(2011, 2, 17), QTime(15, 30)));
     QVERIFY(!r.jobFound && !r.quoteSaved && !r.measuresSaved);
     QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 0);
 }

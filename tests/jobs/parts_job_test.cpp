@@ -206,13 +206,7 @@ class PartsJobTest : public QObject {
         QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"检修配件\"")).toInt(), 1);
         // The quote and fees too.
         const RepairRecordResult r = JobStore(tw.db()).saveRepairRecord(
-            15,
-            {QStringLiteral("0"),
-             QStringLiteral("1"),
-             QStringLiteral("0"),
-             QStringLiteral("1"),
-             {}},
-            QStringLiteral("改"), QDateTime(QDate(2011, 2, 18), QTime(9, 0)));
+            15, {0, 1, 0, 1, {}}, QStringLiteral("改"), QDateTime(QDate(2011, 2, 18), QTime(9, 0)));
         QVERIFY(r.finished);
         QVERIFY(!r.quoteSaved);
         QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"费用\"")).toInt(), 0);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <tuple>
 
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
@@ -88,14 +89,20 @@ ShownQuote JobQuoteGroup::shown() const {
     return {partCost_->text(), repairFee_->text(), serviceFee_->text(), total_->text()};
 }
 
-std::optional<QuoteTexts> JobQuoteGroup::checkedQuote() {
+std::optional<QuoteFigures> JobQuoteGroup::checkedQuote() {
+    // Each fee is read here, once: a field that holds no number as a whole
+    // (empty, or "50元") leaves the quote unsaved.
+    const QuoteFigures quote{strictNumber(partCost_->text()), strictNumber(repairFee_->text()),
+                             strictNumber(serviceFee_->text()), strictNumber(total_->text()),
+                             note_->text()};
     // A figure beyond what a shop can charge (or a sum that overflows) is
     // refused before anything is written.
     double sum = 0;
-    const std::pair<QLineEdit*, const char16_t*> fees[] = {
-        {partCost_, u"配件费"}, {repairFee_, u"维修费"}, {serviceFee_, u"服务费"}};
-    for (const auto& [fee, name] : fees) {
-        const auto value = strictNumber(fee->text());
+    const std::tuple<QLineEdit*, const char16_t*, std::optional<double>> fees[] = {
+        {partCost_, u"配件费", quote.partCost},
+        {repairFee_, u"维修费", quote.repairFee},
+        {serviceFee_, u"服务费", quote.serviceFee}};
+    for (const auto& [fee, name, value] : fees) {
         if (value && !isUsableAmount(*value)) {
             ctx_.message(amountOutOfRangeText(QString::fromUtf16(name)));
             fee->setFocus();
@@ -114,8 +121,7 @@ std::optional<QuoteTexts> JobQuoteGroup::checkedQuote() {
         repairFee_->setFocus();
         return std::nullopt;
     }
-    return QuoteTexts{partCost_->text(), repairFee_->text(), serviceFee_->text(), total_->text(),
-                      note_->text()};
+    return quote;
 }
 
 }  // namespace rs

@@ -46,7 +46,7 @@ class JobQuoteGroup : public QGroupBox {
     void recomputePartCost();
     // The quote to save; nothing, after saying so, when a figure or the total
     // is beyond a usable amount.
-    std::optional<QuoteTexts> checkedQuote();
+    std::optional<QuoteFigures> checkedQuote();
     ShownQuote shown() const;
 
   signals:

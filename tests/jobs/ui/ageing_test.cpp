@@ -118,13 +118,7 @@ class AgeingTest : public QObject {
         } else if (change == "quote") {
             const RepairRecordResult r =
                 JobStore(shop.tw.db())
-                    .saveRepairRecord(1,
-                                      {QStringLiteral("0"),
-                                       QStringLiteral("50"),
-                                       QStringLiteral("10"),
-                                       QStringLiteral("60"),
-                                       {}},
-                                      QStringLiteral("换电容"), shop.clock);
+                    .saveRepairRecord(1, {0, 50, 10, 60, {}}, QStringLiteral("换电容"), shop.clock);
             QVERIFY(r.quoteSaved);
         } else if (change == "parts") {
             QCOMPARE(parts.add(1, part), JobParts::AddResult::Added);

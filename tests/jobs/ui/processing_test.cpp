@@ -462,9 +462,7 @@ void ProcessingTest::negativeFeesAreRefused() {
     QCOMPARE(ctx.texts(), QStringList{QStringLiteral("维修费不能为负数！")});
     QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 0);
     const RepairRecordResult r = JobStore(w.db()).saveRepairRecord(
-        1,
-        {QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("0"), QStringLiteral("-5"), {}},
-        QString(), QDateTime(QDate(2011, 2, 17), QTime(9, 0)));
+        1, {0, -5, 0, -5, {}}, QString(), QDateTime(QDate(2011, 2, 17), QTime(9, 0)));
     QVERIFY(!r.quoteSaved);
     QCOMPARE(w.scalar("SELECT count(*) FROM \"费用\"").toInt(), 0);
 }

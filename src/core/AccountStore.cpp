@@ -22,12 +22,6 @@ const TableColumns<Account> kAccounts(QStringLiteral("账户"),
 const QString kAccountsTable = kAccounts.table();
 const QString kSchemesTable = QStringLiteral("\"权限方案\"");
 
-QString flagColumns() {
-    QStringList cols;
-    for (int i = 1; i <= kPermissionCount; ++i) cols << QStringLiteral("\"权限%1\"").arg(i);
-    return cols.join(',');
-}
-
 bool createFresh(Database& db, const QString& path) {
     if (QFile::exists(path)) return false;  // never overwrite an existing store
     if (!db.open(path, true)) return false;
@@ -197,50 +191,50 @@ bool SchemeStore::create(const QString& path, const QString& defaultScheme) {
 }
 
 namespace {
-PermissionScheme readScheme(QSqlQuery& q) {
-    PermissionScheme s;
-    s.id = q.value(0).toLongLong();
-    s.name = q.value(1).toString();
-    // Yes/no fields: true is stored as -1, but any non-zero value counts.
+// A scheme: its number, its name and one yes/no column a permission.
+QVector<TableColumn<PermissionScheme>> schemeColumnList() {
+    using S = PermissionScheme;
+    QVector<TableColumn<S>> columns{ColumnsOf<S>::field(QStringLiteral("序号"), &S::id),
+                                    ColumnsOf<S>::field(QStringLiteral("权限方案"), &S::name)};
     for (int i = 0; i < kPermissionCount; ++i)
-        s.flags[size_t(i)] = q.value(2 + i).toLongLong() != 0;
-    return s;
+        columns.push_back(
+            {QStringLiteral("权限%1").arg(i + 1),
+             // Yes/no fields: true is stored as -1, but any non-zero value counts.
+             [i](S& s, const QVariant& v) { s.flags[size_t(i)] = v.toLongLong() != 0; },
+             [i](const S& s) { return QVariant(s.flags[size_t(i)] ? -1 : 0); }});
+    return columns;
 }
-QVariantList flagValues(const PermissionFlags& flags) {
-    QVariantList v;
-    for (bool f : flags) v << (f ? -1 : 0);
-    return v;
-}
+const TableColumns<PermissionScheme> kSchemes(QStringLiteral("权限方案"), schemeColumnList());
+// A scheme is added and renamed by its name, its permissions set apart.
+const QStringList kSchemeName{QStringLiteral("权限方案")};
 }  // namespace
 
 Result<QVector<PermissionScheme>> SchemeStore::schemes() {
     QVector<PermissionScheme> out;
-    QSqlQuery q =
-        db_.query(QStringLiteral("SELECT \"序号\", \"权限方案\", %1 FROM %2 ORDER BY \"序号\"")
-                      .arg(flagColumns(), kSchemesTable));
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY \"序号\"").arg(kSchemes.list(), kSchemesTable));
     if (!q.isActive()) return db_.lastFailure();
-    while (q.next()) out.push_back(readScheme(q));
+    while (q.next()) out.push_back(kSchemes.read(q));
     return out;
 }
 
 Result<std::optional<PermissionScheme>> SchemeStore::find(const QString& name) {
-    QSqlQuery q = db_.query(QStringLiteral("SELECT \"序号\", \"权限方案\", %1 FROM %2 "
-                                           "WHERE \"权限方案\" = ? ORDER BY \"序号\" LIMIT 1")
-                                .arg(flagColumns(), kSchemesTable),
-                            {name});
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"权限方案\" = ? ORDER BY \"序号\" LIMIT 1")
+            .arg(kSchemes.list(), kSchemesTable),
+        {name});
     if (!q.isActive()) return db_.lastFailure();
     if (!q.next()) return std::optional<PermissionScheme>();
-    return std::optional<PermissionScheme>(readScheme(q));
+    return std::optional<PermissionScheme>(kSchemes.read(q));
 }
 
 bool SchemeStore::add(const QString& name, const PermissionFlags& flags) {
-    QStringList marks;
-    for (int i = 0; i <= kPermissionCount; ++i) marks << QStringLiteral("?");
-    QVariantList binds{name};
-    binds += flagValues(flags);
-    return db_.exec(QStringLiteral("INSERT INTO %1 (\"权限方案\", %2) VALUES (%3)")
-                        .arg(kSchemesTable, flagColumns(), marks.join(',')),
-                    binds);
+    PermissionScheme s;
+    s.name = name;
+    s.flags = flags;
+    // The table numbers the scheme.
+    const QStringList leftOut{QStringLiteral("序号")};
+    return db_.exec(kSchemes.insertStatement(leftOut), kSchemes.insertValues({}, s, leftOut));
 }
 
 bool SchemeStore::rename(qint64 id, const QString& newName) {
@@ -252,14 +246,12 @@ bool SchemeStore::rename(qint64 id, const QString& newName) {
 }
 
 bool SchemeStore::setFlags(qint64 id, const PermissionFlags& flags) {
-    QStringList sets;
-    for (int i = 1; i <= kPermissionCount; ++i) sets << QStringLiteral("\"权限%1\" = ?").arg(i);
-    QVariantList binds = flagValues(flags);
-    binds << id;
+    PermissionScheme s;
+    s.id = id;
+    s.flags = flags;
     int n = 0;
-    return db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"序号\" = ?")
-                        .arg(kSchemesTable, sets.join(',')),
-                    binds, &n) &&
+    return db_.exec(kSchemes.updateStatement(kSchemeName), kSchemes.updateValues(s, kSchemeName),
+                    &n) &&
            n == 1;
 }
 

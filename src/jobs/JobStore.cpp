@@ -8,6 +8,7 @@
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
+#include "core/db/TableColumns.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
 #include "jobs/JobReminders.h"
@@ -21,45 +22,57 @@ namespace {
 
 const QString kJobs = QStringLiteral("\"维修业务\"");
 
-// The intake columns, in the order of intakeBinds().
-const char16_t* const kIntakeColumns[] = {
-    u"接修类型", u"接修日期", u"预约时间", u"客户名称", u"联系电话", u"手机",     u"电子邮件",
-    u"地址",     u"维修品牌", u"维修机器", u"维修型号", u"机器外观", u"随机附件", u"报修故障",
-    u"保修类型", u"维修人员", u"序列号",   u"购机时间", u"厂家单号"};
-
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
 QVariant dbDateTime(const QDateTime& dt) {
     return dt.isValid() ? QVariant(toDbDateTime(dt)) : nullText();
 }
 
-QVariant dbDate(const QDate& d) { return d.isValid() ? QVariant(toDbDate(d)) : nullText(); }
-
-QVariantList intakeBinds(const Job& j) {
-    return {j.intakeKind,
-            dbDateTime(j.intakeTime),
-            dbDateTime(j.appointment),
-            j.customer,
-            j.phone,
-            j.mobile,
-            j.email,
-            j.address,
-            j.brand,
-            j.machine,
-            j.model,
-            j.casing,
-            j.accessories,
-            j.fault,
-            j.warranty,
-            j.technician,
-            j.serial,
-            dbDate(j.purchaseDate),
-            j.makerOrderNo};
+// A job as registration writes it and the processing window reads it.
+QVector<TableColumn<Job>> jobColumnList() {
+    using Col = ColumnsOf<Job>;
+    const auto time = [](const QString& name, QDateTime Job::*field) {
+        return TableColumn<Job>{
+            name, [field](Job& j, const QVariant& v) { j.*field = fromDbDateTime(v); },
+            [field](const Job& j) { return dbDateTime(j.*field); }};
+    };
+    const auto text = [](const QString& name, QString Job::*field) {
+        return Col::field(name, field);
+    };
+    return {
+        Col::field(QStringLiteral("业务编号"), &Job::number),
+        text(QStringLiteral("接修类型"), &Job::intakeKind),
+        time(QStringLiteral("接修日期"), &Job::intakeTime),
+        time(QStringLiteral("预约时间"), &Job::appointment),
+        text(QStringLiteral("客户名称"), &Job::customer),
+        text(QStringLiteral("联系电话"), &Job::phone),
+        text(QStringLiteral("手机"), &Job::mobile),
+        text(QStringLiteral("电子邮件"), &Job::email),
+        text(QStringLiteral("地址"), &Job::address),
+        text(QStringLiteral("维修品牌"), &Job::brand),
+        text(QStringLiteral("维修机器"), &Job::machine),
+        text(QStringLiteral("维修型号"), &Job::model),
+        text(QStringLiteral("机器外观"), &Job::casing),
+        text(QStringLiteral("随机附件"), &Job::accessories),
+        text(QStringLiteral("报修故障"), &Job::fault),
+        text(QStringLiteral("保修类型"), &Job::warranty),
+        text(QStringLiteral("维修人员"), &Job::technician),
+        text(QStringLiteral("序列号"), &Job::serial),
+        {QStringLiteral("购机时间"),
+         [](Job& j, const QVariant& v) { j.purchaseDate = fromDbDateTime(v).date(); },
+         [](const Job& j) {
+             return j.purchaseDate.isValid() ? QVariant(toDbDate(j.purchaseDate)) : nullText();
+         }},
+        text(QStringLiteral("厂家单号"), &Job::makerOrderNo),
+        Col::position(QStringLiteral("维修状态"), &Job::status),
+        time(QStringLiteral("完成时间"), &Job::completed),
+        text(QStringLiteral("故障原因"), &Job::repairMeasures),
+    };
 }
-
-QString text(const QSqlQuery& q, const char16_t* column) {
-    return q.value(QString::fromUtf16(column)).toString();
-}
+const TableColumns<Job> kJob(QStringLiteral("维修业务"), jobColumnList());
+// What the processing window writes later: neither registration nor a
+// change of the intake writes them.
+const QStringList kLaterColumns{QStringLiteral("完成时间"), QStringLiteral("故障原因")};
 
 }  // namespace
 
@@ -71,70 +84,37 @@ Result<qint64> JobStore::nextJobNumber() {
 
 Result<std::optional<Job>> JobStore::find(qint64 number) {
     QSqlQuery q = db_.query(
-        QStringLiteral("SELECT * FROM ") + kJobs + QStringLiteral(" WHERE \"业务编号\" = ?"),
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"业务编号\" = ?").arg(kJob.list(), kJob.table()),
         {number});
     if (!q.isActive()) return db_.lastFailure();
     if (!q.next()) {
         if (q.lastError().isValid()) return fail(q.lastError().text());
         return std::optional<Job>();
     }
-    Job j;
-    j.number = q.value(QStringLiteral("业务编号")).toLongLong();
-    j.intakeKind = text(q, u"接修类型");
-    j.intakeTime = fromDbDateTime(q.value(QStringLiteral("接修日期")));
-    j.appointment = fromDbDateTime(q.value(QStringLiteral("预约时间")));
-    j.customer = text(q, u"客户名称");
-    j.phone = text(q, u"联系电话");
-    j.mobile = text(q, u"手机");
-    j.email = text(q, u"电子邮件");
-    j.address = text(q, u"地址");
-    j.brand = text(q, u"维修品牌");
-    j.machine = text(q, u"维修机器");
-    j.model = text(q, u"维修型号");
-    j.casing = text(q, u"机器外观");
-    j.accessories = text(q, u"随机附件");
-    j.fault = text(q, u"报修故障");
-    j.warranty = text(q, u"保修类型");
-    j.technician = text(q, u"维修人员");
-    j.serial = text(q, u"序列号");
-    const QVariant status = q.value(QStringLiteral("维修状态"));
-    j.status = status.isNull() ? -1 : status.toInt();
-    j.purchaseDate = fromDbDateTime(q.value(QStringLiteral("购机时间"))).date();
-    j.makerOrderNo = text(q, u"厂家单号");
-    j.completed = fromDbDateTime(q.value(QStringLiteral("完成时间")));
-    j.repairMeasures = text(q, u"故障原因");
+    Job j = kJob.read(q);
     return std::optional<Job>(std::move(j));
 }
 
 Result<qint64> JobStore::insert(const Job& job) {
-    QStringList columns{QStringLiteral("业务编号")};
-    for (const char16_t* c : kIntakeColumns) columns << QString::fromUtf16(c);
-    columns << QStringLiteral("维修状态");
-    QStringList quoted;
-    for (const QString& c : columns) quoted << ident(c);
-    const QVariantList values = QVariantList() << intakeBinds(job) << int(kWaiting);
-    const QString marks = QStringLiteral("?, ").repeated(values.size()) + QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO ") + kJobs + QStringLiteral(" (") +
-                        quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks +
-                        QStringLiteral(")");
+    // Every job starts waiting.
+    Job registered = job;
+    registered.status = kWaiting;
+    const QString sql = kJob.insertStatement(kLaterColumns);
     const std::optional<qint64> number = insertNumbered(
         db_, NumberSeries::Job, job.number, NumberUse::Proposed, "job registration", [&](qint64 n) {
-            return db_.exec(sql, QVariantList{n} + values) && markJobChanged(db_, n);
+            return db_.exec(sql, kJob.insertValues(n, registered, kLaterColumns)) &&
+                   markJobChanged(db_, n);
         });
     if (!number) return db_.lastFailure();
     return *number;
 }
 
 Result<void> JobStore::updateIntake(const Job& job) {
-    QStringList sets;
-    for (const char16_t* c : kIntakeColumns) sets << ident(QString::fromUtf16(c)) + " = ?";
-    QVariantList binds = intakeBinds(job);
-    binds << job.number;
+    // The status has its own operations (status changes, pickup, cancel).
+    const QStringList leftOut = kLaterColumns + QStringList{QStringLiteral("维修状态")};
     int changed = 0;
     const bool ok =
-        db_.exec(QStringLiteral("UPDATE ") + kJobs + QStringLiteral(" SET ") +
-                     sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"业务编号\" = ?"),
-                 binds, &changed);
+        db_.exec(kJob.updateStatement(leftOut), kJob.updateValues(job, leftOut), &changed);
     if (!ok) return db_.lastFailure();
     if (changed == 0)
         return fail(FailureKind::NotFound, QStringLiteral("job %1 is not there").arg(job.number));

@@ -75,17 +75,28 @@ class TableColumns {
         for (int i = 0; i < columns_.size(); ++i) columns_[i].read(r, q.value(first + i));
         return r;
     }
-    // INSERT INTO table (every column) VALUES (?, …), bound by insertValues.
-    QString insertStatement() const {
+    // INSERT INTO table (every column but those left out) VALUES (?, …),
+    // bound by insertValues with the same columns left out; the table fills
+    // those by its defaults.
+    QString insertStatement(const QStringList& leftOut = {}) const {
+        QStringList names;
         QStringList marks;
-        for (int i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
+        for (const TableColumn<T>& c : columns_) {
+            if (leftOut.contains(c.name)) continue;
+            names << quoted(c.name);
+            marks << QStringLiteral("?");
+        }
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table_, list(), marks.join(QStringLiteral(", ")));
+            .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
-    // The key given, then the record's values of the other columns.
-    QVariantList insertValues(const QVariant& key, const T& r) const {
-        QVariantList values{key};
-        for (int i = 1; i < columns_.size(); ++i) values << columns_[i].value(r);
+    // The key given (unless the key is left out, for the table to number the
+    // row), then the record's values of the other columns.
+    QVariantList insertValues(const QVariant& key, const T& r,
+                              const QStringList& leftOut = {}) const {
+        QVariantList values;
+        if (!leftOut.contains(columns_[0].name)) values << key;
+        for (int i = 1; i < columns_.size(); ++i)
+            if (!leftOut.contains(columns_[i].name)) values << columns_[i].value(r);
         return values;
     }
     // UPDATE table SET every column but the key and those left out WHERE

@@ -96,9 +96,20 @@ class TableColumnsTest : public QObject {
         QCOMPARE(changed.name, QStringLiteral("电机"));
         QCOMPARE(changed.price, 12.5);
 
+        // A row the table numbers itself: the key and what is left out are
+        // neither named nor bound.
+        const QStringList numbered{QStringLiteral("编号"), QStringLiteral("备注")};
+        QCOMPARE(kThings.insertStatement(numbered),
+                 QStringLiteral("INSERT INTO \"东西\" (\"名称\", \"类别\", \"价格\", \"完成\") "
+                                "VALUES (?, ?, ?, ?)"));
+        QVERIFY(exec(db, kThings.insertStatement(numbered), kThings.insertValues({}, t, numbered)));
+        const Thing numberedRow = readBack(db, 8);
+        QCOMPARE(numberedRow.name, QStringLiteral("压缩机"));
+        QCOMPARE(numberedRow.note, QString());
+
         // A missing pick-list position reads -1, a missing number 0.
-        QVERIFY(exec(db, QStringLiteral("INSERT INTO \"东西\" (\"编号\") VALUES (8)")));
-        const Thing empty = readBack(db, 8);
+        QVERIFY(exec(db, QStringLiteral("INSERT INTO \"东西\" (\"编号\") VALUES (9)")));
+        const Thing empty = readBack(db, 9);
         QCOMPARE(empty.kind, -1);
         QCOMPARE(empty.price, 0.0);
         QVERIFY(!empty.done);

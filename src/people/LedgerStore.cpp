@@ -1,5 +1,6 @@
 #include "people/LedgerStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -12,15 +13,28 @@
 
 namespace rs {
 
+namespace {
+std::optional<int> typeOf(const QVariant& stored);
+}  // namespace
+
 Result<double> LedgerStore::monthProfit(const QDate& day) {
+    // The month's rows counted as the ledger window counts them.
     const QDate first(day.year(), day.month(), 1);
-    const auto v = db_.scalar(
-        QStringLiteral("SELECT coalesce(sum(CASE WHEN \"类型\" = 0 THEN \"金额\" ELSE 0 END), 0) - "
-                       "coalesce(sum(CASE WHEN \"类型\" = 1 THEN \"金额\" ELSE 0 END), 0) "
-                       "FROM \"日常收支\" WHERE \"日期\" >= ? AND \"日期\" < ?"),
-        {toDbDate(first), toDbDate(first.addMonths(1))});
-    if (!v) return db_.lastFailure();
-    return v->toDouble();
+    const Result<LedgerTotals> t = totalsBetween(first, first.addMonths(1));
+    if (!t) return t.failure();
+    return t->net();
+}
+
+Result<LedgerTotals> LedgerStore::totalsBetween(const QDate& from, const QDate& to) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT \"类型\", \"金额\" FROM \"日常收支\" WHERE \"日期\" >= ? AND "
+                       "\"日期\" < ? ORDER BY \"编号\""),
+        {toDbDate(from), toDbDate(to)});
+    if (!q.isActive()) return db_.lastFailure();
+    LedgerTotals t;
+    while (q.next()) t.add(typeOf(q.value(0)), q.value(1).toDouble());
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return t;
 }
 
 namespace {
@@ -76,9 +90,17 @@ QString LedgerRow::typeText() const {
     return {};
 }
 
+void LedgerTotals::add(const std::optional<int>& type, double amount) {
+    (type == 0 ? incomeSum : expenseSum).add(amount);
+    income = incomeSum.value();
+    expense = expenseSum.value();
+}
+
+std::optional<int> ledgerTypeOf(const QVariant& stored) { return typeOf(stored); }
+
 LedgerTotals ledgerTotals(const QVector<LedgerRow>& rows) {
     LedgerTotals t;
-    for (const LedgerRow& r : rows) (r.isIncome() ? t.income : t.expense) += r.amount;
+    for (const LedgerRow& r : rows) t.add(r.type, r.amount);
     return t;
 }
 
@@ -172,7 +194,7 @@ Result<LedgerListing> LedgerStore::readListing(const ListQuery& query) {
     if (!query.where.isEmpty()) sql += QStringLiteral(" WHERE ") + query.where;
     sql += QStringLiteral(" ORDER BY \"编号\"");
     auto ids = readKeys(db_, sql, query.binds, [&totals](const QVariantList& v) {
-        (typeOf(v[0]) == 0 ? totals.income : totals.expense) += v[1].toDouble();
+        totals.add(typeOf(v[0]), v[1].toDouble());
     });
     if (!ids) return db_.lastFailure();
     out.rows = std::make_shared<LedgerRowSource>(db_, std::move(*ids));

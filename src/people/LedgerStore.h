@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/db/Money.h"
 #include "core/db/Result.h"
 #include "people/LedgerKinds.h"
 #include "people/LedgerList.h"
@@ -52,12 +53,20 @@ struct LedgerFilter {
     QDate today;
 };
 
-// Income is what rows of type 收入 bring; every other row counts as expense.
+// Income is what rows of type 收入 bring; every other row counts as
+// expense. Summed by the program's one rule for money (core/db/Money.h).
 struct LedgerTotals {
     double income = 0;
     double expense = 0;
-    double net() const { return income - expense; }
+    double net() const { return fromCents(incomeSum.cents() - expenseSum.cents()); }
+    // Counts a row in: of type 收入 (0) or not.
+    void add(const std::optional<int>& type, double amount);
+
+    MoneySum incomeSum;
+    MoneySum expenseSum;
 };
+// 类型 as stored, cut to a whole number; nothing when missing or no number.
+std::optional<int> ledgerTypeOf(const QVariant& stored);
 LedgerTotals ledgerTotals(const QVector<LedgerRow>& rows);
 // 日常收支  收入合计:1500.5元 开支合计:2000元 纯利润:-499.5
 QString ledgerTitle(const LedgerTotals& totals);
@@ -100,6 +109,8 @@ class LedgerStore {
 
     // Income minus expense of the calendar month of day.
     Result<double> monthProfit(const QDate& day);
+    // The totals of the rows dated from `from` up to, not including, `to`.
+    Result<LedgerTotals> totalsBetween(const QDate& from, const QDate& to);
 
     // The rows of a kind and period in insertion order.
     Result<QVector<LedgerRow>> list(const LedgerFilter& filter);

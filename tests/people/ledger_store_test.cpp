@@ -64,6 +64,34 @@ class LedgerStoreTest : public QObject {
         const LedgerTotals t = ledgerTotals((*rows));
         QCOMPARE(t.income, 1.0);
         QCOMPARE(t.expense, 10.0);
+        // The main window's month counts the rows as the ledger window does.
+        QCOMPARE(store.monthProfit(QDate(2011, 2, 17)).value(), -9.0);
+    }
+
+    // Every total adds whole cents, so the window's title, its listing, the
+    // main window's month and a range all agree to the cent.
+    void totalsAddCents() {
+        test::TestWorkspace tw;
+        addRow(tw, "a", QDate(2011, 2, 1), 0, 0.1);
+        addRow(tw, "b", QDate(2011, 2, 2), 0, 0.2);
+        addRow(tw, "c", QDate(2011, 2, 3), 1, 0.3);
+        for (int i = 0; i < 10; ++i) addRow(tw, "d", QDate(2011, 2, 4), 0, 0.1);
+        addRow(tw, "next month", QDate(2011, 3, 1), 0, 5);
+        LedgerStore store(tw.db());
+        const LedgerFilter february{LedgerKind::All, LedgerPeriod::Month, QDate(2011, 2, 17),
+                                    QDate(2011, 2, 17)};
+        const LedgerTotals listed = store.listed(february).value().totals;
+        QCOMPARE(listed.income, 1.3);
+        QCOMPARE(listed.expense, 0.3);
+        QCOMPARE(listed.net(), 1.0);
+        QCOMPARE(ledgerTitle(listed),
+                 QStringLiteral("日常收支  收入合计:1.3元 开支合计:0.3元 纯利润:1"));
+        QCOMPARE(ledgerTotals(store.list(february).value()).income, listed.income);
+        QCOMPARE(store.monthProfit(QDate(2011, 2, 1)).value(), 1.0);
+        const LedgerTotals range =
+            store.totalsBetween(QDate(2011, 2, 1), QDate(2011, 3, 1)).value();
+        QCOMPARE(range.incomeSum.cents(), 130);
+        QCOMPARE(range.expenseSum.cents(), 30);
     }
 
     void kindsAndPeriods_data() {

@@ -13,12 +13,14 @@ declare -A uses=(
   [people]="core core/db core/export"
   [stock]="people core core/db core/export"
   [jobs]="stock people core core/db core/export"
+  [reports]="jobs stock people core core/db core/export"
   [widgets]="core core/db core/export"
   [core/ui]="widgets core core/db core/export"
   [people/ui]="widgets people core core/db core/export"
   [stock/ui]="widgets stock people core core/db core/export"
   [jobs/ui]="widgets jobs stock people core core/db core/export"
-  [app]="core/ui people/ui stock/ui jobs/ui widgets jobs stock people core core/db core/export"
+  [reports/ui]="widgets reports jobs stock people core core/db core/export"
+  [app]="core/ui people/ui stock/ui jobs/ui reports/ui widgets reports jobs stock people core core/db core/export"
 )
 
 bad=0

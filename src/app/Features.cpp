@@ -16,6 +16,7 @@
 #include "people/ui/CustomerWindow.h"
 #include "people/ui/LedgerWindow.h"
 #include "people/ui/StaffWindow.h"
+#include "reports/ui/ReportsWindow.h"
 #include "stock/ui/CatalogueWindow.h"
 #include "stock/ui/PartsInventoryWindow.h"
 #include "stock/ui/PresetsWindow.h"
@@ -194,6 +195,16 @@ QVector<Feature> makeFeatures() {
          u"收支管理"_s,
          {u"标_收入"_s},
          modal<LedgerWindow>(std::optional<LedgerListRequest>(), std::optional<LedgerOpeners>())},
+        // The owner's reports read the ledger, so they follow its right.
+        {u"数据"_s,
+         u"经营报表"_s,
+         false,
+         P::Ledger,
+         key(Qt::CTRL | Qt::Key_R),
+         {},
+         {},
+         {},
+         modal<ReportsWindow>()},
 
         {u"预置"_s,
          u"基础信息"_s,

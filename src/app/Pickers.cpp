@@ -42,6 +42,7 @@ JobPickers defaultJobPickers(AppContext& ctx, Session& session) {
 void provideProgramServices(AppContext& ctx) {
     ctx.provide<JobPickers>(&defaultJobPickers);
     ctx.provide<LedgerOpeners>(&programLedgerOpeners);
+    ctx.provide<ReportOpeners>(&programReportOpeners);
 }
 
 }  // namespace rs

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "people/ui/LedgerWindow.h"
 #include "stock/ui/SalesWindow.h"
 
 namespace rs {
@@ -21,6 +22,16 @@ LedgerOpeners programLedgerOpeners(AppContext& ctx, Session& session) {
         // The sales window picks customers from the same customer window
         // as the job registration.
         window.setCustomerPicker(defaultJobPickers(ctx, session).customer);
+        ctx.execModal(&window);
+    };
+    return o;
+}
+
+ReportOpeners programReportOpeners(AppContext& ctx, Session& session) {
+    ReportOpeners o;
+    o.openLedgerRows = [&ctx, &session](const LedgerListRequest& rows) {
+        if (session.forbidden(Permission::Ledger)) return;
+        LedgerWindow window(ctx, session, rows);
         ctx.execModal(&window);
     };
     return o;

@@ -1,5 +1,7 @@
 #include "people/LedgerList.h"
 
+#include "core/db/TextForms.h"
+
 namespace rs {
 
 ListQuery LedgerListRequest::query() const {
@@ -10,6 +12,10 @@ ListQuery LedgerListRequest::query() const {
         case Kind::EmployeeRows:
             q.where = QStringLiteral("\"员工\" = ?");
             q.binds = {employee};
+            break;
+        case Kind::DatedRows:
+            q.where = QStringLiteral("\"日期\" >= ? AND \"日期\" < ?");
+            q.binds = {toDbDate(from), toDbDate(to.addDays(1))};
             break;
     }
     return q;

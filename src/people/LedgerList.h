@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "core/db/Paging.h"
@@ -11,12 +12,18 @@ namespace rs {
 struct LedgerListRequest {
     enum class Kind {
         EmployeeRows,  // every row credited to one employee (the staff window)
+        DatedRows,     // every row dated from `from` to `to`, both included (a report)
     };
     Kind kind = Kind::EmployeeRows;
     QString employee;
+    QDate from;
+    QDate to;
 
     static LedgerListRequest employeeRows(const QString& name) {
-        return {Kind::EmployeeRows, name};
+        return {Kind::EmployeeRows, name, {}, {}};
+    }
+    static LedgerListRequest datedRows(const QDate& from, const QDate& to) {
+        return {Kind::DatedRows, {}, from, to};
     }
 
     // All columns of the rows asked for, in insertion order.

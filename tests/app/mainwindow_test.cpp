@@ -206,9 +206,10 @@ class MainWindowTest : public QObject {
         for (const char* m :
              {"系统初始化", "数据备份", "数据恢复", "用户管理", "业务登记", "维修检修", "客户回访",
               "权限管理", "客户管理", "员工管理", "配件管理", "收支管理", "基础信息", "配件资料",
-              "家电资料", "销售管理"})
+              "家电资料", "销售管理", "经营报表"})
             if (!w.menuAction(QString::fromUtf8(m))->isEnabled()) ++disabled;
-        QCOMPARE(disabled, 1);
+        // The reports read the ledger and follow its right.
+        QCOMPARE(disabled, flag == 12 ? 2 : 1);
     }
 
     void unknownSchemeForbidsEverything() {
@@ -250,7 +251,7 @@ class MainWindowTest : public QObject {
         const QStringList expected{
             "&S.系统:系统初始化,-,数据备份,数据恢复,-,权限管理,用户管理,-,注销,退出",
             "&W.维修业务:业务登记,维修检修,客户回访,-,销售管理",
-            "&D.数据:客户管理,员工管理,配件管理,收支管理",
+            "&D.数据:客户管理,员工管理,配件管理,收支管理,经营报表",
             "&Y.预置:基础信息,-,配件资料,家电资料",
             "&Z.资料:资料管理",
             "&G.工具:查看备份日志,-,计算器,记事本,色环电阻辨识",

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QVector>
+
+#include "core/db/Money.h"
+#include "core/db/Result.h"
+#include "people/LedgerStore.h"
+#include "reports/ReportPeriod.h"
+
+namespace rs {
+
+class Database;
+
+// The ledger's figures of one group of days (a day, a month or a year).
+struct LedgerGroup {
+    QDate start;  // the group's first day
+    LedgerTotals totals;
+};
+
+// Income by what booked it: pickups (维修业务), counter sales (销售业务) and
+// everything else (hand-kept entries).
+struct IncomeByKind {
+    MoneySum repair;
+    MoneySum sales;
+    MoneySum other;
+};
+
+// 日常收支 over a period: what the ledger holds, so that a pickup and a sale
+// count with the profit they booked, not with what the customer paid.
+struct LedgerReport {
+    ReportPeriod period;
+    Granularity granularity = Granularity::Day;
+    // Every group of the period in order, those without rows too.
+    QVector<LedgerGroup> groups;
+    // The period's totals, equal to the ledger window's for the same days.
+    LedgerTotals totals;
+    IncomeByKind income;
+};
+
+// Reads the ledger rows dated within the period (the date index serves the
+// range) and adds them up by the one rule for money.
+Result<LedgerReport> readLedgerReport(Database& db, const ReportPeriod& period,
+                                      Granularity granularity);
+
+// The first and the last day the ledger has rows of; nothing when it is empty.
+Result<std::optional<ReportPeriod>> ledgerSpan(Database& db);
+
+}  // namespace rs

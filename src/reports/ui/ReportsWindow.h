@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+
+#include "reports/LedgerReport.h"
+#include "reports/ui/ReportOpeners.h"
+
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+
+namespace rs {
+
+class AppContext;
+struct Session;
+class CursorTableView;
+template <class T>
+class RecordTableModel;
+
+// 经营报表: the owner's figures of a period beside those of the period
+// before. 收支 is the ledger by day, month or year (a bar chart of income
+// and expense with the net as a line, the same figures as a table, and
+// income by what booked it); a double click on a bar or a row lists the
+// ledger rows behind it.
+class ReportsWindow : public QDialog {
+    Q_OBJECT
+  public:
+    ReportsWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
+
+    // The report shown, for printing and tests.
+    const LedgerReport& ledgerReport() const { return report_; }
+
+  private:
+    void buildUi();
+    PeriodKind periodKind() const;
+    ReportPeriod chosenPeriod() const;
+    void periodChosen();
+    void refresh();
+    // Each figure beside the previous period's; without one, alone.
+    void showSummary(const LedgerTotals& now, const std::optional<LedgerTotals>& before);
+    void drawLedgerChart();
+    void drawIncomeChart();
+    void openGroup(int index);
+    void print();
+
+    AppContext& ctx_;
+    Session& session_;
+    ReportOpeners openers_;
+    LedgerReport report_;
+    LedgerTotals previous_;
+
+    QComboBox* period_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QComboBox* granularity_ = nullptr;
+    QLabel* income_ = nullptr;
+    QLabel* expense_ = nullptr;
+    QLabel* net_ = nullptr;
+    QLabel* periodText_ = nullptr;
+    QChartView* ledgerChart_ = nullptr;
+    QChartView* incomeChart_ = nullptr;
+    RecordTableModel<LedgerGroup>* model_ = nullptr;
+    CursorTableView* grid_ = nullptr;
+};
+
+}  // namespace rs

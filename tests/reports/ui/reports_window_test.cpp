@@ -1,0 +1,178 @@
+// The reports window driven through its controls with the fake context
+// (today is 2011-02-17).
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "FakeContext.h"
+#include "GridInput.h"
+#include "TestWorkspace.h"
+#include "people/LedgerStore.h"
+#include "reports/ui/ReportsWindow.h"
+#include "widgets/RecordTableModel.h"
+
+using namespace rs;
+
+namespace {
+
+struct Bench {
+    test::TestWorkspace tw;
+    test::FakeContext ctx;
+    std::unique_ptr<ReportsWindow> win;
+    QVector<LedgerListRequest> opened;
+
+    Bench() {
+        ctx.provide<ReportOpeners>([this](AppContext&, Session&) {
+            ReportOpeners o;
+            o.openLedgerRows = [this](const LedgerListRequest& r) { opened << r; };
+            return o;
+        });
+    }
+    void addRow(const QDate& date, int type, double amount) {
+        QVERIFY(
+            tw.exec("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\") "
+                    "VALUES ('R', ?, ?, ?)",
+                    {date.toString("yyyy-MM-dd") + " 00:00:00", type, amount}));
+    }
+    void open() {
+        win = std::make_unique<ReportsWindow>(ctx, *tw.session);
+        win->show();
+        QApplication::setActiveWindow(win.get());
+    }
+    template <typename T = QWidget>
+    T* control(const char* name) {
+        T* c = win->findChild<T*>(QString::fromUtf8(name));
+        if (!c) qFatal("missing control");
+        return c;
+    }
+    QString text(const char* label) { return control<QLabel>(label)->text(); }
+    QTableView* grid() { return control<QTableView>("表格_收支"); }
+    QStringList row(int r) {
+        auto* m = static_cast<RecordTableModelBase*>(grid()->model());
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c) cells << m->cellText(r, c);
+        return cells;
+    }
+    void choose(const char* box, int index) {
+        auto* b = control<QComboBox>(box);
+        b->setCurrentIndex(index);
+        emit b->activated(index);
+    }
+    QChart* chart(const char* name) { return control<QChartView>(name)->chart(); }
+};
+
+}  // namespace
+
+class ReportsWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void thisMonthBesideTheLast() {
+        Bench b;
+        b.addRow(QDate(2011, 2, 1), 0, 0.1);
+        b.addRow(QDate(2011, 2, 1), 0, 0.2);
+        b.addRow(QDate(2011, 2, 17), 1, 50);
+        b.addRow(QDate(2011, 1, 20), 0, 100);
+        b.open();
+        QCOMPARE(b.win->windowTitle(), QStringLiteral("经营报表"));
+        QCOMPARE(b.control<QComboBox>("组合框_报表期间")->currentText(), QStringLiteral("本月"));
+        QVERIFY(!b.control<QDateEdit>("日期_报表从")->isEnabled());
+        QCOMPARE(b.text("标_报表期间"),
+                 QStringLiteral("期间 2011-02-01 至 2011-02-28　上期 2011-01-01 至 2011-01-31"));
+        QCOMPARE(b.text("标_报表收入"), QStringLiteral("0.3  上期 100  -99.7%"));
+        QCOMPARE(b.text("标_报表支出"), QStringLiteral("50  上期 0  —"));
+        QCOMPARE(b.text("标_报表纯利润"), QStringLiteral("-49.7  上期 100  -149.7%"));
+        // Every day of the month, empty ones too; the figures as the ledger
+        // window's title gives them.
+        QCOMPARE(b.grid()->model()->rowCount(), 28);
+        QCOMPARE(b.row(0), (QStringList{"2011-02-01", "0.3", "0", "0.3"}));
+        QCOMPARE(b.row(16), (QStringList{"2011-02-17", "0", "50", "-50"}));
+        const LedgerTotals window = LedgerStore(b.tw.db())
+                                        .listed({LedgerKind::All, LedgerPeriod::Month,
+                                                 QDate(2011, 2, 17), QDate(2011, 2, 17)})
+                                        .value()
+                                        .totals;
+        QCOMPARE(b.win->ledgerReport().totals.net(), window.net());
+
+        // The chart: a bar per day of income and expense, the net as a line.
+        const auto* bars = qobject_cast<QBarSeries*>(b.chart("图_收支")->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets().size(), 2);
+        QCOMPARE(bars->barSets()[0]->count(), 28);
+        QCOMPARE(bars->barSets()[0]->at(0), 0.3);
+        QCOMPARE(bars->barSets()[1]->at(16), 50.0);
+        const auto* net = qobject_cast<QLineSeries*>(b.chart("图_收支")->series().value(1));
+        QVERIFY(net);
+        QCOMPARE(net->at(16).y(), -50.0);
+        QVERIFY(b.ctx.messages.isEmpty());
+    }
+
+    void periodsAndGroups() {
+        Bench b;
+        b.addRow(QDate(2011, 2, 1), 0, 10);
+        b.addRow(QDate(2011, 7, 1), 0, 5);
+        b.addRow(QDate(2009, 3, 1), 1, 7);
+        b.open();
+        b.choose("组合框_报表期间", 3);  // 本年, by month
+        QCOMPARE(b.control<QComboBox>("组合框_报表分组")->currentText(), QStringLiteral("按月"));
+        QCOMPARE(b.grid()->model()->rowCount(), 12);
+        QCOMPARE(b.row(1), (QStringList{"2011-02", "10", "0", "10"}));
+        QCOMPARE(b.row(6), (QStringList{"2011-07", "5", "0", "5"}));
+        b.choose("组合框_报表分组", 0);  // the same year, by day
+        QCOMPARE(b.grid()->model()->rowCount(), 365);
+        b.choose("组合框_报表期间", 5);  // 全部: every year of the ledger
+        QCOMPARE(b.control<QComboBox>("组合框_报表分组")->currentText(), QStringLiteral("按年"));
+        QCOMPARE(b.grid()->model()->rowCount(), 3);
+        QCOMPARE(b.row(0), (QStringList{"2009", "0", "7", "-7"}));
+        QCOMPARE(b.row(2), (QStringList{"2011", "15", "0", "15"}));
+        // A custom period of the clerk's dates.
+        b.choose("组合框_报表期间", 4);
+        QVERIFY(b.control<QDateEdit>("日期_报表从")->isEnabled());
+        b.control<QDateEdit>("日期_报表从")->setDate(QDate(2011, 1, 25));
+        b.control<QDateEdit>("日期_报表到")->setDate(QDate(2011, 2, 3));
+        b.control<QPushButton>("按钮_报表查询")->click();
+        QCOMPARE(b.grid()->model()->rowCount(), 10);
+        QCOMPARE(b.text("标_报表收入"), QStringLiteral("10  上期 0  —"));
+    }
+
+    // A row of the table (double click or Enter) and a bar of the chart open
+    // the ledger rows of their days.
+    void figuresOpenTheirRows() {
+        Bench b;
+        b.addRow(QDate(2011, 2, 17), 0, 10);
+        b.open();
+        QVERIFY(test::doubleClickRow(b.grid(), 16));
+        QCOMPARE(b.opened.size(), 1);
+        QCOMPARE(b.opened[0], LedgerListRequest::datedRows(QDate(2011, 2, 17), QDate(2011, 2, 17)));
+        b.grid()->setFocus();
+        b.grid()->setCurrentIndex(b.grid()->model()->index(2, 0));
+        QTest::keyClick(b.grid(), Qt::Key_Return);
+        QCOMPARE(b.opened.size(), 2);
+        QCOMPARE(b.opened[1], LedgerListRequest::datedRows(QDate(2011, 2, 3), QDate(2011, 2, 3)));
+        // By month, a bar stands for its month within the period.
+        b.choose("组合框_报表期间", 3);
+        auto* bars = qobject_cast<QBarSeries*>(b.chart("图_收支")->series().value(0));
+        QVERIFY(bars);
+        emit bars->barSets()[0]->doubleClicked(1);
+        QCOMPARE(b.opened.size(), 3);
+        QCOMPARE(b.opened[2], LedgerListRequest::datedRows(QDate(2011, 2, 1), QDate(2011, 2, 28)));
+    }
+
+    void aFailedReadIsTold() {
+        Bench b;
+        QVERIFY(b.tw.exec(QStringLiteral("DROP TABLE \"日常收支\"")));
+        b.open();
+        QCOMPARE(b.ctx.lastText(), kReadFailedText);
+        QCOMPARE(b.grid()->model()->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(ReportsWindowTest)
+#include "reports_window_test.moc"

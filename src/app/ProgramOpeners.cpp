@@ -34,6 +34,11 @@ ReportOpeners programReportOpeners(AppContext& ctx, Session& session) {
         LedgerWindow window(ctx, session, rows);
         ctx.execModal(&window);
     };
+    o.openJobs = [&ctx, &session](const JobListRequest& jobs) {
+        if (session.forbidden(Permission::Processing)) return;
+        JobProcessingWindow window(ctx, session, jobs);
+        ctx.execModal(&window);
+    };
     return o;
 }
 

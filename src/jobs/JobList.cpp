@@ -58,6 +58,14 @@ ListQuery JobListRequest::query(const Database& db) const {
                 QStringLiteral(" AND \"业务变更\".\"最后变更\" < ?");
             q.binds = {ageCutoff(today, days)};
             break;
+        case Kind::ReceivedBetween:
+            q.where = QStringLiteral("\"接修日期\" >= ? AND \"接修日期\" < ?");
+            q.binds = {toDbDate(today), toDbDate(last.addDays(1))};
+            break;
+        case Kind::PickedUpBetween:
+            q.where = QStringLiteral("\"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?");
+            q.binds = {toDbDate(today), toDbDate(last.addDays(1))};
+            break;
     }
     return q;
 }

@@ -192,6 +192,13 @@ const char* const kVersion5FileTriggers[] = {
 const char* const kVersion6[] = {
     R"(ALTER TABLE "销售配件" ADD COLUMN "配件编号" INTEGER)",
 };
+// Version 7: the reports count and list the jobs received in a period
+// through the intake date, never by reading the whole history. (A file
+// keeps the statement without IF NOT EXISTS, as for every other index.)
+const char* const kVersion7[] = {
+    R"(CREATE INDEX IF NOT EXISTS "维修业务_接修" ON "维修业务" ("接修日期"))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -440,6 +447,7 @@ bool ensureSchema(Database& db) {
     if (version < 4 && !(runAll(db, kVersion4) && createSearchIndex(db))) return false;
     if (version < 5 && !(runAll(db, kVersion5) && createChangeMarks(db))) return false;
     if (version < 6 && !upgradeToVersion6(db, version)) return false;
+    if (version < 7 && !runAll(db, kVersion7)) return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "jobs/JobList.h"
 #include "people/LedgerList.h"
 
 namespace rs {
@@ -14,6 +15,8 @@ struct ReportOpeners {
     // The ledger window listing exactly these rows; from there a pickup or
     // sale row opens its job or document.
     std::function<void(const LedgerListRequest&)> openLedgerRows;
+    // The processing window listing these jobs, or on one job.
+    std::function<void(const JobListRequest&)> openJobs;
 };
 
 }  // namespace rs

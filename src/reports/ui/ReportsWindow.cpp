@@ -23,6 +23,7 @@
 #include "core/Session.h"
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
+#include "jobs/Job.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/GridExport.h"
@@ -135,6 +136,7 @@ void ReportsWindow::buildUi() {
     root->addLayout(choose);
 
     auto* tabs = new QTabWidget(this);
+    tabs_ = tabs;
     tabs->setObjectName(QStringLiteral("报表页"));
     auto* ledger = new QWidget(tabs);
     auto* v = new QVBoxLayout(ledger);
@@ -193,6 +195,7 @@ void ReportsWindow::buildUi() {
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     v->addWidget(grid_, 2);
     tabs->addTab(ledger, QStringLiteral("收支"));
+    tabs->addTab(buildRepairs(tabs), QStringLiteral("维修"));
     root->addWidget(tabs, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -275,6 +278,15 @@ void ReportsWindow::refresh() {
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
         return;
     }
+    const Result<RepairReport> repairs = readRepairReport(session_.db(), period);
+    const Result<RepairReport> repairsBefore = readRepairReport(session_.db(), earlier);
+    if (!repairs || !repairsBefore) {
+        model_->clearRows();
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    repairs_ = *repairs;
+    showRepairs(repairs_, compared ? std::optional<RepairReport>(*repairsBefore) : std::nullopt);
     report_ = *report;
     previous_ = before->totals;
     periodText_->setText(QStringLiteral("期间 ") + period.text() +
@@ -386,6 +398,159 @@ void ReportsWindow::drawIncomeChart() {
     delete old;
 }
 
+QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    auto* figures = new QGridLayout;
+    received_ = figureLabel(QStringLiteral("标_报表接修"), page);
+    pickedUp_ = figureLabel(QStringLiteral("标_报表取机"), page);
+    turnaround_ = figureLabel(QStringLiteral("标_报表周转"), page);
+    auto* receivedRows = button(QStringLiteral("按钮_报表接修明细"), QStringLiteral("明细"), page);
+    auto* pickedRows = button(QStringLiteral("按钮_报表取机明细"), QStringLiteral("明细"), page);
+    figures->addWidget(new QLabel(QStringLiteral("接修"), page), 0, 0);
+    figures->addWidget(received_, 0, 1);
+    figures->addWidget(receivedRows, 0, 2);
+    figures->addWidget(new QLabel(QStringLiteral("取机"), page), 1, 0);
+    figures->addWidget(pickedUp_, 1, 1);
+    figures->addWidget(pickedRows, 1, 2);
+    figures->addWidget(new QLabel(QStringLiteral("接修到取机"), page), 2, 0);
+    figures->addWidget(turnaround_, 2, 1, 1, 2);
+    figures->setColumnStretch(1, 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(figures);
+    left->addStretch(1);
+    top->addLayout(left, 3);
+    statusChart_ = chartView(QStringLiteral("图_维修状态"), page);
+    top->addWidget(statusChart_, 2);
+    v->addLayout(top, 2);
+
+    constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+    slowModel_ = new RecordTableModel<JobTurnaround>(this);
+    using T = RecordColumn<JobTurnaround>;
+    slowModel_->setColumns({
+        T(QStringLiteral("业务编号"),
+          [](const JobTurnaround& t) { return jobNumberText(t.number); }),
+        T(QStringLiteral("客户"), [](const JobTurnaround& t) { return t.customer; }),
+        T(QStringLiteral("机器"), [](const JobTurnaround& t) { return t.machine; }),
+        T(QStringLiteral("接修"), [](const JobTurnaround& t) { return dateTimeText(t.received); }),
+        T(QStringLiteral("取机"), [](const JobTurnaround& t) { return dateTimeText(t.pickedUp); }),
+        T(
+            QStringLiteral("天数"),
+            [](const JobTurnaround& t) { return QString::number(t.days, 'f', 1); }, kRight),
+    });
+    auto* tables = new QHBoxLayout;
+    auto* slowBox = new QVBoxLayout;
+    slowBox->addWidget(new QLabel(QStringLiteral("最慢的十台（接修到取机）"), page));
+    slowGrid_ = makeRowGrid(QStringLiteral("表格_最慢"), slowModel_, page);
+    slowGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    slowBox->addWidget(slowGrid_);
+    tables->addLayout(slowBox, 3);
+    using N = RecordColumn<CountedName>;
+    const auto countColumns = [&](const QString& header) {
+        return QVector<N>{
+            N(header, [](const CountedName& c) { return c.name; }),
+            N(
+                QStringLiteral("台数"),
+                [](const CountedName& c) { return QString::number(c.count); }, kRight)};
+    };
+    const std::pair<const char16_t*, RecordTableModel<CountedName>**> tops[] = {
+        {u"机器", &machinesModel_}, {u"品牌", &brandsModel_}};
+    for (const auto& [header, model] : tops) {
+        *model = new RecordTableModel<CountedName>(this);
+        (*model)->setColumns(countColumns(QString::fromUtf16(header)));
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(QStringLiteral("接修最多的") + QString::fromUtf16(header), page));
+        auto* grid = makeRowGrid(QString::fromUtf16(header) == QStringLiteral("机器")
+                                     ? QStringLiteral("表格_机器")
+                                     : QStringLiteral("表格_品牌"),
+                                 *model, page);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->horizontalHeader()->setStretchLastSection(true);
+        box->addWidget(grid);
+        tables->addLayout(box, 1);
+    }
+    v->addLayout(tables, 3);
+
+    // The jobs behind a count, and a slow job itself, in the processing window.
+    const auto openJobs = [this](const JobListRequest& r) {
+        if (openers_.openJobs) openers_.openJobs(r);
+    };
+    connect(receivedRows, &QPushButton::clicked, this, [this, openJobs] {
+        openJobs(JobListRequest::receivedBetween(repairs_.period.first, repairs_.period.last));
+    });
+    connect(pickedRows, &QPushButton::clicked, this, [this, openJobs] {
+        openJobs(JobListRequest::pickedUpBetween(repairs_.period.first, repairs_.period.last));
+    });
+    const auto openSlow = [this, openJobs](const QModelIndex& index) {
+        if (const JobTurnaround* t = slowModel_->record(index.row()))
+            openJobs(JobListRequest::job(t->number));
+    };
+    connect(slowGrid_, &QTableView::doubleClicked, this, openSlow);
+    connect(slowGrid_, &CursorTableView::rowEntered, this, openSlow);
+    return page;
+}
+
+void ReportsWindow::showRepairs(const RepairReport& now,
+                                const std::optional<RepairReport>& before) {
+    const auto count = [&](QLabel* label, qint64 figure, qint64 previous) {
+        const QString n = QString::number(figure);
+        label->setText(before ? n + QStringLiteral("  上期 ") + QString::number(previous) +
+                                    QStringLiteral("  ") + changeText(figure, previous)
+                              : n);
+    };
+    count(received_, now.received, before ? before->received : 0);
+    count(pickedUp_, now.pickedUp, before ? before->pickedUp : 0);
+    turnaround_->setText(now.averageDays
+                             ? QStringLiteral("平均 %1 天，中位 %2 天")
+                                   .arg(QString::number(*now.averageDays, 'f', 1),
+                                        QString::number(now.medianDays.value_or(0), 'f', 1))
+                             : QStringLiteral("本期没有取机"));
+    slowModel_->setRecords(now.slowest, [](const JobTurnaround& t) { return QVariant(t.number); });
+    const auto byName = [](const CountedName& c) { return QVariant(c.name); };
+    machinesModel_->setRecords(now.machines, byName);
+    brandsModel_->setRecords(now.brands, byName);
+    drawStatusChart();
+}
+
+void ReportsWindow::drawStatusChart() {
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("现有业务的状态"));
+    auto* set = new QBarSet(QStringLiteral("台数"));
+    set->setColor(kIncomeColour);
+    set->setLabelColor(Qt::black);
+    QStringList categories;
+    qint64 high = 0;
+    for (int s = 0; s < int(repairs_.byStatus.size()); ++s) {
+        *set << double(repairs_.byStatus[size_t(s)]);
+        categories << jobStatusText(s);
+        high = std::max(high, repairs_.byStatus[size_t(s)]);
+    }
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    bars->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(bars);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    QFont small = x->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    x->setLabelsFont(small);
+    auto* y = new QValueAxis;
+    y->setRange(0, high > 0 ? double(high) * 1.2 : 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    chart->legend()->hide();
+    QChart* old = statusChart_->chart();
+    statusChart_->setChart(chart);
+    delete old;
+}
+
 void ReportsWindow::openGroup(int index) {
     if (index < 0 || index >= report_.groups.size() || !openers_.openLedgerRows) return;
     // The group's days within the period.
@@ -399,11 +564,25 @@ void ReportsWindow::openGroup(int index) {
 void ReportsWindow::print() {
     ShopDetails shop = readShopDetails(session_.paths().settingsFile());
     if (isRollPaper(shop.paper)) shop.paper = Paper::A4;
-    const QString title = QStringLiteral("经营报表 收支 ") + report_.period.text();
-    QString summary = QStringLiteral("<p>收入：%1<br>支出：%2<br>纯利润：%3</p>")
-                          .arg(income_->text().toHtmlEscaped(), expense_->text().toHtmlEscaped(),
-                               net_->text().toHtmlEscaped());
-    const auto document = formDocument(summary + gridHtml(*grid_, title, shop), shop.paper, title);
+    // The tab shown: its figures, then its table.
+    const bool repairs = tabs_->currentIndex() == 1;
+    const QString title = QStringLiteral("经营报表 ") +
+                          (repairs ? QStringLiteral("维修 ") : QStringLiteral("收支 ")) +
+                          report_.period.text();
+    const auto line = [](const QString& name, const QLabel* value) {
+        return name.toHtmlEscaped() + QStringLiteral("：") + value->text().toHtmlEscaped() +
+               QStringLiteral("<br>");
+    };
+    const QString summary =
+        QStringLiteral("<p>") +
+        (repairs
+             ? line(QStringLiteral("接修"), received_) + line(QStringLiteral("取机"), pickedUp_) +
+                   line(QStringLiteral("接修到取机"), turnaround_)
+             : line(QStringLiteral("收入"), income_) + line(QStringLiteral("支出"), expense_) +
+                   line(QStringLiteral("纯利润"), net_)) +
+        QStringLiteral("</p>");
+    const auto document = formDocument(
+        summary + gridHtml(repairs ? *slowGrid_ : *grid_, title, shop), shop.paper, title);
     previewForm(ctx_, *document, shop.paper, title);
 }
 

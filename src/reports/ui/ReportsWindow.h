@@ -3,12 +3,14 @@
 #include <QDialog>
 
 #include "reports/LedgerReport.h"
+#include "reports/RepairReport.h"
 #include "reports/ui/ReportOpeners.h"
 
 class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QTabWidget;
 
 namespace rs {
 
@@ -28,11 +30,15 @@ class ReportsWindow : public QDialog {
   public:
     ReportsWindow(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
-    // The report shown, for printing and tests.
+    // The reports shown, for printing and tests.
     const LedgerReport& ledgerReport() const { return report_; }
+    const RepairReport& repairReport() const { return repairs_; }
 
   private:
     void buildUi();
+    QWidget* buildRepairs(QWidget* parent);
+    void showRepairs(const RepairReport& now, const std::optional<RepairReport>& before);
+    void drawStatusChart();
     PeriodKind periodKind() const;
     ReportPeriod chosenPeriod() const;
     void periodChosen();
@@ -49,6 +55,7 @@ class ReportsWindow : public QDialog {
     ReportOpeners openers_;
     LedgerReport report_;
     LedgerTotals previous_;
+    RepairReport repairs_;
 
     QComboBox* period_ = nullptr;
     QDateEdit* from_ = nullptr;
@@ -62,6 +69,16 @@ class ReportsWindow : public QDialog {
     QChartView* incomeChart_ = nullptr;
     RecordTableModel<LedgerGroup>* model_ = nullptr;
     CursorTableView* grid_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+
+    QLabel* received_ = nullptr;
+    QLabel* pickedUp_ = nullptr;
+    QLabel* turnaround_ = nullptr;
+    QChartView* statusChart_ = nullptr;
+    RecordTableModel<JobTurnaround>* slowModel_ = nullptr;
+    CursorTableView* slowGrid_ = nullptr;
+    RecordTableModel<CountedName>* machinesModel_ = nullptr;
+    RecordTableModel<CountedName>* brandsModel_ = nullptr;
 };
 
 }  // namespace rs

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -28,11 +29,13 @@ struct Bench {
     test::FakeContext ctx;
     std::unique_ptr<ReportsWindow> win;
     QVector<LedgerListRequest> opened;
+    QVector<JobListRequest> jobsOpened;
 
     Bench() {
         ctx.provide<ReportOpeners>([this](AppContext&, Session&) {
             ReportOpeners o;
             o.openLedgerRows = [this](const LedgerListRequest& r) { opened << r; };
+            o.openJobs = [this](const JobListRequest& r) { jobsOpened << r; };
             return o;
         });
     }
@@ -163,6 +166,44 @@ class ReportsWindowTest : public QObject {
         emit bars->barSets()[0]->doubleClicked(1);
         QCOMPARE(b.opened.size(), 3);
         QCOMPARE(b.opened[2], LedgerListRequest::datedRows(QDate(2011, 2, 1), QDate(2011, 2, 28)));
+    }
+
+    void repairsOfThePeriod() {
+        Bench b;
+        const auto job = [&](qint64 n, const char* received, int status, const QVariant& done) {
+            QVERIFY(
+                b.tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
+                                         "\"接修日期\", \"维修状态\", \"完成时间\", \"维修机器\") "
+                                         "VALUES (?, '客', ?, ?, ?, '洗衣机')"),
+                          {n, QString::fromUtf8(received), status, done}));
+        };
+        job(1, "2011-02-01 00:00:00", 4, "2011-02-04 00:00:00");
+        job(2, "2011-02-02 00:00:00", 0, QVariant());
+        job(3, "2011-01-10 00:00:00", 4, "2011-01-11 00:00:00");
+        b.open();
+        b.control<QTabWidget>("报表页")->setCurrentIndex(1);
+        QCOMPARE(b.text("标_报表接修"), QStringLiteral("2  上期 1  +100%"));
+        QCOMPARE(b.text("标_报表取机"), QStringLiteral("1  上期 1  0%"));
+        QCOMPARE(b.text("标_报表周转"), QStringLiteral("平均 3.0 天，中位 3.0 天"));
+        auto* slow = b.control<QTableView>("表格_最慢");
+        QCOMPARE(slow->model()->rowCount(), 1);
+        QCOMPARE(slow->model()->index(0, 0).data().toString(), QStringLiteral("YW-1"));
+        QCOMPARE(b.control<QTableView>("表格_机器")->model()->index(0, 1).data().toString(),
+                 QStringLiteral("2"));
+        b.control<QPushButton>("按钮_报表接修明细")->click();
+        b.control<QPushButton>("按钮_报表取机明细")->click();
+        QVERIFY(test::doubleClickRow(slow, 0));
+        QCOMPARE(b.jobsOpened,
+                 (QVector<JobListRequest>{
+                     JobListRequest::receivedBetween(QDate(2011, 2, 1), QDate(2011, 2, 28)),
+                     JobListRequest::pickedUpBetween(QDate(2011, 2, 1), QDate(2011, 2, 28)),
+                     JobListRequest::job(1)}));
+        // The status chart counts every job now.
+        auto* bars = qobject_cast<QBarSeries*>(
+            b.control<QChartView>("图_维修状态")->chart()->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets()[0]->at(0), 1.0);
+        QCOMPARE(bars->barSets()[0]->at(4), 2.0);
     }
 
     void aFailedReadIsTold() {

@@ -50,6 +50,9 @@
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
 #include "people/StaffStore.h"
+#include "reports/LedgerReport.h"
+#include "reports/RepairReport.h"
+#include "reports/ui/ReportsWindow.h"
 #include "stock/PartStore.h"
 #include "stock/SalesStore.h"
 #include "widgets/RecordTableModel.h"
@@ -597,6 +600,46 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                 },
                 5, QStringLiteral("%1 rows").arg(rows ? rows->rows->size() : -1));
         }
+    }
+    {
+        // The owner's reports: what 经营报表 reads for a period (the period
+        // and the one before), and the whole window opened on this month.
+        const QDate middle = today.addYears(-5);
+        const ReportPeriod month = ReportPeriod::of(PeriodKind::Month, middle);
+        const ReportPeriod year = ReportPeriod::of(PeriodKind::Year, middle);
+        const std::optional<ReportPeriod> span = ledgerSpan(db).value_or(std::nullopt);
+        const ReportPeriod all =
+            span ? ReportPeriod{QDate(span->first.year(), 1, 1), QDate(span->last.year(), 12, 31)}
+                 : year;
+        for (const auto& [name, period, g, goal] :
+             {std::tuple{QStringLiteral("report ledger, a month by day"), month, Granularity::Day,
+                         QStringLiteral("≤ 100")},
+              std::tuple{QStringLiteral("report ledger, a year by month"), year, Granularity::Month,
+                         QStringLiteral("≤ 200")},
+              std::tuple{QStringLiteral("report ledger, every year"), all, Granularity::Year,
+                         QStringLiteral("≤ 500")}}) {
+            measure(db, name, goal, [&, period = period, g = g] {
+                (void)readLedgerReport(db, period, g);
+                (void)readLedgerReport(db, period.previous(PeriodKind::Custom), Granularity::Year);
+            });
+        }
+        for (const auto& [name, period, goal] :
+             {std::tuple{QStringLiteral("report repairs, a month"), month, QStringLiteral("≤ 100")},
+              std::tuple{QStringLiteral("report repairs, a year"), year,
+                         QStringLiteral("≤ 200")}}) {
+            measure(db, name, goal, [&, period = period] {
+                (void)readRepairReport(db, period);
+                (void)readRepairReport(db, period.previous(PeriodKind::Custom));
+            });
+        }
+        test::FakeContext reportsCtx;
+        reportsCtx.clock = QDateTime(middle, QTime(12, 0));
+        measure(db, QStringLiteral("open 经营报表 (a month, both tabs read)"),
+                QStringLiteral("≤ 100"), [&] {
+                    ReportsWindow w(reportsCtx, shop.session);
+                    w.show();
+                    QApplication::processEvents();
+                });
     }
     {
         const QString customer = scalarText(

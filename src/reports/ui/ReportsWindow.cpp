@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -434,8 +435,10 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
           [](const JobTurnaround& t) { return jobNumberText(t.number); }),
         T(QStringLiteral("客户"), [](const JobTurnaround& t) { return t.customer; }),
         T(QStringLiteral("机器"), [](const JobTurnaround& t) { return t.machine; }),
-        T(QStringLiteral("接修"), [](const JobTurnaround& t) { return dateTimeText(t.received); }),
-        T(QStringLiteral("取机"), [](const JobTurnaround& t) { return dateTimeText(t.pickedUp); }),
+        T(QStringLiteral("接修"),
+          [](const JobTurnaround& t) { return dateText(t.received.date()); }),
+        T(QStringLiteral("取机"),
+          [](const JobTurnaround& t) { return dateText(t.pickedUp.date()); }),
         T(
             QStringLiteral("天数"),
             [](const JobTurnaround& t) { return QString::number(t.days, 'f', 1); }, kRight),
@@ -467,7 +470,8 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
                                      : QStringLiteral("表格_品牌"),
                                  *model, page);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         box->addWidget(grid);
         tables->addLayout(box, 1);
     }
@@ -527,24 +531,22 @@ void ReportsWindow::drawStatusChart() {
         categories << jobStatusText(s);
         high = std::max(high, repairs_.byStatus[size_t(s)]);
     }
-    auto* bars = new QBarSeries;
+    // Lying bars, so that the states' names stand whole beside them.
+    auto* bars = new QHorizontalBarSeries;
     bars->append(set);
     bars->setLabelsVisible(true);
     bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     bars->setLabelsFormat(QStringLiteral("@value"));
     chart->addSeries(bars);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    QFont small = x->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    x->setLabelsFont(small);
-    auto* y = new QValueAxis;
-    y->setRange(0, high > 0 ? double(high) * 1.2 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(x);
-    bars->attachAxis(y);
+    auto* states = new QBarCategoryAxis;
+    states->append(categories);
+    auto* counts = new QValueAxis;
+    counts->setRange(0, high > 0 ? double(high) * 1.25 : 1);
+    counts->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(states, Qt::AlignLeft);
+    chart->addAxis(counts, Qt::AlignBottom);
+    bars->attachAxis(states);
+    bars->attachAxis(counts);
     chart->legend()->hide();
     QChart* old = statusChart_->chart();
     statusChart_->setChart(chart);

@@ -1,5 +1,6 @@
 // The reports window driven through its controls with the fake context
 // (today is 2011-02-17).
+#include <QAbstractBarSeries>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -199,7 +200,7 @@ class ReportsWindowTest : public QObject {
                      JobListRequest::pickedUpBetween(QDate(2011, 2, 1), QDate(2011, 2, 28)),
                      JobListRequest::job(1)}));
         // The status chart counts every job now.
-        auto* bars = qobject_cast<QBarSeries*>(
+        auto* bars = qobject_cast<QAbstractBarSeries*>(
             b.control<QChartView>("图_维修状态")->chart()->series().value(0));
         QVERIFY(bars);
         QCOMPARE(bars->barSets()[0]->at(0), 1.0);

@@ -629,7 +629,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                          QStringLiteral("≤ 200")}}) {
             measure(db, name, goal, [&, period = period] {
                 (void)readRepairReport(db, period);
-                (void)readRepairReport(db, period.previous(PeriodKind::Custom));
+                (void)readRepairCounts(db, period.previous(PeriodKind::Custom));
             });
         }
         test::FakeContext reportsCtx;

@@ -33,12 +33,21 @@ Result<LedgerReport> readLedgerReport(Database& db, const ReportPeriod& period,
                        "WHERE \"日期\" >= ? AND \"日期\" < ? ORDER BY \"编号\""),
         {toDbDate(period.first), toDbDate(period.end())});
     if (!q.isActive()) return db.lastFailure();
+    // Rows come mostly in date order: the day of the row before is kept.
+    QString lastDay;
+    int lastGroup = -1;
     while (q.next()) {
         const std::optional<int> type = ledgerTypeOf(q.value(1));
         const double amount = q.value(2).toDouble();
         report.totals.add(type, amount);
-        const auto group = groupOf.constFind(groupStart(storedDay(q.value(0)), granularity));
-        if (group != groupOf.cend()) report.groups[*group].totals.add(type, amount);
+        const QString day = q.value(0).toString().left(10);
+        if (day != lastDay) {
+            lastDay = day;
+            const auto group =
+                groupOf.constFind(groupStart(QDate::fromString(day, Qt::ISODate), granularity));
+            lastGroup = group != groupOf.cend() ? *group : -1;
+        }
+        if (lastGroup >= 0) report.groups[lastGroup].totals.add(type, amount);
         if (type != 0) continue;
         const QString kind = q.value(3).toString();
         (kind == kRepairIncomeKind ? report.income.repair

@@ -7,6 +7,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
+#include "jobs/Job.h"
 
 namespace rs {
 
@@ -34,6 +35,19 @@ Result<QVector<CountedName>> topNames(Database& db, const QString& column,
 
 }  // namespace
 
+std::optional<qint64> storedSeconds(const QString& stored) {
+    // "2011-02-17 15:30:20", or a day alone: counted from the days' own
+    // numbering, enough for differences.
+    const QStringView t(stored);
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    const QDate day(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+    if (!day.isValid()) return std::nullopt;
+    qint64 seconds = day.toJulianDay() * 86400;
+    if (t.size() >= 19 && t[10] == ' ')
+        seconds += t.mid(11, 2).toInt() * 3600 + t.mid(14, 2).toInt() * 60 + t.mid(17, 2).toInt();
+    return seconds;
+}
+
 std::optional<double> median(QVector<double> values) {
     if (values.isEmpty()) return std::nullopt;
     std::sort(values.begin(), values.end());
@@ -41,67 +55,112 @@ std::optional<double> median(QVector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Result<RepairReport> readRepairReport(Database& db, const ReportPeriod& period) {
+namespace {
+
+// Jobs by status from ranges of the status index: the open states are few,
+// and the finished ones are the total less every other, so that the
+// history is never walked.
+Result<void> countStates(Database& db, RepairReport& r) {
+    const QString byStatus = QStringLiteral("SELECT count(*) FROM \"维修业务\"") +
+                             db.indexedBy(QStringLiteral("维修业务_状态编号")) +
+                             QStringLiteral(" WHERE ");
+    const auto total = db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""));
+    if (!total) return db.lastFailure();
+    qint64 others = 0;
+    for (int s = 0; s < kFinished; ++s) {
+        const auto n = db.scalar(byStatus + QStringLiteral("\"维修状态\" = ?"), {s});
+        if (!n) return db.lastFailure();
+        r.byStatus[size_t(s)] = n->toLongLong();
+        others += r.byStatus[size_t(s)];
+    }
+    // Any other value, a fraction or none.
+    const auto odd = db.scalar(
+        byStatus + QStringLiteral("(\"维修状态\" < 4 OR \"维修状态\" > 4) AND \"维修状态\" "
+                                  "NOT IN (0, 1, 2, 3)"));
+    const auto none = db.scalar(byStatus + QStringLiteral("\"维修状态\" IS NULL"));
+    if (!odd || !none) return db.lastFailure();
+    r.unknownStatus = odd->toLongLong() + none->toLongLong();
+    r.byStatus[size_t(kFinished)] = total->toLongLong() - others - r.unknownStatus;
+    return {};
+}
+
+}  // namespace
+
+Result<RepairReport> readRepairCounts(Database& db, const ReportPeriod& period) {
     RepairReport r;
     r.period = period;
     if (!period.isValid()) return r;
     const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
-
     const auto received =
         db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"接修日期\" >= ? AND "
                                  "\"接修日期\" < ?"),
                   range);
-    if (!received) return db.lastFailure();
+    const auto picked =
+        db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 4 AND "
+                                 "\"完成时间\" >= ? AND \"完成时间\" < ?"),
+                  range);
+    if (!received || !picked) return db.lastFailure();
     r.received = received->toLongLong();
+    r.pickedUp = picked->toLongLong();
+    return r;
+}
 
-    // Every job by its status, from the status index alone.
-    QSqlQuery states = db.query(
-        QStringLiteral("SELECT \"维修状态\", count(*) FROM \"维修业务\" GROUP BY \"维修状态\""));
-    if (!states.isActive()) return db.lastFailure();
-    while (states.next()) {
-        const QVariant s = states.value(0);
-        const int status = s.isNull() ? -1 : s.toInt();
-        const qint64 n = states.value(1).toLongLong();
-        if (status >= 0 && status < int(r.byStatus.size()) && s.toDouble() == status)
-            r.byStatus[size_t(status)] += n;
-        else
-            r.unknownStatus += n;
-    }
-    if (states.lastError().isValid()) return fail(states.lastError().text());
+Result<RepairReport> readRepairReport(Database& db, const ReportPeriod& period) {
+    Result<RepairReport> counted = readRepairCounts(db, period);
+    if (!counted) return counted;
+    RepairReport r = std::move(*counted);
+    if (const Result<void> states = countStates(db, r); !states) return states.failure();
+    if (!period.isValid()) return r;
+    const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
 
-    // The jobs picked up in the period, through the 完成时间 index.
-    QSqlQuery picked =
-        db.query(QStringLiteral("SELECT \"业务编号\", \"客户名称\", \"维修机器\", \"接修日期\", "
-                                "\"完成时间\" FROM \"维修业务\" WHERE \"维修状态\" = 4 AND "
-                                "\"完成时间\" >= ? AND \"完成时间\" < ?"),
-                 range);
+    // The jobs picked up in the period, through the 完成时间 index: their
+    // numbers and stamps only; the ten slowest are read whole afterwards.
+    QSqlQuery picked = db.query(
+        QStringLiteral("SELECT \"业务编号\", \"接修日期\", \"完成时间\" FROM \"维修业务\" "
+                       "WHERE \"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
+        range);
     if (!picked.isActive()) return db.lastFailure();
-    QVector<JobTurnaround> jobs;
+    struct Took {
+        qint64 number;
+        double days;
+    };
+    QVector<Took> took;
     while (picked.next()) {
-        JobTurnaround t;
-        t.number = picked.value(0).toLongLong();
-        t.customer = picked.value(1).toString();
-        t.machine = picked.value(2).toString();
-        t.received = fromDbDateTime(picked.value(3));
-        t.pickedUp = fromDbDateTime(picked.value(4));
-        ++r.pickedUp;
+        const std::optional<qint64> from = storedSeconds(picked.value(1).toString());
+        const std::optional<qint64> to = storedSeconds(picked.value(2).toString());
         // A job without a readable intake has no turnaround to count.
-        if (!t.received.isValid() || !t.pickedUp.isValid()) continue;
-        t.days = double(t.received.secsTo(t.pickedUp)) / 86400.0;
-        jobs.push_back(t);
+        if (!from || !to) continue;
+        took.push_back({picked.value(0).toLongLong(), double(*to - *from) / 86400.0});
     }
     if (picked.lastError().isValid()) return fail(picked.lastError().text());
-    if (!jobs.isEmpty()) {
+    if (!took.isEmpty()) {
         QVector<double> days;
-        days.reserve(jobs.size());
-        for (const JobTurnaround& t : jobs) days << t.days;
+        days.reserve(took.size());
+        for (const Took& t : took) days << t.days;
         r.averageDays = std::accumulate(days.cbegin(), days.cend(), 0.0) / double(days.size());
         r.medianDays = median(days);
-        std::stable_sort(jobs.begin(), jobs.end(),
-                         [](const JobTurnaround& a, const JobTurnaround& b) {
-                             return a.days > b.days || (a.days == b.days && a.number < b.number);
-                         });
-        r.slowest = jobs.mid(0, kTop);
+        const auto slower = [](const Took& a, const Took& b) {
+            return a.days > b.days || (a.days == b.days && a.number < b.number);
+        };
+        const qsizetype n = std::min<qsizetype>(kTop, took.size());
+        std::partial_sort(took.begin(), took.begin() + n, took.end(), slower);
+        for (qsizetype i = 0; i < n; ++i) {
+            QSqlQuery job = db.query(
+                QStringLiteral("SELECT \"客户名称\", \"维修机器\", \"接修日期\", \"完成时间\" "
+                               "FROM \"维修业务\" WHERE \"业务编号\" = ?"),
+                {took[i].number});
+            if (!job.isActive()) return db.lastFailure();
+            JobTurnaround t;
+            t.number = took[i].number;
+            t.days = took[i].days;
+            if (job.next()) {
+                t.customer = job.value(0).toString();
+                t.machine = job.value(1).toString();
+                t.received = fromDbDateTime(job.value(2));
+                t.pickedUp = fromDbDateTime(job.value(3));
+            }
+            r.slowest.push_back(t);
+        }
     }
 
     auto machines = topNames(db, QStringLiteral("维修机器"), period);

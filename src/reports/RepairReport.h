@@ -46,7 +46,15 @@ struct RepairReport {
     QVector<CountedName> brands;
 };
 
+// The whole report of a period.
 Result<RepairReport> readRepairReport(Database& db, const ReportPeriod& period);
+// Only the period's counts (received, picked up), as the period before is
+// shown beside them.
+Result<RepairReport> readRepairCounts(Database& db, const ReportPeriod& period);
+
+// A stored date and time as seconds on the days' own count (for
+// differences); nothing for a text that is no stored date.
+std::optional<qint64> storedSeconds(const QString& stored);
 
 // The median of the values (the mean of the two middle ones for an even
 // count); nothing for none.

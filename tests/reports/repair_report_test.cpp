@@ -27,6 +27,7 @@ void addJob(test::TestWorkspace& tw, qint64 number, const QString& received, int
 //   5  received 02-20, waiting, no machine
 //   6  received 01-20 (January), picked up 02-01     → 12 days, counted as a February pickup
 //   7  received 02-25, picked up 03-02 (March)
+//   8  from 2010, of status 9
 void seed(test::TestWorkspace& tw) {
     addJob(tw, 1, "2011-02-01 08:00:00", 4, "2011-02-03 08:00:00", "洗衣机", "海尔");
     addJob(tw, 2, "2011-02-02 12:00:00", 4, "2011-02-03 00:00:00", "洗衣机", "美的");
@@ -35,6 +36,8 @@ void seed(test::TestWorkspace& tw) {
     addJob(tw, 5, "2011-02-20 00:00:00", 0, QVariant(), "", "");
     addJob(tw, 6, "2011-01-20 00:00:00", 4, "2011-02-01 00:00:00", "冰箱", "格力");
     addJob(tw, 7, "2011-02-25 00:00:00", 4, "2011-03-02 00:00:00", "洗衣机", "海尔");
+    // One of no known status, from before.
+    addJob(tw, 8, "2010-05-01 00:00:00", 9, QVariant(), "", "");
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ class RepairReportTest : public QObject {
         QCOMPARE(r->received, 6);
         QCOMPARE(r->pickedUp, 4);
         QCOMPARE(r->byStatus, (std::array<qint64, 5>{1, 0, 0, 1, 5}));
-        QCOMPARE(r->unknownStatus, 0);
+        QCOMPARE(r->unknownStatus, 1);
         // 2, 0.5, 10 and 12 days.
         QCOMPARE(*r->averageDays, 24.5 / 4);
         QCOMPARE(*r->medianDays, 6.0);
@@ -87,6 +90,18 @@ class RepairReportTest : public QObject {
         QVERIFY(!r->averageDays && !r->medianDays);
         QVERIFY(r->slowest.isEmpty() && r->machines.isEmpty());
         QCOMPARE(r->byStatus[4], 5);  // the states are of every job, now
+    }
+
+    void storedStamps() {
+        const auto a = storedSeconds(QStringLiteral("2011-02-17 15:30:20"));
+        const auto b = storedSeconds(QStringLiteral("2011-02-16"));
+        QVERIFY(a && b);
+        QCOMPARE(*a - *b, 86400 + 15 * 3600 + 30 * 60 + 20);
+        QCOMPARE(*storedSeconds(QStringLiteral("2011-03-01 00:00:00")) -
+                     *storedSeconds(QStringLiteral("2011-02-28 00:00:00")),
+                 86400);
+        for (const char* bad : {"", "abc", "2011-02-30 00:00:00", "2011/02/17"})
+            QVERIFY2(!storedSeconds(QString::fromUtf8(bad)), bad);
     }
 
     void medians() {

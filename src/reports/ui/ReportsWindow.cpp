@@ -280,7 +280,7 @@ void ReportsWindow::refresh() {
         return;
     }
     const Result<RepairReport> repairs = readRepairReport(session_.db(), period);
-    const Result<RepairReport> repairsBefore = readRepairReport(session_.db(), earlier);
+    const Result<RepairReport> repairsBefore = readRepairCounts(session_.db(), earlier);
     if (!repairs || !repairsBefore) {
         model_->clearRows();
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);

@@ -205,7 +205,12 @@ void ReportsWindow::buildUi() {
     buttons->addWidget(print);
     buttons->addWidget(new ExportButton(
         ctx_, QStringLiteral("经营报表"),
-        [this] {
+        // The table of the tab shown, its figures as numbers.
+        [this]() -> std::unique_ptr<ExportSource> {
+            if (tabs_->currentIndex() == 1)
+                return gridExportSource(
+                    *slowModel_, {CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Date,
+                                  CellKind::Date, CellKind::Number});
             return gridExportSource(
                 *model_, {CellKind::Text, CellKind::Number, CellKind::Number, CellKind::Number});
         },

@@ -50,6 +50,7 @@
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
 #include "people/StaffStore.h"
+#include "reports/JobProfit.h"
 #include "reports/LedgerReport.h"
 #include "reports/RepairReport.h"
 #include "reports/ui/ReportsWindow.h"
@@ -631,6 +632,16 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                 (void)readRepairReport(db, period);
                 (void)readRepairCounts(db, period.previous(PeriodKind::Custom));
             });
+        }
+        for (const auto& [name, period, goal] :
+             {std::tuple{QStringLiteral("report profit per job, a month"), month,
+                         QStringLiteral("≤ 100")},
+              std::tuple{QStringLiteral("report profit per job, a year"), year,
+                         QStringLiteral("≤ 200")}}) {
+            const auto jobs = readJobProfits(db, period);
+            measure(
+                db, name, goal, [&, period = period] { (void)readJobProfits(db, period); }, 7,
+                QStringLiteral("%1 jobs").arg(jobs ? jobs->size() : -1));
         }
         test::FakeContext reportsCtx;
         reportsCtx.clock = QDateTime(middle, QTime(12, 0));

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <variant>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
@@ -197,6 +198,7 @@ void ReportsWindow::buildUi() {
     v->addWidget(grid_, 2);
     tabs->addTab(ledger, QStringLiteral("收支"));
     tabs->addTab(buildRepairs(tabs), QStringLiteral("维修"));
+    tabs->addTab(buildProfits(tabs), QStringLiteral("单台利润"));
     root->addWidget(tabs, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -291,6 +293,14 @@ void ReportsWindow::refresh() {
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
         return;
     }
+    const Result<QVector<JobProfit>> profits = readJobProfits(session_.db(), period);
+    if (!profits) {
+        model_->clearRows();
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    profits_ = *profits;
+    showProfits();
     repairs_ = *repairs;
     showRepairs(repairs_, compared ? std::optional<RepairReport>(*repairsBefore) : std::nullopt);
     report_ = *report;
@@ -558,6 +568,92 @@ void ReportsWindow::drawStatusChart() {
     delete old;
 }
 
+QWidget* ReportsWindow::buildProfits(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    profitTotals_ = figureLabel(QStringLiteral("标_单台合计"), page);
+    v->addWidget(profitTotals_);
+    constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+    using P = RecordColumn<JobProfit>;
+    profitModel_ = new RecordTableModel<JobProfit>(this);
+    profitModel_->setColumns({
+        P(QStringLiteral("业务编号"), [](const JobProfit& p) { return jobNumberText(p.number); }),
+        P(QStringLiteral("客户"), [](const JobProfit& p) { return p.customer; }),
+        P(QStringLiteral("机器"), [](const JobProfit& p) { return p.machine; }),
+        P(QStringLiteral("取机"), [](const JobProfit& p) { return dateText(p.pickedUp.date()); }),
+        P(
+            QStringLiteral("收费"),
+            [](const JobProfit& p) { return numberText(p.charged.value()); }, kRight),
+        P(
+            QStringLiteral("配件成本"),
+            [](const JobProfit& p) { return numberText(p.partsCost.value()); }, kRight),
+        P(
+            QStringLiteral("利润"), [](const JobProfit& p) { return numberText(p.profit()); },
+            kRight),
+    });
+    profitGrid_ = makeRowGrid(QStringLiteral("表格_单台利润"), profitModel_, page);
+    profitGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    profitGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    profitGrid_->horizontalHeader()->setSectionsClickable(true);
+    v->addWidget(profitGrid_, 1);
+    connect(profitGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ReportsWindow::sortProfits);
+    const auto openJob = [this](const QModelIndex& index) {
+        const JobProfit* p = profitModel_->record(index.row());
+        if (p && openers_.openJobs) openers_.openJobs(JobListRequest::job(p->number));
+    };
+    connect(profitGrid_, &QTableView::doubleClicked, this, openJob);
+    connect(profitGrid_, &CursorTableView::rowEntered, this, openJob);
+    return page;
+}
+
+void ReportsWindow::showProfits() {
+    MoneySum charged, parts;
+    for (const JobProfit& p : profits_) {
+        charged.add(p.charged);
+        parts.add(p.partsCost);
+    }
+    profitTotals_->setText(QStringLiteral("本期取机 %1 台  收费 %2  配件成本 %3  利润 %4")
+                               .arg(profits_.size())
+                               .arg(numberText(charged.value()), numberText(parts.value()),
+                                    numberText(fromCents(charged.cents() - parts.cents()))));
+    profitSort_ = -1;
+    profitModel_->setRecords(profits_, [](const JobProfit& p) { return QVariant(p.number); });
+}
+
+void ReportsWindow::sortProfits(int column) {
+    profitDescending_ = column == profitSort_ ? !profitDescending_ : column >= 4;
+    profitSort_ = column;
+    QVector<JobProfit> rows = profits_;
+    const auto key = [column](const JobProfit& p) -> std::variant<qint64, QString, QDateTime> {
+        switch (column) {
+            case 1:
+                return p.customer;
+            case 2:
+                return p.machine;
+            case 3:
+                return p.pickedUp;
+            case 4:
+                return p.charged.cents();
+            case 5:
+                return p.partsCost.cents();
+            case 6:
+                return p.charged.cents() - p.partsCost.cents();
+            default:
+                return p.number;
+        }
+    };
+    const bool down = profitDescending_;
+    std::stable_sort(rows.begin(), rows.end(), [&](const JobProfit& a, const JobProfit& b) {
+        return down ? key(b) < key(a) : key(a) < key(b);
+    });
+    profitModel_->setRecords(rows, [](const JobProfit& p) { return QVariant(p.number); });
+    profitGrid_->horizontalHeader()->setSortIndicatorShown(true);
+    profitGrid_->horizontalHeader()->setSortIndicator(
+        column, down ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void ReportsWindow::openGroup(int index) {
     if (index < 0 || index >= report_.groups.size() || !openers_.openLedgerRows) return;
     // The group's days within the period.
@@ -572,9 +668,9 @@ void ReportsWindow::print() {
     ShopDetails shop = readShopDetails(session_.paths().settingsFile());
     if (isRollPaper(shop.paper)) shop.paper = Paper::A4;
     // The tab shown: its figures, then its table.
-    const bool repairs = tabs_->currentIndex() == 1;
-    const QString title = QStringLiteral("经营报表 ") +
-                          (repairs ? QStringLiteral("维修 ") : QStringLiteral("收支 ")) +
+    const int tab = tabs_->currentIndex();
+    const bool repairs = tab == 1;
+    const QString title = QStringLiteral("经营报表 ") + tabs_->tabText(tab) + QStringLiteral(" ") +
                           report_.period.text();
     const auto line = [](const QString& name, const QLabel* value) {
         return name.toHtmlEscaped() + QStringLiteral("：") + value->text().toHtmlEscaped() +

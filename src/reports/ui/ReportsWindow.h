@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "reports/JobProfit.h"
 #include "reports/LedgerReport.h"
 #include "reports/RepairReport.h"
 #include "reports/ui/ReportOpeners.h"
@@ -33,12 +34,18 @@ class ReportsWindow : public QDialog {
     // The reports shown, for printing and tests.
     const LedgerReport& ledgerReport() const { return report_; }
     const RepairReport& repairReport() const { return repairs_; }
+    const QVector<JobProfit>& jobProfits() const { return profits_; }
 
   private:
     void buildUi();
     QWidget* buildRepairs(QWidget* parent);
     void showRepairs(const RepairReport& now, const std::optional<RepairReport>& before);
     void drawStatusChart();
+    QWidget* buildProfits(QWidget* parent);
+    void showProfits();
+    // Sorts the jobs by a column of 表格_单台利润, numbers as numbers; a
+    // second click on the same column turns the order round.
+    void sortProfits(int column);
     PeriodKind periodKind() const;
     ReportPeriod chosenPeriod() const;
     void periodChosen();
@@ -79,6 +86,13 @@ class ReportsWindow : public QDialog {
     CursorTableView* slowGrid_ = nullptr;
     RecordTableModel<CountedName>* machinesModel_ = nullptr;
     RecordTableModel<CountedName>* brandsModel_ = nullptr;
+
+    QVector<JobProfit> profits_;
+    QLabel* profitTotals_ = nullptr;
+    RecordTableModel<JobProfit>* profitModel_ = nullptr;
+    CursorTableView* profitGrid_ = nullptr;
+    int profitSort_ = -1;
+    bool profitDescending_ = false;
 };
 
 }  // namespace rs

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -205,6 +206,43 @@ class ReportsWindowTest : public QObject {
         QVERIFY(bars);
         QCOMPARE(bars->barSets()[0]->at(0), 1.0);
         QCOMPARE(bars->barSets()[0]->at(4), 2.0);
+    }
+
+    // The jobs picked up, sortable by every column with the figures as
+    // numbers, and each opens in the processing window.
+    void profitPerJob() {
+        Bench b;
+        const auto job = [&](qint64 n, const char* done, double total) {
+            QVERIFY(
+                b.tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
+                                         "\"接修日期\", \"维修状态\", \"完成时间\") "
+                                         "VALUES (?, '客', '2011-02-01 00:00:00', 4, ?)"),
+                          {n, QString::fromUtf8(done)}));
+            QVERIFY(b.tw.exec(
+                QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"合计\") VALUES (?, ?)"),
+                {n, total}));
+        };
+        job(1, "2011-02-03 00:00:00", 100);
+        job(2, "2011-02-04 00:00:00", 9);
+        job(3, "2011-02-05 00:00:00", 25.5);
+        b.open();
+        b.control<QTabWidget>("报表页")->setCurrentIndex(2);
+        QCOMPARE(b.text("标_单台合计"),
+                 QStringLiteral("本期取机 3 台  收费 134.5  配件成本 0  利润 134.5"));
+        auto* grid = b.control<QTableView>("表格_单台利润");
+        const auto column = [&](int c) {
+            QStringList out;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                out << grid->model()->index(r, c).data().toString();
+            return out;
+        };
+        QCOMPARE(column(0), (QStringList{"YW-1", "YW-2", "YW-3"}));
+        emit grid->horizontalHeader()->sectionClicked(6);  // 利润, largest first
+        QCOMPARE(column(6), (QStringList{"100", "25.5", "9"}));
+        emit grid->horizontalHeader()->sectionClicked(6);  // and round again
+        QCOMPARE(column(6), (QStringList{"9", "25.5", "100"}));
+        QVERIFY(test::doubleClickRow(grid, 0));
+        QCOMPARE(b.jobsOpened, (QVector<JobListRequest>{JobListRequest::job(2)}));
     }
 
     void aFailedReadIsTold() {

@@ -1,0 +1,63 @@
+// The profit of each job picked up in a period, against figures worked out
+// by hand.
+#include <QtTest>
+
+#include "TestWorkspace.h"
+#include "reports/JobProfit.h"
+
+using namespace rs;
+
+namespace {
+
+void addJob(test::TestWorkspace& tw, qint64 number, int status, const QString& done,
+            const QVariant& total) {
+    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
+                                   "\"接修日期\", \"维修状态\", \"完成时间\", \"维修机器\") "
+                                   "VALUES (?, '客', '2011-01-01 00:00:00', ?, ?, '洗衣机')"),
+                    {number, status, done}));
+    if (total.isValid())
+        QVERIFY(
+            tw.exec(QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"合计\") VALUES (?, ?)"),
+                    {number, total}));
+}
+
+void addLine(test::TestWorkspace& tw, qint64 job, qint64 part, double quantity, double cost) {
+    QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", "
+                                   "\"数量\", \"进货价\") VALUES (?, ?, ?, ?)"),
+                    {job, part, quantity, cost}));
+}
+
+}  // namespace
+
+class JobProfitTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void jobsPickedUpInThePeriod() {
+        test::TestWorkspace tw;
+        addJob(tw, 1, 4, "2011-02-03 10:00:00", 150.5);  // parts 2 × 10.1
+        addLine(tw, 1, 7, 2, 10.1);
+        addJob(tw, 2, 4, "2011-02-04 10:00:00", 9);    // no parts
+        addJob(tw, 3, 4, "2011-02-05 10:00:00", 100);  // parts 0.1 + 0.2
+        addLine(tw, 3, 7, 1, 0.1);
+        addLine(tw, 3, 8, 1, 0.2);
+        addJob(tw, 4, 3, "2011-02-06 10:00:00", 80);          // awaiting pickup: not counted
+        addJob(tw, 5, 4, "2011-03-01 10:00:00", 70);          // picked up in March
+        addJob(tw, 6, 4, "2011-02-07 10:00:00", QVariant());  // no quote, parts 3 × 5
+        addLine(tw, 6, 9, 3, 5);
+        const Result<QVector<JobProfit>> r =
+            readJobProfits(tw.db(), {QDate(2011, 2, 1), QDate(2011, 2, 28)});
+        QVERIFY(r.ok());
+        QVector<QVariantList> rows;
+        for (const JobProfit& p : *r)
+            rows.push_back({p.number, p.charged.value(), p.partsCost.value(), p.profit()});
+        QCOMPARE(rows, (QVector<QVariantList>{{qint64(1), 150.5, 20.2, 130.3},
+                                              {qint64(2), 9.0, 0.0, 9.0},
+                                              {qint64(3), 100.0, 0.3, 99.7},
+                                              {qint64(6), 0.0, 15.0, -15.0}}));
+        QCOMPARE((*r)[0].pickedUp, QDateTime(QDate(2011, 2, 3), QTime(10, 0)));
+        QVERIFY(readJobProfits(tw.db(), {QDate(2012, 1, 1), QDate(2012, 1, 31)})->isEmpty());
+    }
+};
+
+QTEST_MAIN(JobProfitTest)
+#include "job_profit_test.moc"

@@ -7,12 +7,16 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -203,8 +207,10 @@ void ReportsWindow::buildUi() {
 
     auto* buttons = new QHBoxLayout;
     auto* print = button(QStringLiteral("按钮_报表打印"), QStringLiteral("打印"), this);
+    auto* pdf = button(QStringLiteral("按钮_报表PDF"), QStringLiteral("保存PDF"), this);
     auto* close = button(QStringLiteral("按钮_报表关闭"), QStringLiteral("关闭"), this);
     buttons->addWidget(print);
+    buttons->addWidget(pdf);
     buttons->addWidget(new ExportButton(
         ctx_, QStringLiteral("经营报表"),
         // The table of the tab shown, its figures as numbers.
@@ -232,6 +238,7 @@ void ReportsWindow::buildUi() {
     connect(show, &QPushButton::clicked, this, &ReportsWindow::refresh);
     connect(granularity_, &QComboBox::activated, this, &ReportsWindow::refresh);
     connect(print, &QPushButton::clicked, this, &ReportsWindow::print);
+    connect(pdf, &QPushButton::clicked, this, &ReportsWindow::askPdf);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openGroup(index.row()); });
@@ -664,29 +671,77 @@ void ReportsWindow::openGroup(int index) {
     openers_.openLedgerRows(LedgerListRequest::datedRows(start, last));
 }
 
-void ReportsWindow::print() {
+std::unique_ptr<QTextDocument> ReportsWindow::reportDocument(Paper* paper) {
     ShopDetails shop = readShopDetails(session_.paths().settingsFile());
     if (isRollPaper(shop.paper)) shop.paper = Paper::A4;
-    // The tab shown: its figures, then its table.
+    *paper = shop.paper;
+    // The tab shown: its figures, its chart, then its table.
     const int tab = tabs_->currentIndex();
     const bool repairs = tab == 1;
-    const QString title = QStringLiteral("经营报表 ") + tabs_->tabText(tab) + QStringLiteral(" ") +
-                          report_.period.text();
+    const QString title = reportTitle();
     const auto line = [](const QString& name, const QLabel* value) {
         return name.toHtmlEscaped() + QStringLiteral("：") + value->text().toHtmlEscaped() +
                QStringLiteral("<br>");
     };
     const QString summary =
         QStringLiteral("<p>") +
-        (repairs
+        (tab == 2 ? profitTotals_->text().toHtmlEscaped()
+         : repairs
              ? line(QStringLiteral("接修"), received_) + line(QStringLiteral("取机"), pickedUp_) +
                    line(QStringLiteral("接修到取机"), turnaround_)
              : line(QStringLiteral("收入"), income_) + line(QStringLiteral("支出"), expense_) +
                    line(QStringLiteral("纯利润"), net_)) +
         QStringLiteral("</p>");
-    const auto document = formDocument(
-        summary + gridHtml(repairs ? *slowGrid_ : *grid_, title, shop), shop.paper, title);
-    previewForm(ctx_, *document, shop.paper, title);
+    QChartView* chart = tab == 2 ? nullptr : repairs ? statusChart_ : ledgerChart_;
+    const QString picture =
+        chart ? QStringLiteral("<p><img src=\"rs-report-chart\" width=\"600\"></p>") : QString();
+    const QTableView& shown = tab == 2 ? *profitGrid_ : repairs ? *slowGrid_ : *grid_;
+    // Under the shop's heading and the title, before the table.
+    QString html = gridHtml(shown, title, shop);
+    html.insert(std::max(0, int(html.indexOf(QStringLiteral("<table")))), summary + picture);
+    auto document = formDocument(html, shop.paper, title);
+    if (chart) {
+        // The chart as drawn, at twice its size so that it prints sharp.
+        QImage image(chart->size() * 2, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        chart->render(&painter);
+        painter.end();
+        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("rs-report-chart")),
+                              image);
+        document->markContentsDirty(0, document->characterCount());
+    }
+    return document;
+}
+
+QString ReportsWindow::reportTitle() const {
+    return QStringLiteral("经营报表 ") + tabs_->tabText(tabs_->currentIndex()) +
+           QStringLiteral(" ") + report_.period.text();
+}
+
+void ReportsWindow::print() {
+    Paper paper = Paper::A4;
+    const auto document = reportDocument(&paper);
+    previewForm(ctx_, *document, paper, reportTitle());
+}
+
+bool ReportsWindow::savePdf(const QString& path) {
+    Paper paper = Paper::A4;
+    const auto document = reportDocument(&paper);
+    QPdfWriter pdf(path);
+    pdf.setTitle(reportTitle());
+    pdf.setResolution(300);
+    printForm(*document, paper, &pdf);
+    return QFileInfo(path).size() > 0;
+}
+
+void ReportsWindow::askPdf() {
+    const QString path = ctx_.saveFileName(reportTitle() + QStringLiteral(".pdf"),
+                                           QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) return;
+    ctx_.message(savePdf(path) ? QStringLiteral("已保存为PDF：") + path
+                               : QStringLiteral("PDF保存失败！"));
 }
 
 }  // namespace rs

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QTextDocument>
+#include <memory>
 
 #include "reports/JobProfit.h"
 #include "reports/LedgerReport.h"
 #include "reports/RepairReport.h"
 #include "reports/ui/ReportOpeners.h"
+#include "widgets/PrintedForm.h"
 
 class QChartView;
 class QComboBox;
@@ -35,6 +38,9 @@ class ReportsWindow : public QDialog {
     const LedgerReport& ledgerReport() const { return report_; }
     const RepairReport& repairReport() const { return repairs_; }
     const QVector<JobProfit>& jobProfits() const { return profits_; }
+    // The shown tab's report as a PDF (A4, the shop's heading, the period,
+    // its figures, chart and table); false when nothing was written.
+    bool savePdf(const QString& path);
 
   private:
     void buildUi();
@@ -56,6 +62,10 @@ class ReportsWindow : public QDialog {
     void drawIncomeChart();
     void openGroup(int index);
     void print();
+    void askPdf();
+    // The shown tab's printed form; the paper it goes on.
+    std::unique_ptr<QTextDocument> reportDocument(Paper* paper);
+    QString reportTitle() const;
 
     AppContext& ctx_;
     Session& session_;

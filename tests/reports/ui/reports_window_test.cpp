@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "FakeContext.h"
@@ -243,6 +244,20 @@ class ReportsWindowTest : public QObject {
         QCOMPARE(column(6), (QStringList{"9", "25.5", "100"}));
         QVERIFY(test::doubleClickRow(grid, 0));
         QCOMPARE(b.jobsOpened, (QVector<JobListRequest>{JobListRequest::job(2)}));
+    }
+
+    void aReportSavesAsPdf() {
+        Bench b;
+        b.addRow(QDate(2011, 2, 1), 0, 10);
+        b.open();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("报表.pdf"));
+        QVERIFY(b.win->savePdf(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(5), QByteArray("%PDF-"));
+        // The figures, the chart's picture and the table.
+        QVERIFY(f.size() > 20000);
     }
 
     void aFailedReadIsTold() {

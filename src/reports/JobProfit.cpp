@@ -1,11 +1,14 @@
 #include "reports/JobProfit.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
+#include "people/LedgerKinds.h"
+#include "people/LedgerStore.h"
 
 namespace rs {
 
@@ -16,12 +19,13 @@ Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& peri
     const QString pickedUp = QStringLiteral(
         "\"维修业务\".\"维修状态\" = 4 AND \"维修业务\".\"完成时间\" >= ? AND "
         "\"维修业务\".\"完成时间\" < ?");
-    QSqlQuery jobs = db.query(
-        QStringLiteral("SELECT \"维修业务\".\"业务编号\", \"客户名称\", \"维修机器\", "
-                       "\"完成时间\", \"费用\".\"合计\" FROM \"维修业务\" LEFT JOIN \"费用\" ON "
-                       "\"费用\".\"业务编号\" = \"维修业务\".\"业务编号\" WHERE ") +
-            pickedUp + QStringLiteral(" ORDER BY \"完成时间\", \"维修业务\".\"业务编号\""),
-        range);
+    QSqlQuery jobs =
+        db.query(QStringLiteral("SELECT \"维修业务\".\"业务编号\", \"客户名称\", \"维修机器\", "
+                                "\"完成时间\", \"费用\".\"合计\", \"维修人员\", \"接修日期\" FROM "
+                                "\"维修业务\" LEFT JOIN \"费用\" ON "
+                                "\"费用\".\"业务编号\" = \"维修业务\".\"业务编号\" WHERE ") +
+                     pickedUp + QStringLiteral(" ORDER BY \"完成时间\", \"维修业务\".\"业务编号\""),
+                 range);
     if (!jobs.isActive()) return db.lastFailure();
     QHash<qint64, int> row;
     while (jobs.next()) {
@@ -31,6 +35,8 @@ Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& peri
         p.machine = jobs.value(2).toString();
         p.pickedUp = fromDbDateTime(jobs.value(3));
         p.charged.add(jobs.value(4).toDouble());
+        p.technician = jobs.value(5).toString().trimmed();
+        p.received = fromDbDateTime(jobs.value(6));
         row.insert(p.number, int(out.size()));
         out.push_back(p);
     }
@@ -50,6 +56,48 @@ Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& peri
     }
     if (parts.lastError().isValid()) return fail(parts.lastError().text());
     return out;
+}
+
+Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const ReportPeriod& period,
+                                                         const QVector<JobProfit>& jobs) {
+    QMap<QString, TechnicianFigures> byName;
+    QMap<QString, QPair<double, int>> days;  // sum and count of turnarounds
+    for (const JobProfit& j : jobs) {
+        TechnicianFigures& t = byName[j.technician];
+        t.name = j.technician;
+        ++t.jobs;
+        t.charged.add(j.charged);
+        t.partsCost.add(j.partsCost);
+        if (j.received.isValid() && j.pickedUp.isValid()) {
+            auto& d = days[j.technician];
+            d.first += double(j.received.secsTo(j.pickedUp)) / 86400.0;
+            ++d.second;
+        }
+    }
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        byName[it.key()].averageDays = it->first / it->second;
+    if (period.isValid()) {
+        QSqlQuery q = db.query(
+            QStringLiteral("SELECT \"员工\", \"收入类型\", \"类型\", \"金额\" FROM \"日常收支\" "
+                           "WHERE \"日期\" >= ? AND \"日期\" < ? AND \"员工\" IS NOT NULL AND "
+                           "\"收入类型\" IN (?, ?)"),
+            {toDbDate(period.first), toDbDate(period.end()), kRepairIncomeKind, kWagesKind});
+        if (!q.isActive()) return db.lastFailure();
+        while (q.next()) {
+            const QString name = q.value(0).toString().trimmed();
+            if (name.isEmpty()) continue;
+            TechnicianFigures& t = byName[name];
+            t.name = name;
+            const std::optional<int> type = ledgerTypeOf(q.value(2));
+            if (q.value(1).toString() == kWagesKind)
+                // Wages are expense; a wage row booked back counts against them.
+                t.wages.add(type == 0 ? -q.value(3).toDouble() : q.value(3).toDouble());
+            else
+                t.repairIncome.add(type == 0 ? q.value(3).toDouble() : -q.value(3).toDouble());
+        }
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+    }
+    return QVector<TechnicianFigures>(byName.cbegin(), byName.cend());
 }
 
 }  // namespace rs

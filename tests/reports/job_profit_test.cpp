@@ -57,6 +57,50 @@ class JobProfitTest : public QObject {
         QCOMPARE((*r)[0].pickedUp, QDateTime(QDate(2011, 2, 3), QTime(10, 0)));
         QVERIFY(readJobProfits(tw.db(), {QDate(2012, 1, 1), QDate(2012, 1, 31)})->isEmpty());
     }
+
+    // By technician: the jobs picked up that each repaired, and what the
+    // ledger credits to them in the period.
+    void technicians() {
+        test::TestWorkspace tw;
+        const auto job = [&](qint64 n, const char* who, const char* received, const char* done,
+                             double total) {
+            QVERIFY(tw.exec(
+                QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"维修人员\", "
+                               "\"接修日期\", \"维修状态\", \"完成时间\") VALUES (?, ?, ?, 4, ?)"),
+                {n, QString::fromUtf8(who), QString::fromUtf8(received), QString::fromUtf8(done)}));
+            QVERIFY(tw.exec(
+                QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"合计\") VALUES (?, ?)"),
+                {n, total}));
+        };
+        job(1, "李四", "2011-02-01 00:00:00", "2011-02-03 00:00:00", 100);
+        job(2, "李四", "2011-02-01 00:00:00", "2011-02-05 00:00:00", 50.5);
+        addLine(tw, 2, 7, 1, 20.25);
+        job(3, "", "2011-02-02 00:00:00", "2011-02-02 12:00:00", 30);
+        const auto ledger = [&](const char* who, const QString& kind, int type, double amount) {
+            QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", "
+                                           "\"类型\", \"金额\", \"收入类型\", \"员工\") VALUES "
+                                           "('R', '2011-02-10 00:00:00', ?, ?, ?, ?)"),
+                            {type, amount, kind, QString::fromUtf8(who)}));
+        };
+        ledger("李四", QStringLiteral("维修业务"), 0, 80.1);
+        ledger("李四", QStringLiteral("维修业务"), 0, 0.2);
+        ledger("李四", QStringLiteral("工资支出"), 1, 1500);
+        ledger("王五", QStringLiteral("工资支出"), 1, 1200);  // no jobs this month
+        ledger("王五", QStringLiteral("销售业务"), 0, 9);     // not a repair
+        const ReportPeriod feb{QDate(2011, 2, 1), QDate(2011, 2, 28)};
+        const QVector<JobProfit> jobs = readJobProfits(tw.db(), feb).value();
+        const Result<QVector<TechnicianFigures>> r = readTechnicianFigures(tw.db(), feb, jobs);
+        QVERIFY(r.ok());
+        QVector<QVariantList> rows;
+        for (const TechnicianFigures& t : *r)
+            rows.push_back({t.name, t.jobs, t.charged.value(), t.partsCost.value(), t.profit(),
+                            t.averageDays.value_or(-1), t.repairIncome.value(), t.wages.value()});
+        QCOMPARE(rows,
+                 (QVector<QVariantList>{
+                     {QString(), qint64(1), 30.0, 0.0, 30.0, 0.5, 0.0, 0.0},
+                     {QStringLiteral("李四"), qint64(2), 150.5, 20.25, 130.25, 3.0, 80.3, 1500.0},
+                     {QStringLiteral("王五"), qint64(0), 0.0, 0.0, 0.0, -1.0, 0.0, 1200.0}}));
+    }
 };
 
 QTEST_MAIN(JobProfitTest)

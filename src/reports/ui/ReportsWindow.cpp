@@ -203,6 +203,7 @@ void ReportsWindow::buildUi() {
     tabs->addTab(ledger, QStringLiteral("收支"));
     tabs->addTab(buildRepairs(tabs), QStringLiteral("维修"));
     tabs->addTab(buildProfits(tabs), QStringLiteral("单台利润"));
+    tabs->addTab(buildTechnicians(tabs), QStringLiteral("技术员"));
     root->addWidget(tabs, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -308,6 +309,15 @@ void ReportsWindow::refresh() {
     }
     profits_ = *profits;
     showProfits();
+    const Result<QVector<TechnicianFigures>> technicians =
+        readTechnicianFigures(session_.db(), period, profits_);
+    if (!technicians) {
+        model_->clearRows();
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    technicianModel_->setRecords(*technicians,
+                                 [](const TechnicianFigures& t) { return QVariant(t.name); });
     repairs_ = *repairs;
     showRepairs(repairs_, compared ? std::optional<RepairReport>(*repairsBefore) : std::nullopt);
     report_ = *report;
@@ -615,6 +625,51 @@ QWidget* ReportsWindow::buildProfits(QWidget* parent) {
     return page;
 }
 
+QWidget* ReportsWindow::buildTechnicians(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addWidget(new QLabel(
+        QStringLiteral(
+            "按取机日计：本期取机的业务归其维修人员；维修收入和工资取自日常收支中记在其名下的行。"),
+        page));
+    constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+    using T = RecordColumn<TechnicianFigures>;
+    const auto money = [kRight](const QString& header, MoneySum TechnicianFigures::*sum) {
+        return T(
+            header, [sum](const TechnicianFigures& t) { return numberText((t.*sum).value()); },
+            kRight);
+    };
+    technicianModel_ = new RecordTableModel<TechnicianFigures>(this);
+    technicianModel_->setColumns({
+        T(QStringLiteral("技术员"),
+          [](const TechnicianFigures& t) {
+              return t.name.isEmpty() ? QStringLiteral("（未填）") : t.name;
+          }),
+        T(
+            QStringLiteral("取机台数"),
+            [](const TechnicianFigures& t) { return QString::number(t.jobs); }, kRight),
+        money(QStringLiteral("收费"), &TechnicianFigures::charged),
+        money(QStringLiteral("配件成本"), &TechnicianFigures::partsCost),
+        T(
+            QStringLiteral("毛利"),
+            [](const TechnicianFigures& t) { return numberText(t.profit()); }, kRight),
+        T(
+            QStringLiteral("平均天数"),
+            [](const TechnicianFigures& t) {
+                return t.averageDays ? QString::number(*t.averageDays, 'f', 1) : QString();
+            },
+            kRight),
+        money(QStringLiteral("维修收入(账)"), &TechnicianFigures::repairIncome),
+        money(QStringLiteral("工资(账)"), &TechnicianFigures::wages),
+    });
+    technicianGrid_ = makeRowGrid(QStringLiteral("表格_技术员"), technicianModel_, page);
+    technicianGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    technicianGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    v->addWidget(technicianGrid_, 1);
+    return page;
+}
+
 void ReportsWindow::showProfits() {
     MoneySum charged, parts;
     for (const JobProfit& p : profits_) {
@@ -692,10 +747,13 @@ std::unique_ptr<QTextDocument> ReportsWindow::reportDocument(Paper* paper) {
              : line(QStringLiteral("收入"), income_) + line(QStringLiteral("支出"), expense_) +
                    line(QStringLiteral("纯利润"), net_)) +
         QStringLiteral("</p>");
-    QChartView* chart = tab == 2 ? nullptr : repairs ? statusChart_ : ledgerChart_;
+    QChartView* chart = tab >= 2 ? nullptr : repairs ? statusChart_ : ledgerChart_;
     const QString picture =
         chart ? QStringLiteral("<p><img src=\"rs-report-chart\" width=\"600\"></p>") : QString();
-    const QTableView& shown = tab == 2 ? *profitGrid_ : repairs ? *slowGrid_ : *grid_;
+    const QTableView& shown = tab == 3   ? *technicianGrid_
+                              : tab == 2 ? *profitGrid_
+                              : repairs  ? *slowGrid_
+                                         : *grid_;
     // Under the shop's heading and the title, before the table.
     QString html = gridHtml(shown, title, shop);
     html.insert(std::max(0, int(html.indexOf(QStringLiteral("<table")))), summary + picture);

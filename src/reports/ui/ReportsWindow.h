@@ -48,6 +48,7 @@ class ReportsWindow : public QDialog {
     void showRepairs(const RepairReport& now, const std::optional<RepairReport>& before);
     void drawStatusChart();
     QWidget* buildProfits(QWidget* parent);
+    QWidget* buildTechnicians(QWidget* parent);
     void showProfits();
     // Sorts the jobs by a column of 表格_单台利润, numbers as numbers; a
     // second click on the same column turns the order round.
@@ -101,6 +102,8 @@ class ReportsWindow : public QDialog {
     QLabel* profitTotals_ = nullptr;
     RecordTableModel<JobProfit>* profitModel_ = nullptr;
     CursorTableView* profitGrid_ = nullptr;
+    RecordTableModel<TechnicianFigures>* technicianModel_ = nullptr;
+    CursorTableView* technicianGrid_ = nullptr;
     int profitSort_ = -1;
     bool profitDescending_ = false;
 };

@@ -244,6 +244,12 @@ class ReportsWindowTest : public QObject {
         QCOMPARE(column(6), (QStringList{"9", "25.5", "100"}));
         QVERIFY(test::doubleClickRow(grid, 0));
         QCOMPARE(b.jobsOpened, (QVector<JobListRequest>{JobListRequest::job(2)}));
+        // The same jobs by technician: none was named.
+        auto* technicians = b.control<QTableView>("表格_技术员");
+        QCOMPARE(technicians->model()->rowCount(), 1);
+        QStringList cells;
+        for (int c = 0; c < 5; ++c) cells << technicians->model()->index(0, c).data().toString();
+        QCOMPARE(cells, (QStringList{"（未填）", "3", "134.5", "0", "134.5"}));
     }
 
     void aReportSavesAsPdf() {

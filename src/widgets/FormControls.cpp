@@ -1,5 +1,6 @@
 #include "widgets/FormControls.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,14 @@ QPushButton* namedButton(const QString& name, const QString& text, QWidget* pare
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+QDateEdit* namedDateEdit(const QString& name, const QDate& date, QWidget* parent) {
+    auto* d = new QDateEdit(date, parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
 }
 
 void fitToCaption(QPushButton* button) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,5 +25,7 @@ QLabel* fieldLabel(const QString& text, QWidget* parent);
 QLineEdit* namedLineEdit(const QString& name, int maxLength, QWidget* parent);
 // A mobile number box: digits only, at most 11.
 QLineEdit* mobileLineEdit(const QString& name, QWidget* parent);
+// A named date box (yyyy-MM-dd) with its calendar.
+QDateEdit* namedDateEdit(const QString& name, const QDate& date, QWidget* parent);
 
 }  // namespace rs

@@ -32,6 +32,7 @@
 #include "jobs/Job.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
+#include "widgets/FormControls.h"
 #include "widgets/GridExport.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintedForm.h"
@@ -48,21 +49,6 @@ constexpr int kAllYears = 5;
 const QColor kIncomeColour(0, 128, 128);
 const QColor kExpenseColour(220, 60, 60);
 const QColor kNetColour(40, 40, 160);
-
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QDateEdit* dateEdit(const QString& name, const QDate& date, QWidget* parent) {
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
 
 QLabel* figureLabel(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
@@ -99,6 +85,45 @@ QChartView* chartView(const QString& name, QWidget* parent) {
     return view;
 }
 
+// One bar a figure, its value standing at its end, on a chart that
+// replaces the view's old one; lying bars name their figures whole.
+void showFigureChart(QChartView* view, const QString& title,
+                     const QVector<std::pair<QString, double>>& figures, bool lying) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    auto* set = new QBarSet(title);
+    set->setColor(kIncomeColour);
+    set->setLabelColor(Qt::black);
+    QStringList categories;
+    double high = 0;
+    for (const auto& [name, value] : figures) {
+        *set << value;
+        categories << name;
+        high = std::max(high, value);
+    }
+    QAbstractBarSeries* bars =
+        lying ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
+    bars->append(set);
+    bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    bars->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(bars);
+    auto* names = new QBarCategoryAxis;
+    names->append(categories);
+    auto* values = new QValueAxis;
+    // Room beyond the longest bar for its figure.
+    values->setRange(0, high > 0 ? high * 1.25 : 1);
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(names, lying ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(values, lying ? Qt::AlignBottom : Qt::AlignLeft);
+    bars->attachAxis(names);
+    bars->attachAxis(values);
+    chart->legend()->hide();
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
 }  // namespace
 
 ReportsWindow::ReportsWindow(AppContext& ctx, Session& session, QWidget* parent)
@@ -123,13 +148,13 @@ void ReportsWindow::buildUi() {
     period_ = new QComboBox(this);
     period_->setObjectName(QStringLiteral("组合框_报表期间"));
     for (const char16_t* p : kPeriods) period_->addItem(QString::fromUtf16(p));
-    from_ = dateEdit(QStringLiteral("日期_报表从"), ctx_.today(), this);
-    to_ = dateEdit(QStringLiteral("日期_报表到"), ctx_.today(), this);
+    from_ = namedDateEdit(QStringLiteral("日期_报表从"), ctx_.today(), this);
+    to_ = namedDateEdit(QStringLiteral("日期_报表到"), ctx_.today(), this);
     granularity_ = new QComboBox(this);
     granularity_->setObjectName(QStringLiteral("组合框_报表分组"));
     granularity_->addItems(
         {QStringLiteral("按日"), QStringLiteral("按月"), QStringLiteral("按年")});
-    auto* show = button(QStringLiteral("按钮_报表查询"), QStringLiteral("查询"), this);
+    auto* show = namedButton(QStringLiteral("按钮_报表查询"), QStringLiteral("查询"), this);
     choose->addWidget(new QLabel(QStringLiteral("期间"), this));
     choose->addWidget(period_);
     choose->addWidget(new QLabel(QStringLiteral("从"), this));
@@ -207,9 +232,9 @@ void ReportsWindow::buildUi() {
     root->addWidget(tabs, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* print = button(QStringLiteral("按钮_报表打印"), QStringLiteral("打印"), this);
-    auto* pdf = button(QStringLiteral("按钮_报表PDF"), QStringLiteral("保存PDF"), this);
-    auto* close = button(QStringLiteral("按钮_报表关闭"), QStringLiteral("关闭"), this);
+    auto* print = namedButton(QStringLiteral("按钮_报表打印"), QStringLiteral("打印"), this);
+    auto* pdf = namedButton(QStringLiteral("按钮_报表PDF"), QStringLiteral("保存PDF"), this);
+    auto* close = namedButton(QStringLiteral("按钮_报表关闭"), QStringLiteral("关闭"), this);
     buttons->addWidget(print);
     buttons->addWidget(pdf);
     buttons->addWidget(new ExportButton(
@@ -393,42 +418,12 @@ void ReportsWindow::drawLedgerChart() {
 }
 
 void ReportsWindow::drawIncomeChart() {
-    auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("收入构成"));
     const std::pair<const char16_t*, const MoneySum*> kinds[] = {{u"维修", &report_.income.repair},
                                                                  {u"销售", &report_.income.sales},
                                                                  {u"其他", &report_.income.other}};
-    auto* set = new QBarSet(QStringLiteral("收入"));
-    set->setColor(kIncomeColour);
-    set->setLabelColor(Qt::black);
-    QStringList categories;
-    double high = 0;
-    for (const auto& [name, sum] : kinds) {
-        *set << sum->value();
-        categories << QString::fromUtf16(name);
-        high = std::max(high, sum->value());
-    }
-    auto* bars = new QBarSeries;
-    bars->append(set);
-    // Each kind's figure stands on its bar.
-    bars->setLabelsVisible(true);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    bars->setLabelsFormat(QStringLiteral("@value"));
-    chart->addSeries(bars);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    auto* y = new QValueAxis;
-    // Room above the highest bar for its figure.
-    y->setRange(0, high > 0 ? high * 1.2 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(x);
-    bars->attachAxis(y);
-    chart->legend()->hide();
-    QChart* old = incomeChart_->chart();
-    incomeChart_->setChart(chart);
-    delete old;
+    QVector<std::pair<QString, double>> bars;
+    for (const auto& [name, sum] : kinds) bars.push_back({QString::fromUtf16(name), sum->value()});
+    showFigureChart(incomeChart_, QStringLiteral("收入构成"), bars, false);
 }
 
 QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
@@ -440,8 +435,10 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
     received_ = figureLabel(QStringLiteral("标_报表接修"), page);
     pickedUp_ = figureLabel(QStringLiteral("标_报表取机"), page);
     turnaround_ = figureLabel(QStringLiteral("标_报表周转"), page);
-    auto* receivedRows = button(QStringLiteral("按钮_报表接修明细"), QStringLiteral("明细"), page);
-    auto* pickedRows = button(QStringLiteral("按钮_报表取机明细"), QStringLiteral("明细"), page);
+    auto* receivedRows =
+        namedButton(QStringLiteral("按钮_报表接修明细"), QStringLiteral("明细"), page);
+    auto* pickedRows =
+        namedButton(QStringLiteral("按钮_报表取机明细"), QStringLiteral("明细"), page);
     figures->addWidget(new QLabel(QStringLiteral("接修"), page), 0, 0);
     figures->addWidget(received_, 0, 1);
     figures->addWidget(receivedRows, 0, 2);
@@ -551,38 +548,11 @@ void ReportsWindow::showRepairs(const RepairReport& now,
 }
 
 void ReportsWindow::drawStatusChart() {
-    auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("现有业务的状态"));
-    auto* set = new QBarSet(QStringLiteral("台数"));
-    set->setColor(kIncomeColour);
-    set->setLabelColor(Qt::black);
-    QStringList categories;
-    qint64 high = 0;
-    for (int s = 0; s < int(repairs_.byStatus.size()); ++s) {
-        *set << double(repairs_.byStatus[size_t(s)]);
-        categories << jobStatusText(s);
-        high = std::max(high, repairs_.byStatus[size_t(s)]);
-    }
+    QVector<std::pair<QString, double>> bars;
+    for (int st = 0; st < int(repairs_.byStatus.size()); ++st)
+        bars.push_back({jobStatusText(st), double(repairs_.byStatus[size_t(st)])});
     // Lying bars, so that the states' names stand whole beside them.
-    auto* bars = new QHorizontalBarSeries;
-    bars->append(set);
-    bars->setLabelsVisible(true);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    bars->setLabelsFormat(QStringLiteral("@value"));
-    chart->addSeries(bars);
-    auto* states = new QBarCategoryAxis;
-    states->append(categories);
-    auto* counts = new QValueAxis;
-    counts->setRange(0, high > 0 ? double(high) * 1.25 : 1);
-    counts->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(states, Qt::AlignLeft);
-    chart->addAxis(counts, Qt::AlignBottom);
-    bars->attachAxis(states);
-    bars->attachAxis(counts);
-    chart->legend()->hide();
-    QChart* old = statusChart_->chart();
-    statusChart_->setChart(chart);
-    delete old;
+    showFigureChart(statusChart_, QStringLiteral("现有业务的状态"), bars, true);
 }
 
 QWidget* ReportsWindow::buildProfits(QWidget* parent) {

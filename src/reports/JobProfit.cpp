@@ -9,6 +9,7 @@
 #include "core/db/TextForms.h"
 #include "people/LedgerKinds.h"
 #include "people/LedgerStore.h"
+#include "reports/RepairReport.h"
 
 namespace rs {
 
@@ -33,10 +34,15 @@ Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& peri
         p.number = jobs.value(0).toLongLong();
         p.customer = jobs.value(1).toString();
         p.machine = jobs.value(2).toString();
-        p.pickedUp = fromDbDateTime(jobs.value(3));
+        p.pickedUp = jobs.value(3).toString();
+        p.pickedUpDay = QDate::fromString(p.pickedUp.left(10), Qt::ISODate);
         p.charged.add(jobs.value(4).toDouble());
         p.technician = jobs.value(5).toString().trimmed();
-        p.received = fromDbDateTime(jobs.value(6));
+        // Read as the repairs report reads its stamps: no date-time parsing
+        // for every job of a year.
+        const std::optional<qint64> from = storedSeconds(jobs.value(6).toString());
+        const std::optional<qint64> to = storedSeconds(p.pickedUp);
+        if (from && to) p.days = double(*to - *from) / 86400.0;
         row.insert(p.number, int(out.size()));
         out.push_back(p);
     }
@@ -68,9 +74,9 @@ Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const Rep
         ++t.jobs;
         t.charged.add(j.charged);
         t.partsCost.add(j.partsCost);
-        if (j.received.isValid() && j.pickedUp.isValid()) {
+        if (j.days) {
             auto& d = days[j.technician];
-            d.first += double(j.received.secsTo(j.pickedUp)) / 86400.0;
+            d.first += *j.days;
             ++d.second;
         }
     }

@@ -20,8 +20,9 @@ struct JobProfit {
     QString customer;
     QString machine;
     QString technician;  // 维修人员
-    QDateTime received;  // 接修日期
-    QDateTime pickedUp;  // 完成时间 of the pickup
+    QString pickedUp;    // 完成时间 of the pickup as stored (ISO: it sorts in time order)
+    QDate pickedUpDay;   // its day
+    std::optional<double> days;  // intake to pickup; nothing without a readable intake
     MoneySum charged;
     MoneySum partsCost;  // Σ quantity × purchase price, each line to the cent
     double profit() const { return fromCents(charged.cents() - partsCost.cents()); }

@@ -54,7 +54,8 @@ class JobProfitTest : public QObject {
                                               {qint64(2), 9.0, 0.0, 9.0},
                                               {qint64(3), 100.0, 0.3, 99.7},
                                               {qint64(6), 0.0, 15.0, -15.0}}));
-        QCOMPARE((*r)[0].pickedUp, QDateTime(QDate(2011, 2, 3), QTime(10, 0)));
+        QCOMPARE((*r)[0].pickedUpDay, QDate(2011, 2, 3));
+        QCOMPARE((*r)[0].days, std::optional<double>(33 + 10.0 / 24));  // from 01-01 00:00
         QVERIFY(readJobProfits(tw.db(), {QDate(2012, 1, 1), QDate(2012, 1, 31)})->isEmpty());
     }
 

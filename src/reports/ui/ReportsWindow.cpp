@@ -568,7 +568,7 @@ QWidget* ReportsWindow::buildProfits(QWidget* parent) {
         P(QStringLiteral("业务编号"), [](const JobProfit& p) { return jobNumberText(p.number); }),
         P(QStringLiteral("客户"), [](const JobProfit& p) { return p.customer; }),
         P(QStringLiteral("机器"), [](const JobProfit& p) { return p.machine; }),
-        P(QStringLiteral("取机"), [](const JobProfit& p) { return dateText(p.pickedUp.date()); }),
+        P(QStringLiteral("取机"), [](const JobProfit& p) { return dateText(p.pickedUpDay); }),
         P(
             QStringLiteral("收费"),
             [](const JobProfit& p) { return numberText(p.charged.value()); }, kRight),
@@ -658,7 +658,7 @@ void ReportsWindow::sortProfits(int column) {
     profitDescending_ = column == profitSort_ ? !profitDescending_ : column >= 4;
     profitSort_ = column;
     QVector<JobProfit> rows = profits_;
-    const auto key = [column](const JobProfit& p) -> std::variant<qint64, QString, QDateTime> {
+    const auto key = [column](const JobProfit& p) -> std::variant<qint64, QString> {
         switch (column) {
             case 1:
                 return p.customer;

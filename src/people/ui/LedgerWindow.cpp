@@ -24,6 +24,7 @@
 #include "people/ui/LedgerGridModel.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
+#include "widgets/FormControls.h"
 #include "widgets/GridExport.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintedForm.h"
@@ -44,14 +45,6 @@ QRadioButton* radio(const QString& name, const QString& text, QWidget* parent) {
     auto* r = new QRadioButton(text, parent);
     r->setObjectName(name);
     return r;
-}
-
-QDateEdit* dateEdit(const QString& name, const QDate& date, QWidget* parent) {
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 }  // namespace
@@ -168,7 +161,7 @@ QWidget* LedgerWindow::buildFilters() {
                         int(LedgerPeriod::Year));
     for (QAbstractButton* b : periods_->buttons()) periodRow->addWidget(b);
     periods_->button(int(LedgerPeriod::Month))->setChecked(true);
-    referenceDate_ = dateEdit(QStringLiteral("日常日期框1"), ctx_.today(), periodBox);
+    referenceDate_ = namedDateEdit(QStringLiteral("日常日期框1"), ctx_.today(), periodBox);
     periodRow->addWidget(referenceDate_);
     h->addWidget(periodBox, 1);
 
@@ -186,7 +179,7 @@ QWidget* LedgerWindow::buildPanel() {
     form->setVerticalSpacing(3);
     number_ = new QLineEdit(panel_);
     number_->setObjectName(QStringLiteral("编辑框_单据编号"));
-    date_ = dateEdit(QStringLiteral("日常日期框"), ctx_.today(), panel_);
+    date_ = namedDateEdit(QStringLiteral("日常日期框"), ctx_.today(), panel_);
     type_ = new QComboBox(panel_);
     type_->setObjectName(QStringLiteral("组合框_类型"));
     type_->addItems({QStringLiteral("收入"), QStringLiteral("支出")});

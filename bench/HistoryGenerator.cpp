@@ -539,7 +539,7 @@ GeneratedHistory generateHistory(const QString& programDir, const HistoryScale& 
                    "\"电话\", \"地址\", \"结账\") VALUES (?, ?, ?, ?, ?, ?, ?)");
     Statement saleLine(db,
                        "INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", \"型号\", \"数量\", "
-                       "\"单价\", \"总价\") VALUES (?, ?, ?, ?, ?, ?)");
+                       "\"单价\", \"总价\", \"进货价\") VALUES (?, ?, ?, ?, ?, ?, ?)");
     for (Statement* s : {&job, &quote, &used, &visit, &ledger, &sale, &saleLine})
         if (!s->ok()) return fail("prepare");
 
@@ -719,7 +719,7 @@ GeneratedHistory generateHistory(const QString& programDir, const HistoryScale& 
                 const Part& p = parts[size_t(rnd.below(qint64(parts.size())))];
                 const double qty = double(rnd.between(1, 5));
                 saleLine.text(docNo).text(p.name).text(p.model).real(qty).real(p.sale).real(
-                    money(qty * p.sale));
+                    money(qty * p.sale)).real(p.purchase);
                 if (!saleLine.run()) return fail("sale lines");
                 ++out.saleLines;
                 profit += qty * (p.sale - p.purchase);

@@ -96,6 +96,12 @@ void LedgerTotals::add(const std::optional<int>& type, double amount) {
     expense = expenseSum.value();
 }
 
+void LedgerTotals::addCents(bool isIncome, qint64 cents) {
+    (isIncome ? incomeSum : expenseSum).addCents(cents);
+    income = incomeSum.value();
+    expense = expenseSum.value();
+}
+
 std::optional<int> ledgerTypeOf(const QVariant& stored) { return typeOf(stored); }
 
 LedgerTotals ledgerTotals(const QVector<LedgerRow>& rows) {

@@ -61,6 +61,8 @@ struct LedgerTotals {
     double net() const { return fromCents(incomeSum.cents() - expenseSum.cents()); }
     // Counts a row in: of type 收入 (0) or not.
     void add(const std::optional<int>& type, double amount);
+    // Counts cents already rounded by the rule (the ledger's sums by day).
+    void addCents(bool income, qint64 cents);
 
     MoneySum incomeSum;
     MoneySum expenseSum;

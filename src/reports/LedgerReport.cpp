@@ -6,7 +6,6 @@
 
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
-#include "people/LedgerKinds.h"
 
 namespace rs {
 
@@ -28,39 +27,42 @@ Result<LedgerReport> readLedgerReport(Database& db, const ReportPeriod& period,
         groupOf.insert(start, int(report.groups.size()));
         report.groups.push_back({start, {}});
     }
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT \"日期\", \"类型\", \"金额\", \"收入类型\" FROM \"日常收支\" "
-                       "WHERE \"日期\" >= ? AND \"日期\" < ? ORDER BY \"编号\""),
-        {toDbDate(period.first), toDbDate(period.end())});
+    // The ledger's sums by day, kept with its rows (a day's are a few rows
+    // where the ledger has hundreds).
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT \"日期\", \"类型\", \"种类\", \"分\" FROM "
+                                "\"收支日汇总\" WHERE \"日期\" >= ? AND \"日期\" < ?"),
+                 {period.first.toString(Qt::ISODate), period.end().toString(Qt::ISODate)});
     if (!q.isActive()) return db.lastFailure();
-    // Rows come mostly in date order: the day of the row before is kept.
     QString lastDay;
     int lastGroup = -1;
     while (q.next()) {
-        const std::optional<int> type = ledgerTypeOf(q.value(1));
-        const double amount = q.value(2).toDouble();
-        report.totals.add(type, amount);
-        const QString day = q.value(0).toString().left(10);
+        const bool income = q.value(1).toInt() == 0;
+        const qint64 cents = q.value(3).toLongLong();
+        report.totals.addCents(income, cents);
+        const QString day = q.value(0).toString();
         if (day != lastDay) {
             lastDay = day;
             const auto group =
                 groupOf.constFind(groupStart(QDate::fromString(day, Qt::ISODate), granularity));
             lastGroup = group != groupOf.cend() ? *group : -1;
         }
-        if (lastGroup >= 0) report.groups[lastGroup].totals.add(type, amount);
-        if (type != 0) continue;
-        const QString kind = q.value(3).toString();
-        (kind == kRepairIncomeKind ? report.income.repair
-         : kind == kSaleIncomeKind ? report.income.sales
-                                   : report.income.other)
-            .add(amount);
+        if (lastGroup >= 0) report.groups[lastGroup].totals.addCents(income, cents);
+        if (!income) continue;
+        const int kind = q.value(2).toInt();
+        (kind == 1   ? report.income.repair
+         : kind == 2 ? report.income.sales
+                     : report.income.other)
+            .addCents(cents);
     }
     if (q.lastError().isValid()) return fail(q.lastError().text());
     return report;
 }
 
 Result<std::optional<ReportPeriod>> ledgerSpan(Database& db) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT min(\"日期\"), max(\"日期\") FROM \"日常收支\""));
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT min(\"日期\"), max(\"日期\") FROM \"收支日汇总\" "
+                                "WHERE \"日期\" <> ''"));
     if (!q.isActive()) return db.lastFailure();
     if (!q.next() || q.value(0).isNull()) return std::optional<ReportPeriod>();
     const ReportPeriod span{storedDay(q.value(0)), storedDay(q.value(1))};

@@ -37,8 +37,8 @@ struct LedgerReport {
     IncomeByKind income;
 };
 
-// Reads the ledger rows dated within the period (the date index serves the
-// range) and adds them up by the one rule for money.
+// Adds up the ledger's rows dated within the period by the one rule for
+// money, from the sums by day the database keeps with the rows.
 Result<LedgerReport> readLedgerReport(Database& db, const ReportPeriod& period,
                                       Granularity granularity);
 

@@ -155,9 +155,10 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
         // left to lower and changes no row.
         if (!PartStore(db_).take(l.partNumber, l.quantity).ok()) return SaveResult::Failed;
         if (!db_.exec(QStringLiteral("INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", "
-                                     "\"型号\", \"数量\", \"单价\", \"总价\", \"配件编号\") "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {number, l.name, l.model, l.quantity, l.unitPrice, l.total, l.partNumber}))
+                                     "\"型号\", \"数量\", \"单价\", \"总价\", \"配件编号\", "
+                                     "\"进货价\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {number, l.name, l.model, l.quantity, l.unitPrice, l.total, l.partNumber,
+                       l.purchasePrice}))
             return SaveResult::Failed;
     }
 

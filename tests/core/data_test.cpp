@@ -252,6 +252,15 @@ class DataTest : public QObject {
             QVERIFY(old.exec(QStringLiteral(
                 "CREATE TABLE \"费用\" (\"业务编号\" INTEGER NOT NULL UNIQUE, \"配件费用\" REAL, "
                 "\"维修费\" REAL, \"服务费\" REAL, \"合计\" REAL, \"费用说明\" TEXT)")));
+            // And the ledger, whose sums by day later versions keep.
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE \"日常收支\" (\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "\"单据编号\" TEXT, \"日期\" TEXT, \"类型\" INTEGER, \"客户\" TEXT, \"金额\" REAL, "
+                "\"备注\" TEXT, \"收入类型\" TEXT, \"收入编号\" TEXT, \"员工\" TEXT, "
+                "\"是否结算\" INTEGER NOT NULL DEFAULT 0)")));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO \"日常收支\" (\"日期\", \"类型\", \"金额\") VALUES "
+                "('2011-02-17 00:00:00', 0, 0.1), ('2011-02-17 10:00:00', 0, 0.2)")));
             QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
         }
         Database db;
@@ -259,6 +268,11 @@ class DataTest : public QObject {
         QVERIFY(ensureSchema(db));
         QCOMPARE(schemaVersion(db), kSchemaVersion);
         QCOMPARE(db.scalar(QStringLiteral("SELECT \"已扣数量\" FROM \"检修配件\""))->toInt(), 0);
+        // The ledger's rows are summed by day at the upgrade.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT \"日期\" || ':' || \"分\" || ':' || \"行数\" "
+                                          "FROM \"收支日汇总\""))
+                     ->toString(),
+                 QStringLiteral("2011-02-17:30:2"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master "
                                           "WHERE name = '维修业务_状态编号'"))
                      ->toInt(),

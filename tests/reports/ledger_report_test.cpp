@@ -5,6 +5,8 @@
 #include "Seeds.h"
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
+#include "core/db/Money.h"
+#include "core/db/Schema.h"
 #include "people/LedgerKinds.h"
 #include "people/LedgerStore.h"
 #include "reports/LedgerReport.h"
@@ -84,6 +86,38 @@ void seedFebruary(test::TestWorkspace& tw) {
                     {QStringLiteral("手3"), QDate(2011, 2, 10), 0, QStringLiteral("乙"), 45.5, {}})
             .ok());
     QVERIFY(store.remove(id("手4")).ok());
+}
+
+// 收支日汇总 as kept, and as the rows sum up again one by one by the
+// program's rule: day, income or not, kind → cents and rows.
+using DaySums = QMap<QString, QPair<qint64, qint64>>;
+DaySums keptSums(test::TestWorkspace& tw) {
+    DaySums out;
+    QSqlQuery q = tw.db().query(QStringLiteral(
+        "SELECT \"日期\", \"类型\", \"种类\", \"分\", \"行数\" FROM \"收支日汇总\""));
+    while (q.next())
+        out.insert(QStringLiteral("%1/%2/%3")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()),
+                   {q.value(3).toLongLong(), q.value(4).toLongLong()});
+    return out;
+}
+DaySums rowSums(test::TestWorkspace& tw) {
+    DaySums out;
+    QSqlQuery q = tw.db().query(
+        QStringLiteral("SELECT \"日期\", \"类型\", \"金额\", \"收入类型\" FROM \"日常收支\""));
+    while (q.next()) {
+        const QString kind = q.value(3).toString();
+        const QString key = QStringLiteral("%1/%2/%3")
+                                .arg(q.value(0).toString().left(10))
+                                .arg(ledgerTypeOf(q.value(1)) == 0 ? 0 : 1)
+                                .arg(kind == kRepairIncomeKind ? 1
+                                     : kind == kSaleIncomeKind ? 2
+                                                               : 0);
+        auto& sum = out[key];
+        sum.first += toCents(q.value(2).toDouble());
+        ++sum.second;
+    }
+    return out;
 }
 
 }  // namespace
@@ -218,9 +252,69 @@ class LedgerReportTest : public QObject {
                  std::optional<ReportPeriod>(ReportPeriod{QDate(2011, 2, 1), QDate(2011, 2, 10)}));
     }
 
+    // Every change to a ledger row changes its day's sums in the same
+    // statement; a sum rebuilt from the rows is the same.
+    void daySumsFollowEveryChange() {
+        test::TestWorkspace tw;
+        seedFebruary(tw);
+        const auto firstRow = [&](const char* number) {
+            return tw
+                .scalar(QStringLiteral("SELECT min(\"编号\") FROM \"日常收支\" WHERE "
+                                       "\"单据编号\" = ?"),
+                        {QString::fromUtf8(number)})
+                .toLongLong();
+        };
+        const qint64 hand = firstRow("手1");
+        const QStringList steps = {
+            QStringLiteral("UPDATE \"日常收支\" SET \"金额\" = 0.7 WHERE \"编号\" = %1"),
+            QStringLiteral("UPDATE \"日常收支\" SET \"日期\" = '2011-02-20 00:00:00' WHERE "
+                           "\"编号\" = %1"),
+            QStringLiteral("UPDATE \"日常收支\" SET \"类型\" = 1 WHERE \"编号\" = %1"),
+            QStringLiteral("UPDATE \"日常收支\" SET \"收入类型\" = '维修业务' WHERE \"编号\" = %1"),
+            // The pay settlement marks rows settled: no sum changes.
+            QStringLiteral("UPDATE \"日常收支\" SET \"是否结算\" = 1"),
+            QStringLiteral("UPDATE \"日常收支\" SET \"金额\" = -0.005 WHERE \"编号\" = %1"),
+            QStringLiteral("DELETE FROM \"日常收支\" WHERE \"编号\" = %1"),
+            QStringLiteral("DELETE FROM \"日常收支\" WHERE \"日期\" < '2011-02-06'"),
+        };
+        QCOMPARE(keptSums(tw), rowSums(tw));
+        for (const QString& step : steps) {
+            QVERIFY(tw.exec(step.contains(QStringLiteral("%1")) ? step.arg(hand) : step));
+            QCOMPARE(keptSums(tw), rowSums(tw));
+        }
+        QVERIFY(!keptSums(tw).isEmpty());
+        if (!test::onServerBackend()) {
+            // What only a file holds: a text for an amount, no type or date,
+            // a type of 0.5, an amount no shop can use.
+            QVERIFY(tw.exec(QStringLiteral(
+                "INSERT INTO \"日常收支\" (\"日期\", \"类型\", \"金额\") VALUES "
+                "('2011-02-21 00:00:00', 0, '十元'), ('2011-02-21 00:00:00', NULL, 3), "
+                "(NULL, 0, 4), ('2011-02-21 00:00:00', 0.5, 5), ('2011-02-21 00:00:00', 0, "
+                "1e300)")));
+            QCOMPARE(keptSums(tw), rowSums(tw));
+        }
+        const DaySums kept = keptSums(tw);
+        QVERIFY(rebuildLedgerDays(tw.db()));
+        QCOMPARE(keptSums(tw), kept);
+    }
+
+    // The database computes a cent as the program does.
+    void theDatabaseRoundsAsTheProgram() {
+        test::TestWorkspace tw;
+        const bool server = test::onServerBackend();
+        for (double amount : {0.0, 0.125, -0.125, 0.1 + 0.2, 1.005, 0.285, 19.99, -80.255, 2.675,
+                              123456789.125, 999999999999.99, 1e12, -1e15}) {
+            const QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 AS x) AS t")
+                                    .arg(centsSql(QStringLiteral("x"), server),
+                                         server ? QStringLiteral("CAST(? AS double precision)")
+                                                : QStringLiteral("?"));
+            QCOMPARE(tw.scalar(sql, {amount}).toLongLong(), toCents(amount));
+        }
+    }
+
     void aFailedReadIsAFailure() {
         test::TestWorkspace tw;
-        QVERIFY(tw.exec(QStringLiteral("DROP TABLE \"日常收支\"")));
+        QVERIFY(tw.exec(QStringLiteral("DROP TABLE \"收支日汇总\"")));
         const Result<LedgerReport> r = readLedgerReport(
             tw.db(), ReportPeriod{QDate(2011, 2, 1), QDate(2011, 2, 28)}, Granularity::Day);
         QVERIFY(!r.ok());

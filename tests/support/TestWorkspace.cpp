@@ -184,4 +184,11 @@ QVariant TestWorkspace::scalar(const QString& sql, const QVariantList& binds) {
     return v ? *v : QVariant();
 }
 
+bool TestWorkspace::dropVersion8() {
+    for (const char* t : {"收支日汇总_增", "收支日汇总_删", "收支日汇总_改"})
+        if (!exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(QString::fromUtf8(t)))) return false;
+    return exec(QStringLiteral("DROP TABLE \"收支日汇总\"")) &&
+           exec(QStringLiteral("ALTER TABLE \"销售配件\" DROP COLUMN \"进货价\""));
+}
+
 }  // namespace rs::test

@@ -36,6 +36,10 @@ class TestWorkspace {
     bool refuse(const QString& name, const QString& event, const QString& condition = {});
     // Takes such a trigger away again.
     bool allow(const QString& name);
+    // Takes away what version 8 of an SQLite file added (the ledger's sums
+    // by day and the sale lines' purchase price), as a test of an older
+    // file's upgrade starts from.
+    bool dropVersion8();
 
   private:
     QMap<QString, QString> refusedTables_;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/db/Database.h"
+#include "core/db/Money.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -199,6 +200,23 @@ const char* const kVersion7[] = {
     R"(CREATE INDEX IF NOT EXISTS "维修业务_接修" ON "维修业务" ("接修日期"))",
 };
 
+// Version 8:
+// - A sale line keeps the purchase price its profit was booked with, so
+//   that the takings report counts the parts' cost as the sale did.
+// - The ledger's sums by day (收支日汇总): for each day, whether income or
+//   not and what booked it (1 a pickup, 2 a sale, 0 anything else), the
+//   cents by the program's one rule for money and the number of rows.
+//   Triggers keep it in the statement that changes a ledger row, so in the
+//   same transaction; the reports of long periods read it instead of a
+//   million rows. A row's 是否结算 alone does not touch it.
+const char* const kVersion8[] = {
+    R"(ALTER TABLE "销售配件" ADD COLUMN "进货价" REAL)",
+    R"(CREATE TABLE "收支日汇总" (
+        "日期" TEXT NOT NULL, "类型" INTEGER NOT NULL, "种类" INTEGER NOT NULL,
+        "分" INTEGER NOT NULL, "行数" INTEGER NOT NULL,
+        PRIMARY KEY ("日期", "类型", "种类")))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -365,6 +383,78 @@ bool createNumberMarkTriggers(Database& db) {
     return true;
 }
 
+// A ledger row's keys in the daily sums and its cents, for the row r (new
+// or old): its day; 0 for income (类型 0 as the program reads it: a stored
+// number cut to a whole number) else 1; 1 for a pickup's kind, 2 a sale's,
+// else 0 (the kinds people/LedgerKinds names).
+QStringList ledgerDayKeys(const QString& r, bool server) {
+    const QString type = r + QStringLiteral(".\"类型\"");
+    return {
+        QStringLiteral("coalesce(substr(%1.\"日期\", 1, 10), '')").arg(r),
+        (server ? QStringLiteral("CASE WHEN %1 > -1 AND %1 < 1 THEN 0 ELSE 1 END")
+                : QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real') AND %1 > -1 AND "
+                                 "%1 < 1 THEN 0 ELSE 1 END"))
+            .arg(type),
+        QStringLiteral("CASE %1.\"收入类型\" WHEN '维修业务' THEN 1 WHEN '销售业务' THEN 2 "
+                       "ELSE 0 END")
+            .arg(r),
+        centsSql(r + QStringLiteral(".\"金额\""), server),
+    };
+}
+
+// Adds a row to its day's sums, or takes it away.
+QString ledgerDayChange(const QString& r, bool server, bool add) {
+    const QStringList k = ledgerDayKeys(r, server);
+    if (add)
+        return QStringLiteral(
+                   "INSERT INTO \"收支日汇总\" (\"日期\", \"类型\", \"种类\", \"分\", \"行数\") "
+                   "VALUES (%1, %2, %3, %4, 1) ON CONFLICT (\"日期\", \"类型\", \"种类\") DO "
+                   "UPDATE SET \"分\" = \"收支日汇总\".\"分\" + excluded.\"分\", \"行数\" = "
+                   "\"收支日汇总\".\"行数\" + 1;")
+            .arg(k[0], k[1], k[2], k[3]);
+    const QString where =
+        QStringLiteral("\"日期\" = %1 AND \"类型\" = %2 AND \"种类\" = %3").arg(k[0], k[1], k[2]);
+    return QStringLiteral(
+               "UPDATE \"收支日汇总\" SET \"分\" = \"分\" - %1, \"行数\" = \"行数\" - 1 WHERE %2; "
+               "DELETE FROM \"收支日汇总\" WHERE %2 AND \"行数\" <= 0;")
+        .arg(k[3], where);
+}
+
+// The triggers that keep 收支日汇总: an insert adds the row, a delete takes
+// it away, a change of its day, type, amount or kind does both.
+bool createLedgerDayTriggers(Database& db) {
+    const bool server = onServer(db);
+    const QString columns = QStringLiteral("\"日期\", \"类型\", \"金额\", \"收入类型\"");
+    if (server) {
+        const QString function =
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION \"收支日汇总_记\"() RETURNS trigger LANGUAGE plpgsql "
+                "AS $$ BEGIN IF TG_OP IN ('DELETE', 'UPDATE') THEN %1 END IF; "
+                "IF TG_OP IN ('INSERT', 'UPDATE') THEN %2 END IF; RETURN NULL; END $$")
+                .arg(ledgerDayChange(QStringLiteral("OLD"), true, false),
+                     ledgerDayChange(QStringLiteral("NEW"), true, true));
+        // Three triggers named as a file's, one function.
+        const QString trigger = QStringLiteral(
+            "CREATE TRIGGER \"收支日汇总_%1\" AFTER %2 ON \"日常收支\" FOR EACH ROW EXECUTE "
+            "FUNCTION \"收支日汇总_记\"()");
+        return db.exec(function) &&
+               db.exec(trigger.arg(QStringLiteral("增"), QStringLiteral("INSERT"))) &&
+               db.exec(trigger.arg(QStringLiteral("删"), QStringLiteral("DELETE"))) &&
+               db.exec(trigger.arg(QStringLiteral("改"), QStringLiteral("UPDATE OF ") + columns));
+    }
+    const QString add = ledgerDayChange(QStringLiteral("new"), false, true);
+    const QString remove = ledgerDayChange(QStringLiteral("old"), false, false);
+    return db.exec(QStringLiteral("CREATE TRIGGER \"收支日汇总_增\" AFTER INSERT ON \"日常收支\" "
+                                  "BEGIN %1 END")
+                       .arg(add)) &&
+           db.exec(QStringLiteral("CREATE TRIGGER \"收支日汇总_删\" AFTER DELETE ON \"日常收支\" "
+                                  "BEGIN %1 END")
+                       .arg(remove)) &&
+           db.exec(QStringLiteral("CREATE TRIGGER \"收支日汇总_改\" AFTER UPDATE OF %1 ON "
+                                  "\"日常收支\" BEGIN %2 %3 END")
+                       .arg(columns, remove, add));
+}
+
 // Runs the schema's statements; tables and indexes in the server's types on
 // PostgreSQL.
 template <size_t N>
@@ -448,6 +538,9 @@ bool ensureSchema(Database& db) {
     if (version < 5 && !(runAll(db, kVersion5) && createChangeMarks(db))) return false;
     if (version < 6 && !upgradeToVersion6(db, version)) return false;
     if (version < 7 && !runAll(db, kVersion7)) return false;
+    if (version < 8 &&
+        !(runAll(db, kVersion8) && createLedgerDayTriggers(db) && rebuildLedgerDays(db)))
+        return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.
@@ -478,8 +571,17 @@ bool rebuildChangeMarks(Database& db) {
                {toDbDateTime(db.clockNow())});
 }
 
+bool rebuildLedgerDays(Database& db) {
+    const QStringList k = ledgerDayKeys(QStringLiteral("\"日常收支\""), onServer(db));
+    return db.exec(QStringLiteral("DELETE FROM \"收支日汇总\"")) &&
+           db.exec(QStringLiteral("INSERT INTO \"收支日汇总\" (\"日期\", \"类型\", \"种类\", "
+                                  "\"分\", \"行数\") SELECT %1, %2, %3, sum(%4), count(*) FROM "
+                                  "\"日常收支\" GROUP BY 1, 2, 3")
+                       .arg(k[0], k[1], k[2], k[3]));
+}
+
 bool rebuildDerivedData(Database& db) {
-    if (!rebuildSearchIndex(db) || !rebuildChangeMarks(db)) return false;
+    if (!rebuildSearchIndex(db) || !rebuildChangeMarks(db) || !rebuildLedgerDays(db)) return false;
     updatePlannerStatistics(db);
     return true;
 }

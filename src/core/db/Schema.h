@@ -11,7 +11,7 @@ inline constexpr const char16_t* kNumberMarkTable = u"编号水位";
 
 // Current version of the business schema (PRAGMA user_version in an SQLite
 // file, the one row of the table "版本" on PostgreSQL).
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 8;
 
 // Creates the schema in an empty database, or upgrades an older one, in one
 // transaction. Returns false (and changes nothing) on failure or when the
@@ -23,6 +23,8 @@ int schemaVersion(Database& db);
 bool rebuildSearchIndex(Database& db);
 // Refills each job's last change (业务变更) from the jobs' own dates.
 bool rebuildChangeMarks(Database& db);
+// Refills the ledger's sums by day (收支日汇总) from the ledger's rows.
+bool rebuildLedgerDays(Database& db);
 // Rebuilds what the schema derives from the business rows (after a bulk load
 // made with the triggers off) and refreshes the planner's statistics.
 bool rebuildDerivedData(Database& db);

@@ -18,6 +18,7 @@ class MoneyTest : public QObject {
         QTest::newRow("half a cent rounds away from zero") << 0.125 << qint64(13);
         QTest::newRow("negative") << -0.125 << qint64(-13);
         QTest::newRow("not a number") << std::nan("") << qint64(0);
+        QTest::newRow("beyond any shop's amounts") << 1e300 << qint64(0);
     }
     void amountsCountToTheCent() {
         QFETCH(double, amount);

@@ -718,8 +718,13 @@ GeneratedHistory generateHistory(const QString& programDir, const HistoryScale& 
             for (int l = 0; l < lines; ++l) {
                 const Part& p = parts[size_t(rnd.below(qint64(parts.size())))];
                 const double qty = double(rnd.between(1, 5));
-                saleLine.text(docNo).text(p.name).text(p.model).real(qty).real(p.sale).real(
-                    money(qty * p.sale)).real(p.purchase);
+                saleLine.text(docNo)
+                    .text(p.name)
+                    .text(p.model)
+                    .real(qty)
+                    .real(p.sale)
+                    .real(money(qty * p.sale))
+                    .real(p.purchase);
                 if (!saleLine.run()) return fail("sale lines");
                 ++out.saleLines;
                 profit += qty * (p.sale - p.purchase);

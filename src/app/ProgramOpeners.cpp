@@ -9,6 +9,19 @@
 
 namespace rs {
 
+namespace {
+
+void openSaleDocument(AppContext& ctx, Session& session, const QString& documentNumber) {
+    if (session.forbidden(Permission::Sales)) return;
+    SalesWindow window(ctx, session, documentNumber);
+    // The sales window picks customers from the same customer window as
+    // the job registration.
+    window.setCustomerPicker(defaultJobPickers(ctx, session).customer);
+    ctx.execModal(&window);
+}
+
+}  // namespace
+
 LedgerOpeners programLedgerOpeners(AppContext& ctx, Session& session) {
     LedgerOpeners o;
     o.openJob = [&ctx, &session](qint64 jobNumber) {
@@ -17,12 +30,7 @@ LedgerOpeners programLedgerOpeners(AppContext& ctx, Session& session) {
         ctx.execModal(&window);
     };
     o.openSale = [&ctx, &session](const QString& documentNumber) {
-        if (session.forbidden(Permission::Sales)) return;
-        SalesWindow window(ctx, session, documentNumber);
-        // The sales window picks customers from the same customer window
-        // as the job registration.
-        window.setCustomerPicker(defaultJobPickers(ctx, session).customer);
-        ctx.execModal(&window);
+        openSaleDocument(ctx, session, documentNumber);
     };
     return o;
 }
@@ -38,6 +46,9 @@ ReportOpeners programReportOpeners(AppContext& ctx, Session& session) {
         if (session.forbidden(Permission::Processing)) return;
         JobProcessingWindow window(ctx, session, jobs);
         ctx.execModal(&window);
+    };
+    o.openSale = [&ctx, &session](const QString& documentNumber) {
+        openSaleDocument(ctx, session, documentNumber);
     };
     return o;
 }

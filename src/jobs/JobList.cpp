@@ -66,6 +66,15 @@ ListQuery JobListRequest::query(const Database& db) const {
             q.where = QStringLiteral("\"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?");
             q.binds = {toDbDate(today), toDbDate(last.addDays(1))};
             break;
+        case Kind::FinishedBetween:
+            q.where =
+                QStringLiteral("\"维修状态\" IN (3, 4) AND \"完成时间\" >= ? AND \"完成时间\" < ?");
+            q.binds = {toDbDate(today), toDbDate(last.addDays(1))};
+            if (technician) {
+                q.where += QStringLiteral(" AND coalesce(trim(\"维修人员\"), '') = ?");
+                q.binds << *technician;
+            }
+            break;
     }
     return q;
 }

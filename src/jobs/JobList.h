@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
+#include <optional>
 
 #include "core/db/Paging.h"
 
@@ -19,29 +21,41 @@ struct JobListRequest {
         Uncollected,      // status 3, no change for `days` days
         ReceivedBetween,  // 接修日期 from `today` to `last`, both included (a report)
         PickedUpBetween,  // picked up (已完成) with 完成时间 from `today` to `last`
+        // Finished (等待取机 or 已完成) with 完成时间 from `today` to `last`;
+        // with a technician, repaired by them (an empty name: by nobody named).
+        FinishedBetween,
     };
     Kind kind = Kind::Waiting;
     QDate today;  // also the first day of a period
     qint64 jobNumber = 0;
     int days = 0;
     QDate last;
+    std::optional<QString> technician;
 
-    static JobListRequest waiting() { return {Kind::Waiting, {}, 0, 0, {}}; }
-    static JobListRequest overdue(const QDate& today) { return {Kind::Overdue, today, 0, 0, {}}; }
-    static JobListRequest dueToday(const QDate& today) { return {Kind::DueToday, today, 0, 0, {}}; }
-    static JobListRequest awaitingPickup() { return {Kind::AwaitingPickup, {}, 0, 0, {}}; }
-    static JobListRequest job(qint64 number) { return {Kind::JobNumber, {}, number, 0, {}}; }
+    static JobListRequest waiting() { return {Kind::Waiting, {}, 0, 0, {}, {}}; }
+    static JobListRequest overdue(const QDate& today) {
+        return {Kind::Overdue, today, 0, 0, {}, {}};
+    }
+    static JobListRequest dueToday(const QDate& today) {
+        return {Kind::DueToday, today, 0, 0, {}, {}};
+    }
+    static JobListRequest awaitingPickup() { return {Kind::AwaitingPickup, {}, 0, 0, {}, {}}; }
+    static JobListRequest job(qint64 number) { return {Kind::JobNumber, {}, number, 0, {}, {}}; }
     static JobListRequest untouched(const QDate& today, int days) {
-        return {Kind::Untouched, today, 0, days, {}};
+        return {Kind::Untouched, today, 0, days, {}, {}};
     }
     static JobListRequest uncollected(const QDate& today, int days) {
-        return {Kind::Uncollected, today, 0, days, {}};
+        return {Kind::Uncollected, today, 0, days, {}, {}};
     }
     static JobListRequest receivedBetween(const QDate& first, const QDate& last) {
-        return {Kind::ReceivedBetween, first, 0, 0, last};
+        return {Kind::ReceivedBetween, first, 0, 0, last, {}};
     }
     static JobListRequest pickedUpBetween(const QDate& first, const QDate& last) {
-        return {Kind::PickedUpBetween, first, 0, 0, last};
+        return {Kind::PickedUpBetween, first, 0, 0, last, {}};
+    }
+    static JobListRequest finishedBetween(const QDate& first, const QDate& last,
+                                          const std::optional<QString>& technician = {}) {
+        return {Kind::FinishedBetween, first, 0, 0, last, technician};
     }
 
     // All columns of the jobs asked for, in registration order, in the

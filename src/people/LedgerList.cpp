@@ -17,6 +17,11 @@ ListQuery LedgerListRequest::query() const {
             q.where = QStringLiteral("\"日期\" >= ? AND \"日期\" < ?");
             q.binds = {toDbDate(from), toDbDate(to.addDays(1))};
             break;
+        case Kind::EmployeeRowsBetween:
+            q.where = QStringLiteral(
+                "\"日期\" >= ? AND \"日期\" < ? AND coalesce(trim(\"员工\"), '') = ?");
+            q.binds = {toDbDate(from), toDbDate(to.addDays(1)), employee};
+            break;
     }
     return q;
 }

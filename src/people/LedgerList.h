@@ -13,6 +13,9 @@ struct LedgerListRequest {
     enum class Kind {
         EmployeeRows,  // every row credited to one employee (the staff window)
         DatedRows,     // every row dated from `from` to `to`, both included (a report)
+        // the rows credited to one employee (the name trimmed) and dated
+        // from `from` to `to` (a report's handler)
+        EmployeeRowsBetween,
     };
     Kind kind = Kind::EmployeeRows;
     QString employee;
@@ -21,6 +24,10 @@ struct LedgerListRequest {
 
     static LedgerListRequest employeeRows(const QString& name) {
         return {Kind::EmployeeRows, name, {}, {}};
+    }
+    static LedgerListRequest employeeRowsBetween(const QString& name, const QDate& from,
+                                                 const QDate& to) {
+        return {Kind::EmployeeRowsBetween, name, from, to};
     }
     static LedgerListRequest datedRows(const QDate& from, const QDate& to) {
         return {Kind::DatedRows, {}, from, to};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -25,28 +26,53 @@ struct JobProfit {
     std::optional<double> days;  // intake to pickup; nothing without a readable intake
     MoneySum charged;
     MoneySum partsCost;  // Σ quantity × purchase price, each line to the cent
+    // What its pickup booked in the ledger, worked out again: the fees plus
+    // each part line's total less its purchase price × quantity.
+    double booked = 0;
     double profit() const { return fromCents(charged.cents() - partsCost.cents()); }
 };
 
 // The jobs picked up (已完成) with 完成时间 in the period, in pickup order.
 Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& period);
 
-// A technician's figures of the period: the jobs picked up that they
-// repaired, and what the ledger credits to them.
+// The commission rates the pay settlement applies to the income credited
+// to an employee; 0 where it leaves that commission out.
+struct CommissionRates {
+    double repair = 0;
+    double sales = 0;
+};
+
+// Income credited to one employee in the period (income rows of a kind
+// less expense rows of it) and the commission the settlement pays on it.
+struct CreditedIncome {
+    MoneySum income;
+    double commission(double rate) const { return fromCents(toCents(income.value() * rate)); }
+};
+
+// A technician's figures of the period: the jobs they finished, the jobs
+// picked up that they repaired, and what the ledger credits to them.
 struct TechnicianFigures {
     QString name;  // 维修人员; empty for jobs without one
-    qint64 jobs = 0;
+    // Finished in the period (picked up, or repaired and waiting), by the
+    // day the work was recorded done.
+    qint64 finished = 0;
+    qint64 jobs = 0;  // picked up in the period
     MoneySum charged;
     MoneySum partsCost;
     double profit() const { return fromCents(charged.cents() - partsCost.cents()); }
     std::optional<double> averageDays;  // intake to pickup
-    MoneySum repairIncome;              // ledger income of pickups credited to them
-    MoneySum wages;                     // ledger wages (工资支出) credited to them
+    CreditedIncome repairIncome;        // ledger income of pickups credited to them
+    double commission = 0;              // the repair commission on it
 };
 
-// Every technician of the period's picked-up jobs and every employee the
-// ledger credits pickups or wages to in it, by name.
+// Every technician of the period's finished or picked-up jobs and every
+// employee the ledger credits pickups to in it, by name.
 Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const ReportPeriod& period,
-                                                         const QVector<JobProfit>& jobs);
+                                                         const QVector<JobProfit>& jobs,
+                                                         const CommissionRates& rates);
+
+// Income of one kind credited to each employee in the period, by name.
+Result<QMap<QString, CreditedIncome>> readCreditedIncome(Database& db, const ReportPeriod& period,
+                                                         const QString& kind);
 
 }  // namespace rs

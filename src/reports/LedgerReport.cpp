@@ -22,11 +22,7 @@ Result<LedgerReport> readLedgerReport(Database& db, const ReportPeriod& period,
     report.period = period;
     report.granularity = granularity;
     if (!period.isValid()) return report;
-    QHash<QDate, int> groupOf;
-    for (const QDate& start : groupStarts(period, granularity)) {
-        groupOf.insert(start, int(report.groups.size()));
-        report.groups.push_back({start, {}});
-    }
+    const QHash<QDate, int> groupOf = appendGroups(period, granularity, report.groups);
     // The ledger's sums by day, kept with its rows (a day's are a few rows
     // where the ledger has hundreds).
     QSqlQuery q =

@@ -84,6 +84,27 @@ Result<void> countStates(Database& db, RepairReport& r) {
     return {};
 }
 
+// How long the machines repaired and waiting now have waited since the
+// repair was recorded (完成时间), as of the database's clock.
+Result<void> readWaiting(Database& db, RepairReport& r) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT \"完成时间\" FROM \"维修业务\"") +
+                           db.indexedBy(QStringLiteral("维修业务_状态编号")) +
+                           QStringLiteral(" WHERE \"维修状态\" = 3"));
+    if (!q.isActive()) return db.lastFailure();
+    const std::optional<qint64> now = storedSeconds(toDbDateTime(db.clockNow()));
+    double sum = 0;
+    qint64 n = 0;
+    while (q.next()) {
+        const std::optional<qint64> at = storedSeconds(q.value(0).toString());
+        if (!at || !now) continue;
+        sum += double(*now - *at) / 86400.0;
+        ++n;
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    if (n > 0) r.waitingDays = sum / double(n);
+    return {};
+}
+
 }  // namespace
 
 Result<RepairReport> readRepairCounts(Database& db, const ReportPeriod& period) {
@@ -99,9 +120,17 @@ Result<RepairReport> readRepairCounts(Database& db, const ReportPeriod& period) 
         db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\" WHERE \"维修状态\" = 4 AND "
                                  "\"完成时间\" >= ? AND \"完成时间\" < ?"),
                   range);
-    if (!received || !picked) return db.lastFailure();
+    // Finished: picked up, or repaired and waiting, with the stamp of that
+    // in the period (the few waiting machines through the status index).
+    const auto waiting = db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\"") +
+                                       db.indexedBy(QStringLiteral("维修业务_状态编号")) +
+                                       QStringLiteral(" WHERE \"维修状态\" = 3 AND \"完成时间\" "
+                                                      ">= ? AND \"完成时间\" < ?"),
+                                   range);
+    if (!received || !picked || !waiting) return db.lastFailure();
     r.received = received->toLongLong();
     r.pickedUp = picked->toLongLong();
+    r.finished = r.pickedUp + waiting->toLongLong();
     return r;
 }
 
@@ -110,6 +139,7 @@ Result<RepairReport> readRepairReport(Database& db, const ReportPeriod& period) 
     if (!counted) return counted;
     RepairReport r = std::move(*counted);
     if (const Result<void> states = countStates(db, r); !states) return states.failure();
+    if (const Result<void> w = readWaiting(db, r); !w) return w.failure();
     if (!period.isValid()) return r;
     const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
 

@@ -34,12 +34,19 @@ struct RepairReport {
     ReportPeriod period;
     qint64 received = 0;  // jobs whose 接修日期 falls in the period
     qint64 pickedUp = 0;  // jobs picked up (已完成) with 完成时间 in the period
+    // Jobs finished in the period: picked up, or repaired and waiting for
+    // pickup (等待取机) with the repair recorded (完成时间) in it. A job
+    // keeps one stamp: its pickup replaces the repair's.
+    qint64 finished = 0;
     // Every job now, by its status 等待处理 … 已完成; then those of no known status.
     std::array<qint64, 5> byStatus{};
     qint64 unknownStatus = 0;
     // Intake to pickup of the jobs picked up in the period.
     std::optional<double> averageDays;
     std::optional<double> medianDays;
+    // Repaired and waiting now: the average days since the repair was
+    // recorded (finished to pickup, for those not collected yet).
+    std::optional<double> waitingDays;
     QVector<JobTurnaround> slowest;  // at most ten, slowest first
     // The ten most frequent machines and brands of the jobs received.
     QVector<CountedName> machines;

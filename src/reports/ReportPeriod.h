@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -40,6 +41,19 @@ Granularity naturalGranularity(const ReportPeriod& period);
 
 // The first day of each group the period's days fall in, in order.
 QVector<QDate> groupStarts(const ReportPeriod& period, Granularity g);
+// Appends an empty group (its `start` set) for each group of the period, in
+// order; where each group's first day stands among them.
+template <class G>
+QHash<QDate, int> appendGroups(const ReportPeriod& period, Granularity g, QVector<G>& groups) {
+    QHash<QDate, int> at;
+    for (const QDate& start : groupStarts(period, g)) {
+        at.insert(start, int(groups.size()));
+        G group{};
+        group.start = start;
+        groups.push_back(group);
+    }
+    return at;
+}
 // The first day of the group a day falls in.
 QDate groupStart(const QDate& day, Granularity g);
 // 2011-02-17, 2011-02 or 2011.

@@ -88,19 +88,32 @@ class JobProfitTest : public QObject {
         ledger("李四", QStringLiteral("工资支出"), 1, 1500);
         ledger("王五", QStringLiteral("工资支出"), 1, 1200);  // no jobs this month
         ledger("王五", QStringLiteral("销售业务"), 0, 9);     // not a repair
+        ledger("李四", QStringLiteral("维修业务"), 1, 10);    // a pickup booked back
+        // Finished by the day the repair was recorded: 赵六's machine
+        // waits for pickup since February, 李四's since January (not this
+        // period); an open job counts nothing.
+        QVERIFY(tw.exec(QStringLiteral(
+            "INSERT INTO \"维修业务\" (\"业务编号\", \"维修人员\", \"维修状态\", \"完成时间\") "
+            "VALUES (7, '赵六', 3, '2011-02-20 09:00:00'), (8, '李四', 3, '2011-01-30 09:00:00'), "
+            "(9, '赵六', 1, '2011-02-21 09:00:00')")));
         const ReportPeriod feb{QDate(2011, 2, 1), QDate(2011, 2, 28)};
         const QVector<JobProfit> jobs = readJobProfits(tw.db(), feb).value();
-        const Result<QVector<TechnicianFigures>> r = readTechnicianFigures(tw.db(), feb, jobs);
+        const Result<QVector<TechnicianFigures>> r =
+            readTechnicianFigures(tw.db(), feb, jobs, {0.1, 0.05});
         QVERIFY(r.ok());
         QVector<QVariantList> rows;
         for (const TechnicianFigures& t : *r)
-            rows.push_back({t.name, t.jobs, t.charged.value(), t.partsCost.value(), t.profit(),
-                            t.averageDays.value_or(-1), t.repairIncome.value(), t.wages.value()});
-        QCOMPARE(rows,
-                 (QVector<QVariantList>{
-                     {QString(), qint64(1), 30.0, 0.0, 30.0, 0.5, 0.0, 0.0},
-                     {QStringLiteral("李四"), qint64(2), 150.5, 20.25, 130.25, 3.0, 80.3, 1500.0},
-                     {QStringLiteral("王五"), qint64(0), 0.0, 0.0, 0.0, -1.0, 0.0, 1200.0}}));
+            rows.push_back({t.name, t.finished, t.jobs, t.charged.value(), t.partsCost.value(),
+                            t.profit(), t.averageDays.value_or(-1), t.repairIncome.income.value(),
+                            t.commission});
+        // 李四: 80.1 + 0.2 − 10 = 70.3 credited, 10% of it 7.03.
+        QCOMPARE(
+            rows,
+            (QVector<QVariantList>{
+                {QString(), qint64(1), qint64(1), 30.0, 0.0, 30.0, 0.5, 0.0, 0.0},
+                {QStringLiteral("李四"), qint64(2), qint64(2), 150.5, 20.25, 130.25, 3.0, 70.3,
+                 7.03},
+                {QStringLiteral("赵六"), qint64(1), qint64(0), 0.0, 0.0, 0.0, -1.0, 0.0, 0.0}}));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include "jobs/JobList.h"
@@ -17,6 +18,8 @@ struct ReportOpeners {
     std::function<void(const LedgerListRequest&)> openLedgerRows;
     // The processing window listing these jobs, or on one job.
     std::function<void(const JobListRequest&)> openJobs;
+    // The sales window on one document.
+    std::function<void(const QString&)> openSale;
 };
 
 }  // namespace rs

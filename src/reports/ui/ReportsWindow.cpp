@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -26,10 +27,12 @@
 #include <variant>
 
 #include "core/AppContext.h"
+#include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/ShopDetails.h"
 #include "core/db/TextForms.h"
 #include "jobs/Job.h"
+#include "reports/JobProfit.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/FormControls.h"
@@ -124,277 +127,91 @@ void showFigureChart(QChartView* view, const QString& title,
     delete old;
 }
 
-}  // namespace
-
-ReportsWindow::ReportsWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QDialog(parent),
-      ctx_(ctx),
-      session_(session),
-      openers_(ctx.services<ReportOpeners>(session)) {
-    setObjectName(QStringLiteral("经营报表"));
-    setWindowTitle(QStringLiteral("经营报表"));
-    resize(900, 700);
-    buildUi();
-    period_->setCurrentIndex(int(PeriodKind::Month));
-    periodChosen();
+QVBoxLayout* pageLayout(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    return v;
 }
 
-void ReportsWindow::buildUi() {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->setSpacing(4);
-
-    auto* choose = new QHBoxLayout;
-    period_ = new QComboBox(this);
-    period_->setObjectName(QStringLiteral("组合框_报表期间"));
-    for (const char16_t* p : kPeriods) period_->addItem(QString::fromUtf16(p));
-    from_ = namedDateEdit(QStringLiteral("日期_报表从"), ctx_.today(), this);
-    to_ = namedDateEdit(QStringLiteral("日期_报表到"), ctx_.today(), this);
-    granularity_ = new QComboBox(this);
-    granularity_->setObjectName(QStringLiteral("组合框_报表分组"));
-    granularity_->addItems(
-        {QStringLiteral("按日"), QStringLiteral("按月"), QStringLiteral("按年")});
-    auto* show = namedButton(QStringLiteral("按钮_报表查询"), QStringLiteral("查询"), this);
-    choose->addWidget(new QLabel(QStringLiteral("期间"), this));
-    choose->addWidget(period_);
-    choose->addWidget(new QLabel(QStringLiteral("从"), this));
-    choose->addWidget(from_);
-    choose->addWidget(new QLabel(QStringLiteral("到"), this));
-    choose->addWidget(to_);
-    choose->addWidget(granularity_);
-    choose->addWidget(show);
-    choose->addStretch(1);
-    root->addLayout(choose);
-
-    auto* tabs = new QTabWidget(this);
-    tabs_ = tabs;
-    tabs->setObjectName(QStringLiteral("报表页"));
-    auto* ledger = new QWidget(tabs);
-    auto* v = new QVBoxLayout(ledger);
-    v->setContentsMargins(4, 4, 4, 4);
-    // The figures beside the income by kind, the chart over time below them
-    // at the window's width, so that 31 days fit, then the table.
-    auto* top = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    periodText_ = figureLabel(QStringLiteral("标_报表期间"), ledger);
-    left->addWidget(periodText_);
-    auto* figures = new QGridLayout;
-    income_ = figureLabel(QStringLiteral("标_报表收入"), ledger);
-    expense_ = figureLabel(QStringLiteral("标_报表支出"), ledger);
-    net_ = figureLabel(QStringLiteral("标_报表纯利润"), ledger);
-    const std::pair<const char16_t*, QLabel*> rows[] = {
-        {u"收入", income_}, {u"支出", expense_}, {u"纯利润", net_}};
+// Each figure in a row of its own after its name.
+template <size_t N>
+void addFigureRows(QGridLayout* figures, const std::pair<const char16_t*, QLabel*> (&rows)[N],
+                   QWidget* page) {
     int r = 0;
     for (const auto& [text, label] : rows) {
-        figures->addWidget(new QLabel(QString::fromUtf16(text), ledger), r, 0);
+        figures->addWidget(new QLabel(QString::fromUtf16(text), page), r, 0);
         figures->addWidget(label, r++, 1);
     }
     figures->setColumnStretch(1, 1);
-    left->addLayout(figures);
-    auto* note = new QLabel(
-        QStringLiteral(
-            "收支按日常收支计算：取机和销售记的是利润（工时费加配件差价），不是客户所付金额。"),
-        ledger);
-    note->setWordWrap(true);
-    left->addWidget(note);
-    left->addStretch(1);
-    top->addLayout(left, 3);
-    incomeChart_ = chartView(QStringLiteral("图_收入构成"), ledger);
-    top->addWidget(incomeChart_, 2);
-    v->addLayout(top, 2);
-    ledgerChart_ = chartView(QStringLiteral("图_收支"), ledger);
-    v->addWidget(ledgerChart_, 3);
-
-    model_ = new RecordTableModel<LedgerGroup>(this);
-    using C = RecordColumn<LedgerGroup>;
-    constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-    model_->setColumns({
-        C(QStringLiteral("日期"),
-          [this](const LedgerGroup& g) { return groupLabel(g.start, report_.granularity); }),
-        C(
-            QStringLiteral("收入"),
-            [](const LedgerGroup& g) { return numberText(g.totals.income); }, kRight),
-        C(
-            QStringLiteral("支出"),
-            [](const LedgerGroup& g) { return numberText(g.totals.expense); }, kRight),
-        C(
-            QStringLiteral("纯利润"),
-            [](const LedgerGroup& g) { return numberText(g.totals.net()); }, kRight),
-    });
-    grid_ = makeRowGrid(QStringLiteral("表格_收支"), model_, ledger);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    v->addWidget(grid_, 2);
-    tabs->addTab(ledger, QStringLiteral("收支"));
-    tabs->addTab(buildRepairs(tabs), QStringLiteral("维修"));
-    tabs->addTab(buildProfits(tabs), QStringLiteral("单台利润"));
-    tabs->addTab(buildTechnicians(tabs), QStringLiteral("技术员"));
-    root->addWidget(tabs, 1);
-
-    auto* buttons = new QHBoxLayout;
-    auto* print = namedButton(QStringLiteral("按钮_报表打印"), QStringLiteral("打印"), this);
-    auto* pdf = namedButton(QStringLiteral("按钮_报表PDF"), QStringLiteral("保存PDF"), this);
-    auto* close = namedButton(QStringLiteral("按钮_报表关闭"), QStringLiteral("关闭"), this);
-    buttons->addWidget(print);
-    buttons->addWidget(pdf);
-    buttons->addWidget(new ExportButton(
-        ctx_, QStringLiteral("经营报表"),
-        // The table of the tab shown, its figures as numbers.
-        [this]() -> std::unique_ptr<ExportSource> {
-            if (tabs_->currentIndex() == 1)
-                return gridExportSource(
-                    *slowModel_, {CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Date,
-                                  CellKind::Date, CellKind::Number});
-            return gridExportSource(
-                *model_, {CellKind::Text, CellKind::Number, CellKind::Number, CellKind::Number});
-        },
-        this));
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    root->addLayout(buttons);
-
-    connect(period_, &QComboBox::activated, this, &ReportsWindow::periodChosen);
-    // New custom dates group as their length suggests, until the clerk
-    // chooses another grouping.
-    for (QDateEdit* d : {from_, to_})
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (period_->currentIndex() == int(PeriodKind::Custom))
-                granularity_->setCurrentIndex(int(naturalGranularity(chosenPeriod())));
-        });
-    connect(show, &QPushButton::clicked, this, &ReportsWindow::refresh);
-    connect(granularity_, &QComboBox::activated, this, &ReportsWindow::refresh);
-    connect(print, &QPushButton::clicked, this, &ReportsWindow::print);
-    connect(pdf, &QPushButton::clicked, this, &ReportsWindow::askPdf);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { openGroup(index.row()); });
-    connect(grid_, &CursorTableView::rowEntered, this,
-            [this](const QModelIndex& index) { openGroup(index.row()); });
 }
 
-PeriodKind ReportsWindow::periodKind() const {
-    const int i = period_->currentIndex();
-    return i >= 0 && i < kAllYears ? PeriodKind(i) : PeriodKind::Custom;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+// A money column of a report's grid.
+template <class T>
+RecordColumn<T> moneyColumn(const QString& header, std::function<double(const T&)> value) {
+    return RecordColumn<T>(
+        header, [value](const T& t) { return numberText(value(t)); }, kRight);
 }
 
-ReportPeriod ReportsWindow::chosenPeriod() const {
-    return ReportPeriod::of(periodKind(), ctx_.today(), from_->date(), to_->date());
+template <class T>
+RecordColumn<T> countColumn(const QString& header, std::function<qint64(const T&)> value) {
+    return RecordColumn<T>(
+        header, [value](const T& t) { return QString::number(value(t)); }, kRight);
 }
 
-void ReportsWindow::periodChosen() {
-    if (period_->currentIndex() == kAllYears) {
-        // Every year the ledger has rows of, by year.
-        const Result<std::optional<ReportPeriod>> span = ledgerSpan(session_.db());
-        if (!span) {
-            ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-            return;
-        }
-        const ReportPeriod all = span->value_or(ReportPeriod{ctx_.today(), ctx_.today()});
-        from_->setDate(QDate(all.first.year(), 1, 1));
-        to_->setDate(QDate(all.last.year(), 12, 31));
-        granularity_->setCurrentIndex(int(Granularity::Year));
-    } else if (periodKind() != PeriodKind::Custom) {
-        const ReportPeriod p = chosenPeriod();
-        from_->setDate(p.first);
-        to_->setDate(p.last);
-        granularity_->setCurrentIndex(int(naturalGranularity(p)));
-    }
-    const bool custom = period_->currentIndex() == int(PeriodKind::Custom);
-    from_->setEnabled(custom);
-    to_->setEnabled(custom);
-    refresh();
+// A read-only grid of a report whose rows open what is behind them by a
+// double click or Enter.
+template <class T>
+CursorTableView* reportGrid(const QString& name, RecordTableModel<T>* model, QWidget* parent) {
+    CursorTableView* grid = makeRowGrid(name, model, parent);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return grid;
 }
 
-void ReportsWindow::refresh() {
-    const ReportPeriod period = chosenPeriod();
-    // Every year has nothing before it to compare with.
-    const bool compared = period_->currentIndex() != kAllYears;
-    const ReportPeriod earlier = compared ? period.previous(periodKind()) : ReportPeriod{};
-    const Granularity g = Granularity(std::max(0, granularity_->currentIndex()));
-    const Result<LedgerReport> report = readLedgerReport(session_.db(), period, g);
-    const Result<LedgerReport> before = readLedgerReport(session_.db(), earlier, Granularity::Year);
-    if (!report || !before) {
-        report_ = LedgerReport{};
-        model_->clearRows();
-        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-        return;
-    }
-    const Result<RepairReport> repairs = readRepairReport(session_.db(), period);
-    const Result<RepairReport> repairsBefore = readRepairCounts(session_.db(), earlier);
-    if (!repairs || !repairsBefore) {
-        model_->clearRows();
-        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-        return;
-    }
-    const Result<QVector<JobProfit>> profits = readJobProfits(session_.db(), period);
-    if (!profits) {
-        model_->clearRows();
-        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-        return;
-    }
-    profits_ = *profits;
-    showProfits();
-    const Result<QVector<TechnicianFigures>> technicians =
-        readTechnicianFigures(session_.db(), period, profits_);
-    if (!technicians) {
-        model_->clearRows();
-        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
-        return;
-    }
-    technicianModel_->setRecords(*technicians,
-                                 [](const TechnicianFigures& t) { return QVariant(t.name); });
-    repairs_ = *repairs;
-    showRepairs(repairs_, compared ? std::optional<RepairReport>(*repairsBefore) : std::nullopt);
-    report_ = *report;
-    previous_ = before->totals;
-    periodText_->setText(QStringLiteral("期间 ") + period.text() +
-                         (compared ? QStringLiteral("　上期 ") + earlier.text() : QString()));
-    showSummary(report_.totals, compared ? std::optional<LedgerTotals>(previous_) : std::nullopt);
-    model_->setRecords(report_.groups, [](const LedgerGroup& g) { return QVariant(g.start); });
-    drawLedgerChart();
-    drawIncomeChart();
+void onRowOpened(QObject* owner, CursorTableView* grid,
+                 const std::function<void(const QModelIndex&)>& open) {
+    QObject::connect(grid, &QTableView::doubleClicked, owner, open);
+    QObject::connect(grid, &CursorTableView::rowEntered, owner, open);
 }
 
-void ReportsWindow::showSummary(const LedgerTotals& now,
-                                const std::optional<LedgerTotals>& before) {
-    const auto show = [&](QLabel* label, double figure, double previous) {
-        label->setText(before ? besidePrevious(figure, previous) : numberText(figure));
-    };
-    const LedgerTotals b = before.value_or(LedgerTotals{});
-    show(income_, now.income, b.income);
-    show(expense_, now.expense, b.expense);
-    show(net_, now.net(), b.net());
-}
+// Two figures a group as bars and a third as a line over them, on a chart
+// that replaces the view's old one; the bar sets, for their double clicks.
+struct BarsOverTime {
+    QString title;
+    QStringList groups;
+    std::pair<QString, QColor> first, second, line;
+    QVector<double> firstValues, secondValues, lineValues;
+};
 
-void ReportsWindow::drawLedgerChart() {
+std::pair<QBarSet*, QBarSet*> showTimeChart(QChartView* view, const BarsOverTime& c) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("收入、支出与纯利润"));
-    auto* income = new QBarSet(QStringLiteral("收入"));
-    auto* expense = new QBarSet(QStringLiteral("支出"));
-    income->setColor(kIncomeColour);
-    expense->setColor(kExpenseColour);
-    auto* net = new QLineSeries;
-    net->setName(QStringLiteral("纯利润"));
-    net->setColor(kNetColour);
-    QStringList categories;
+    chart->setTitle(c.title);
+    auto* a = new QBarSet(c.first.first);
+    auto* b = new QBarSet(c.second.first);
+    a->setColor(c.first.second);
+    b->setColor(c.second.second);
+    auto* line = new QLineSeries;
+    line->setName(c.line.first);
+    line->setColor(c.line.second);
     double low = 0;
     double high = 0;
-    for (int i = 0; i < report_.groups.size(); ++i) {
-        const LedgerTotals& t = report_.groups[i].totals;
-        *income << t.income;
-        *expense << t.expense;
-        net->append(i, t.net());
-        categories << chartLabel(report_.groups[i].start, report_.granularity);
-        low = std::min({low, t.net()});
-        high = std::max({high, t.income, t.expense, t.net()});
+    for (int i = 0; i < c.groups.size(); ++i) {
+        *a << c.firstValues.value(i);
+        *b << c.secondValues.value(i);
+        line->append(i, c.lineValues.value(i));
+        low = std::min(low, c.lineValues.value(i));
+        high = std::max(
+            {high, c.firstValues.value(i), c.secondValues.value(i), c.lineValues.value(i)});
     }
     auto* bars = new QBarSeries;
-    bars->append(income);
-    bars->append(expense);
+    bars->append(a);
+    bars->append(b);
     chart->addSeries(bars);
-    chart->addSeries(net);
+    chart->addSeries(line);
     auto* x = new QBarCategoryAxis;
-    x->append(categories);
+    x->append(c.groups);
     QFont small = x->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     x->setLabelsFont(small);
@@ -404,49 +221,298 @@ void ReportsWindow::drawLedgerChart() {
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s :
-         {static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(net)}) {
+         {static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(line)}) {
         s->attachAxis(x);
         s->attachAxis(y);
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
-    // A double click on a bar lists the rows of its day, month or year.
-    for (QBarSet* set : {income, expense})
-        connect(set, &QBarSet::doubleClicked, this, &ReportsWindow::openGroup);
-    QChart* old = ledgerChart_->chart();
-    ledgerChart_->setChart(chart);
+    QChart* old = view->chart();
+    view->setChart(chart);
     delete old;
+    return {a, b};
 }
 
-void ReportsWindow::drawIncomeChart() {
-    const std::pair<const char16_t*, const MoneySum*> kinds[] = {{u"维修", &report_.income.repair},
-                                                                 {u"销售", &report_.income.sales},
-                                                                 {u"其他", &report_.income.other}};
-    QVector<std::pair<QString, double>> bars;
-    for (const auto& [name, sum] : kinds) bars.push_back({QString::fromUtf16(name), sum->value()});
-    showFigureChart(incomeChart_, QStringLiteral("收入构成"), bars, false);
+QString money(qint64 cents) { return numberText(fromCents(cents)); }
+
+// A money figure beside the previous period's when there is one.
+QString withPrevious(qint64 now, const std::optional<qint64>& before) {
+    return before ? besidePrevious(fromCents(now), fromCents(*before)) : money(now);
+}
+
+QString countWithPrevious(qint64 now, const std::optional<qint64>& before) {
+    const QString n = QString::number(now);
+    return before ? n + QStringLiteral("  上期 ") + QString::number(*before) +
+                        QStringLiteral("  ") + changeText(double(now), double(*before))
+                  : n;
+}
+
+QString daysText(const std::optional<double>& days) {
+    return days ? QString::number(*days, 'f', 1) : QString();
+}
+
+}  // namespace
+
+ReportsWindow::ReportsWindow(AppContext& ctx, Session& session, QWidget* parent)
+    : QDialog(parent),
+      ctx_(ctx),
+      session_(session),
+      openers_(ctx.services<ReportOpeners>(session)) {
+    setObjectName(QStringLiteral("经营报表"));
+    setWindowTitle(QStringLiteral("经营报表"));
+    resize(980, 720);
+    buildUi();
+    periodBox_->setCurrentIndex(int(PeriodKind::Month));
+    periodChosen();
+}
+
+void ReportsWindow::buildUi() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+
+    auto* choose = new QHBoxLayout;
+    periodBox_ = new QComboBox(this);
+    periodBox_->setObjectName(QStringLiteral("组合框_报表期间"));
+    for (const char16_t* p : kPeriods) periodBox_->addItem(QString::fromUtf16(p));
+    from_ = namedDateEdit(QStringLiteral("日期_报表从"), ctx_.today(), this);
+    to_ = namedDateEdit(QStringLiteral("日期_报表到"), ctx_.today(), this);
+    granularity_ = new QComboBox(this);
+    granularity_->setObjectName(QStringLiteral("组合框_报表分组"));
+    granularity_->addItems(
+        {QStringLiteral("按日"), QStringLiteral("按月"), QStringLiteral("按年")});
+    auto* show = namedButton(QStringLiteral("按钮_报表查询"), QStringLiteral("查询"), this);
+    choose->addWidget(new QLabel(QStringLiteral("期间"), this));
+    choose->addWidget(periodBox_);
+    choose->addWidget(new QLabel(QStringLiteral("从"), this));
+    choose->addWidget(from_);
+    choose->addWidget(new QLabel(QStringLiteral("到"), this));
+    choose->addWidget(to_);
+    choose->addWidget(granularity_);
+    choose->addWidget(show);
+    choose->addStretch(1);
+    root->addLayout(choose);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("报表页"));
+    tabs_->addTab(buildLedger(tabs_), QStringLiteral("收支（账）"));
+    tabs_->addTab(buildTakings(tabs_), QStringLiteral("营业额"));
+    tabs_->addTab(buildRepairs(tabs_), QStringLiteral("维修"));
+    tabs_->addTab(buildProfits(tabs_), QStringLiteral("单台利润"));
+    tabs_->addTab(buildStaff(tabs_), QStringLiteral("技术员"));
+    tabs_->addTab(buildParts(tabs_), QStringLiteral("配件"));
+    root->addWidget(tabs_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* print = namedButton(QStringLiteral("按钮_报表打印"), QStringLiteral("打印"), this);
+    auto* pdf = namedButton(QStringLiteral("按钮_报表PDF"), QStringLiteral("保存PDF"), this);
+    auto* close = namedButton(QStringLiteral("按钮_报表关闭"), QStringLiteral("关闭"), this);
+    buttons->addWidget(print);
+    buttons->addWidget(pdf);
+    buttons->addWidget(new ExportButton(
+        ctx_, QStringLiteral("经营报表"),
+        // The main table of the tab shown, its figures as numbers.
+        [this]() -> std::unique_ptr<ExportSource> {
+            const auto [grid, kinds] = shownTable();
+            return gridExportSource(*static_cast<const RecordTableModelBase*>(grid->model()),
+                                    kinds);
+        },
+        this));
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    root->addLayout(buttons);
+
+    connect(periodBox_, &QComboBox::activated, this, &ReportsWindow::periodChosen);
+    // New custom dates group as their length suggests, until the clerk
+    // chooses another grouping.
+    for (QDateEdit* d : {from_, to_})
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            if (periodBox_->currentIndex() == int(PeriodKind::Custom))
+                granularity_->setCurrentIndex(int(naturalGranularity(chosenPeriod())));
+        });
+    connect(show, &QPushButton::clicked, this, &ReportsWindow::refresh);
+    connect(granularity_, &QComboBox::activated, this, &ReportsWindow::refresh);
+    connect(tabs_, &QTabWidget::currentChanged, this, &ReportsWindow::loadTab);
+    connect(print, &QPushButton::clicked, this, &ReportsWindow::print);
+    connect(pdf, &QPushButton::clicked, this, &ReportsWindow::askPdf);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* ReportsWindow::buildLedger(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* v = pageLayout(page);
+    // The figures beside the income by kind, the chart over time below them
+    // at the window's width, so that 31 days fit, then the table.
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    periodText_ = figureLabel(QStringLiteral("标_报表期间"), page);
+    left->addWidget(periodText_);
+    auto* figures = new QGridLayout;
+    income_ = figureLabel(QStringLiteral("标_报表收入"), page);
+    expense_ = figureLabel(QStringLiteral("标_报表支出"), page);
+    net_ = figureLabel(QStringLiteral("标_报表纯利润"), page);
+    const std::pair<const char16_t*, QLabel*> rows[] = {
+        {u"收入", income_}, {u"支出", expense_}, {u"纯利润", net_}};
+    addFigureRows(figures, rows, page);
+    left->addLayout(figures);
+    auto* note =
+        new QLabel(QStringLiteral("按日常收支计算：取机和销售记的是利润（工时费加配件差价），"
+                                  "不是客户所付金额；客户所付见“营业额”。"),
+                   page);
+    note->setWordWrap(true);
+    left->addWidget(note);
+    left->addStretch(1);
+    top->addLayout(left, 3);
+    incomeChart_ = chartView(QStringLiteral("图_收入构成"), page);
+    top->addWidget(incomeChart_, 2);
+    v->addLayout(top, 2);
+    ledgerChart_ = chartView(QStringLiteral("图_收支"), page);
+    v->addWidget(ledgerChart_, 3);
+
+    model_ = new RecordTableModel<LedgerGroup>(this);
+    using C = RecordColumn<LedgerGroup>;
+    model_->setColumns({
+        C(QStringLiteral("日期"),
+          [this](const LedgerGroup& g) { return groupLabel(g.start, report_.granularity); }),
+        moneyColumn<LedgerGroup>(QStringLiteral("收入"),
+                                 [](const LedgerGroup& g) { return g.totals.income; }),
+        moneyColumn<LedgerGroup>(QStringLiteral("支出"),
+                                 [](const LedgerGroup& g) { return g.totals.expense; }),
+        moneyColumn<LedgerGroup>(QStringLiteral("纯利润"),
+                                 [](const LedgerGroup& g) { return g.totals.net(); }),
+    });
+    grid_ = reportGrid(QStringLiteral("表格_收支"), model_, page);
+    v->addWidget(grid_, 2);
+    onRowOpened(this, grid_, [this](const QModelIndex& index) { openLedgerGroup(index.row()); });
+    return page;
+}
+
+QWidget* ReportsWindow::buildTakings(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* v = pageLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* figures = new QGridLayout;
+    takingsCharged_ = figureLabel(QStringLiteral("标_营业额收款"), page);
+    takingsCost_ = figureLabel(QStringLiteral("标_营业额配件成本"), page);
+    takingsMargin_ = figureLabel(QStringLiteral("标_营业额毛利"), page);
+    takingsFigures_ = figureLabel(QStringLiteral("标_营业额构成"), page);
+    const std::pair<const char16_t*, QLabel*> rows[] = {{u"客户所付", takingsCharged_},
+                                                        {u"配件成本", takingsCost_},
+                                                        {u"毛利", takingsMargin_},
+                                                        {u"其中", takingsFigures_}};
+    addFigureRows(figures, rows, page);
+    auto* left = new QVBoxLayout;
+    left->addLayout(figures);
+    auto* note =
+        new QLabel(QStringLiteral("营业额按客户所付计算：本期取机业务的合计和本期销售单据的总价，"
+                                  "与钱箱相符；配件成本按进货价乘数量。"),
+                   page);
+    note->setWordWrap(true);
+    left->addWidget(note);
+    left->addStretch(1);
+    top->addLayout(left, 1);
+    takingsChart_ = chartView(QStringLiteral("图_营业额"), page);
+    top->addWidget(takingsChart_, 1);
+    v->addLayout(top, 3);
+    reconciliation_ = figureLabel(QStringLiteral("标_营业额对账"), page);
+    reconciliation_->setWordWrap(true);
+    v->addWidget(reconciliation_);
+
+    using D = RecordColumn<TakingsDifference>;
+    differencesModel_ = new RecordTableModel<TakingsDifference>(this);
+    differencesModel_->setColumns({
+        D(QStringLiteral("来源"),
+          [](const TakingsDifference& d) {
+              return d.source == TakingsDifference::Source::Job ? QStringLiteral("取机")
+                                                                : QStringLiteral("销售");
+          }),
+        D(QStringLiteral("编号"),
+          [](const TakingsDifference& d) {
+              if (d.source == TakingsDifference::Source::Sale || d.number.isEmpty())
+                  return d.number;
+              bool ok = false;
+              const qint64 n = d.number.toLongLong(&ok);
+              return ok ? jobNumberText(n) : d.number;
+          }),
+        D(QStringLiteral("说明"), [](const TakingsDifference& d) { return d.text; }),
+        moneyColumn<TakingsDifference>(
+            QStringLiteral("相差"), [](const TakingsDifference& d) { return fromCents(d.cents); }),
+    });
+    differencesGrid_ = reportGrid(QStringLiteral("表格_营业额差异"), differencesModel_, page);
+    differencesGrid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    differencesGrid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    differencesGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    differencesGrid_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    onRowOpened(this, differencesGrid_,
+                [this](const QModelIndex& index) { openDifference(index.row()); });
+
+    using S = RecordColumn<SaleTakings>;
+    salesModel_ = new RecordTableModel<SaleTakings>(this);
+    salesModel_->setColumns({
+        S(QStringLiteral("单据编号"), [](const SaleTakings& s) { return s.number; }),
+        S(QStringLiteral("日期"), [](const SaleTakings& s) { return dateText(s.date); }),
+        S(QStringLiteral("经手人"), [](const SaleTakings& s) { return s.handler; }),
+        S(QStringLiteral("客户"), [](const SaleTakings& s) { return s.customer; }),
+        moneyColumn<SaleTakings>(QStringLiteral("总价"),
+                                 [](const SaleTakings& s) { return s.charged.value(); }),
+        moneyColumn<SaleTakings>(QStringLiteral("配件成本"),
+                                 [](const SaleTakings& s) { return s.partsCost.value(); }),
+        moneyColumn<SaleTakings>(QStringLiteral("毛利"),
+                                 [](const SaleTakings& s) {
+                                     return fromCents(s.charged.cents() - s.partsCost.cents());
+                                 }),
+        S(QStringLiteral("结账"),
+          [](const SaleTakings& s) {
+              return s.onCredit ? QStringLiteral("赊账") : QStringLiteral("已结账");
+          }),
+    });
+    salesGrid_ = reportGrid(QStringLiteral("表格_营业额销售"), salesModel_, page);
+    onRowOpened(this, salesGrid_, [this](const QModelIndex& index) {
+        const SaleTakings* s = salesModel_->record(index.row());
+        if (s && openers_.openSale) openers_.openSale(s->number);
+    });
+
+    auto* tables = new QHBoxLayout;
+    const std::pair<const char16_t*, CursorTableView*> boxes[] = {
+        {u"对不上的业务和单据（双击打开）", differencesGrid_}, {u"本期销售单据", salesGrid_}};
+    for (const auto& [title, grid] : boxes) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(QString::fromUtf16(title), page));
+        box->addWidget(grid);
+        tables->addLayout(box, 1);
+    }
+    v->addLayout(tables, 3);
+    return page;
 }
 
 QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
     auto* page = new QWidget(parent);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(4, 4, 4, 4);
+    auto* v = pageLayout(page);
     auto* top = new QHBoxLayout;
     auto* figures = new QGridLayout;
     received_ = figureLabel(QStringLiteral("标_报表接修"), page);
+    finished_ = figureLabel(QStringLiteral("标_报表完工"), page);
     pickedUp_ = figureLabel(QStringLiteral("标_报表取机"), page);
     turnaround_ = figureLabel(QStringLiteral("标_报表周转"), page);
+    waiting_ = figureLabel(QStringLiteral("标_报表待取"), page);
     auto* receivedRows =
         namedButton(QStringLiteral("按钮_报表接修明细"), QStringLiteral("明细"), page);
+    auto* finishedRows =
+        namedButton(QStringLiteral("按钮_报表完工明细"), QStringLiteral("明细"), page);
     auto* pickedRows =
         namedButton(QStringLiteral("按钮_报表取机明细"), QStringLiteral("明细"), page);
     figures->addWidget(new QLabel(QStringLiteral("接修"), page), 0, 0);
     figures->addWidget(received_, 0, 1);
     figures->addWidget(receivedRows, 0, 2);
-    figures->addWidget(new QLabel(QStringLiteral("取机"), page), 1, 0);
-    figures->addWidget(pickedUp_, 1, 1);
-    figures->addWidget(pickedRows, 1, 2);
-    figures->addWidget(new QLabel(QStringLiteral("接修到取机"), page), 2, 0);
-    figures->addWidget(turnaround_, 2, 1, 1, 2);
+    figures->addWidget(new QLabel(QStringLiteral("完工"), page), 1, 0);
+    figures->addWidget(finished_, 1, 1);
+    figures->addWidget(finishedRows, 1, 2);
+    figures->addWidget(new QLabel(QStringLiteral("取机"), page), 2, 0);
+    figures->addWidget(pickedUp_, 2, 1);
+    figures->addWidget(pickedRows, 2, 2);
+    figures->addWidget(new QLabel(QStringLiteral("接修到取机"), page), 3, 0);
+    figures->addWidget(turnaround_, 3, 1, 1, 2);
+    figures->addWidget(new QLabel(QStringLiteral("完工待取"), page), 4, 0);
+    figures->addWidget(waiting_, 4, 1, 1, 2);
     figures->setColumnStretch(1, 1);
     auto* left = new QVBoxLayout;
     left->addLayout(figures);
@@ -456,7 +522,6 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
     top->addWidget(statusChart_, 2);
     v->addLayout(top, 2);
 
-    constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
     slowModel_ = new RecordTableModel<JobTurnaround>(this);
     using T = RecordColumn<JobTurnaround>;
     slowModel_->setColumns({
@@ -475,8 +540,7 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
     auto* tables = new QHBoxLayout;
     auto* slowBox = new QVBoxLayout;
     slowBox->addWidget(new QLabel(QStringLiteral("最慢的十台（接修到取机）"), page));
-    slowGrid_ = makeRowGrid(QStringLiteral("表格_最慢"), slowModel_, page);
-    slowGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    slowGrid_ = reportGrid(QStringLiteral("表格_最慢"), slowModel_, page);
     slowBox->addWidget(slowGrid_);
     tables->addLayout(slowBox, 3);
     using N = RecordColumn<CountedName>;
@@ -513,6 +577,9 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
     connect(receivedRows, &QPushButton::clicked, this, [this, openJobs] {
         openJobs(JobListRequest::receivedBetween(repairs_.period.first, repairs_.period.last));
     });
+    connect(finishedRows, &QPushButton::clicked, this, [this, openJobs] {
+        openJobs(JobListRequest::finishedBetween(repairs_.period.first, repairs_.period.last));
+    });
     connect(pickedRows, &QPushButton::clicked, this, [this, openJobs] {
         openJobs(JobListRequest::pickedUpBetween(repairs_.period.first, repairs_.period.last));
     });
@@ -520,26 +587,28 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
         if (const JobTurnaround* t = slowModel_->record(index.row()))
             openJobs(JobListRequest::job(t->number));
     };
-    connect(slowGrid_, &QTableView::doubleClicked, this, openSlow);
-    connect(slowGrid_, &CursorTableView::rowEntered, this, openSlow);
+    onRowOpened(this, slowGrid_, openSlow);
     return page;
 }
 
 void ReportsWindow::showRepairs(const RepairReport& now,
                                 const std::optional<RepairReport>& before) {
-    const auto count = [&](QLabel* label, qint64 figure, qint64 previous) {
-        const QString n = QString::number(figure);
-        label->setText(before ? n + QStringLiteral("  上期 ") + QString::number(previous) +
-                                    QStringLiteral("  ") + changeText(figure, previous)
-                              : n);
+    const auto count = [&](QLabel* label, qint64 RepairReport::*figure) {
+        label->setText(countWithPrevious(
+            now.*figure, before ? std::optional<qint64>((*before).*figure) : std::nullopt));
     };
-    count(received_, now.received, before ? before->received : 0);
-    count(pickedUp_, now.pickedUp, before ? before->pickedUp : 0);
+    count(received_, &RepairReport::received);
+    count(finished_, &RepairReport::finished);
+    count(pickedUp_, &RepairReport::pickedUp);
     turnaround_->setText(now.averageDays
                              ? QStringLiteral("平均 %1 天，中位 %2 天")
                                    .arg(QString::number(*now.averageDays, 'f', 1),
                                         QString::number(now.medianDays.value_or(0), 'f', 1))
                              : QStringLiteral("本期没有取机"));
+    waiting_->setText(now.waitingDays ? QStringLiteral("%1 台已修好未取，平均已等 %2 天")
+                                            .arg(now.byStatus[3])
+                                            .arg(QString::number(*now.waitingDays, 'f', 1))
+                                      : QStringLiteral("没有修好未取的机器"));
     slowModel_->setRecords(now.slowest, [](const JobTurnaround& t) { return QVariant(t.number); });
     const auto byName = [](const CountedName& c) { return QVariant(c.name); };
     machinesModel_->setRecords(now.machines, byName);
@@ -557,11 +626,9 @@ void ReportsWindow::drawStatusChart() {
 
 QWidget* ReportsWindow::buildProfits(QWidget* parent) {
     auto* page = new QWidget(parent);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(4, 4, 4, 4);
+    auto* v = pageLayout(page);
     profitTotals_ = figureLabel(QStringLiteral("标_单台合计"), page);
     v->addWidget(profitTotals_);
-    constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
     using P = RecordColumn<JobProfit>;
     profitModel_ = new RecordTableModel<JobProfit>(this);
     profitModel_->setColumns({
@@ -579,9 +646,7 @@ QWidget* ReportsWindow::buildProfits(QWidget* parent) {
             QStringLiteral("利润"), [](const JobProfit& p) { return numberText(p.profit()); },
             kRight),
     });
-    profitGrid_ = makeRowGrid(QStringLiteral("表格_单台利润"), profitModel_, page);
-    profitGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    profitGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    profitGrid_ = reportGrid(QStringLiteral("表格_单台利润"), profitModel_, page);
     profitGrid_->horizontalHeader()->setSectionsClickable(true);
     v->addWidget(profitGrid_, 1);
     connect(profitGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -590,54 +655,435 @@ QWidget* ReportsWindow::buildProfits(QWidget* parent) {
         const JobProfit* p = profitModel_->record(index.row());
         if (p && openers_.openJobs) openers_.openJobs(JobListRequest::job(p->number));
     };
-    connect(profitGrid_, &QTableView::doubleClicked, this, openJob);
-    connect(profitGrid_, &CursorTableView::rowEntered, this, openJob);
+    onRowOpened(this, profitGrid_, openJob);
     return page;
 }
 
-QWidget* ReportsWindow::buildTechnicians(QWidget* parent) {
+QWidget* ReportsWindow::buildStaff(QWidget* parent) {
     auto* page = new QWidget(parent);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->addWidget(new QLabel(
+    auto* v = pageLayout(page);
+    auto* note = new QLabel(
         QStringLiteral(
-            "按取机日计：本期取机的业务归其维修人员；维修收入和工资取自日常收支中记在其名下的行。"),
-        page));
-    constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+            "完工按修好的那天计（已取机的按取机那天）；取机台数、收费和配件成本是本期取机的"
+            "业务；维修收入和提成取自日常收支中记在其名下的行，提成按软件设置的比例。"
+            "双击一行列出其完工的业务，双击收入或提成列出其收支行。"),
+        page);
+    note->setWordWrap(true);
+    v->addWidget(note);
     using T = RecordColumn<TechnicianFigures>;
-    const auto money = [kRight](const QString& header, MoneySum TechnicianFigures::*sum) {
-        return T(
-            header, [sum](const TechnicianFigures& t) { return numberText((t.*sum).value()); },
-            kRight);
-    };
+    using F = TechnicianFigures;
     technicianModel_ = new RecordTableModel<TechnicianFigures>(this);
     technicianModel_->setColumns({
         T(QStringLiteral("技术员"),
-          [](const TechnicianFigures& t) {
-              return t.name.isEmpty() ? QStringLiteral("（未填）") : t.name;
-          }),
+          [](const F& t) { return t.name.isEmpty() ? QStringLiteral("（未填）") : t.name; }),
+        countColumn<F>(QStringLiteral("完工台数"), [](const F& t) { return t.finished; }),
+        countColumn<F>(QStringLiteral("取机台数"), [](const F& t) { return t.jobs; }),
+        moneyColumn<F>(QStringLiteral("收费"), [](const F& t) { return t.charged.value(); }),
+        moneyColumn<F>(QStringLiteral("配件成本"), [](const F& t) { return t.partsCost.value(); }),
+        moneyColumn<F>(QStringLiteral("毛利"), [](const F& t) { return t.profit(); }),
         T(
-            QStringLiteral("取机台数"),
-            [](const TechnicianFigures& t) { return QString::number(t.jobs); }, kRight),
-        money(QStringLiteral("收费"), &TechnicianFigures::charged),
-        money(QStringLiteral("配件成本"), &TechnicianFigures::partsCost),
-        T(
-            QStringLiteral("毛利"),
-            [](const TechnicianFigures& t) { return numberText(t.profit()); }, kRight),
-        T(
-            QStringLiteral("平均天数"),
-            [](const TechnicianFigures& t) {
-                return t.averageDays ? QString::number(*t.averageDays, 'f', 1) : QString();
-            },
-            kRight),
-        money(QStringLiteral("维修收入(账)"), &TechnicianFigures::repairIncome),
-        money(QStringLiteral("工资(账)"), &TechnicianFigures::wages),
+            QStringLiteral("平均天数"), [](const F& t) { return daysText(t.averageDays); }, kRight),
+        moneyColumn<F>(QStringLiteral("维修收入(账)"),
+                       [](const F& t) { return t.repairIncome.income.value(); }),
+        moneyColumn<F>(QStringLiteral("提成"), [](const F& t) { return t.commission; }),
     });
-    technicianGrid_ = makeRowGrid(QStringLiteral("表格_技术员"), technicianModel_, page);
-    technicianGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    technicianGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    v->addWidget(technicianGrid_, 1);
+    technicianGrid_ = reportGrid(QStringLiteral("表格_技术员"), technicianModel_, page);
+    v->addWidget(new QLabel(QStringLiteral("技术员"), page));
+    v->addWidget(technicianGrid_, 3);
+    onRowOpened(this, technicianGrid_, [this](const QModelIndex& index) {
+        const TechnicianFigures* t = technicianModel_->record(index.row());
+        if (!t) return;
+        if (index.column() >= 7) {
+            if (openers_.openLedgerRows)
+                openers_.openLedgerRows(
+                    LedgerListRequest::employeeRowsBetween(t->name, period_.first, period_.last));
+        } else if (openers_.openJobs) {
+            openers_.openJobs(
+                JobListRequest::finishedBetween(period_.first, period_.last, t->name));
+        }
+    });
+
+    using H = HandlerFigures;
+    handlerModel_ = new RecordTableModel<HandlerFigures>(this);
+    handlerModel_->setColumns({
+        RecordColumn<H>(
+            QStringLiteral("经手人"),
+            [](const H& h) { return h.name.isEmpty() ? QStringLiteral("（未填）") : h.name; }),
+        countColumn<H>(QStringLiteral("销售单数"), [](const H& h) { return h.documents; }),
+        moneyColumn<H>(QStringLiteral("收款"), [](const H& h) { return h.charged.value(); }),
+        moneyColumn<H>(QStringLiteral("配件成本"), [](const H& h) { return h.partsCost.value(); }),
+        moneyColumn<H>(QStringLiteral("毛利"), [](const H& h) { return h.profit(); }),
+        moneyColumn<H>(QStringLiteral("销售收入(账)"),
+                       [](const H& h) { return h.salesIncome.income.value(); }),
+        moneyColumn<H>(QStringLiteral("提成"), [](const H& h) { return h.commission; }),
+    });
+    handlerGrid_ = reportGrid(QStringLiteral("表格_经手人"), handlerModel_, page);
+    v->addWidget(new QLabel(QStringLiteral("销售经手人（双击列出其收支行）"), page));
+    v->addWidget(handlerGrid_, 2);
+    onRowOpened(this, handlerGrid_, [this](const QModelIndex& index) {
+        const HandlerFigures* h = handlerModel_->record(index.row());
+        if (h && openers_.openLedgerRows)
+            openers_.openLedgerRows(
+                LedgerListRequest::employeeRowsBetween(h->name, period_.first, period_.last));
+    });
     return page;
+}
+
+QWidget* ReportsWindow::buildParts(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* v = pageLayout(page);
+    partsFigures_ = figureLabel(QStringLiteral("标_配件汇总"), page);
+    partsFigures_->setWordWrap(true);
+    v->addWidget(partsFigures_);
+    using P = PartFigure;
+    const auto quantity = [](double q) { return numberText(q); };
+    const QVector<RecordColumn<P>> columns{
+        RecordColumn<P>(QStringLiteral("名称"), [](const P& p) { return p.name; }),
+        RecordColumn<P>(QStringLiteral("型号"), [](const P& p) { return p.model; }),
+        RecordColumn<P>(
+            QStringLiteral("维修用量"),
+            [quantity](const P& p) { return quantity(p.repairQuantity); }, kRight),
+        RecordColumn<P>(
+            QStringLiteral("销售数量"), [quantity](const P& p) { return quantity(p.saleQuantity); },
+            kRight),
+        RecordColumn<P>(
+            QStringLiteral("合计数量"), [quantity](const P& p) { return quantity(p.quantity()); },
+            kRight),
+        moneyColumn<P>(QStringLiteral("金额"), [](const P& p) { return p.charged.value(); }),
+        moneyColumn<P>(QStringLiteral("成本"), [](const P& p) { return p.partsCost.value(); }),
+    };
+    auto* tables = new QHBoxLayout;
+    const std::tuple<const char16_t*, const char16_t*, RecordTableModel<P>**, CursorTableView**>
+        grids[] = {{u"用量最多的20种", u"表格_配件数量", &partsByQuantity_, &partsGrid_},
+                   {u"金额最高的20种", u"表格_配件金额", &partsByValue_, &partsValueGrid_}};
+    for (const auto& [title, name, model, grid] : grids) {
+        *model = new RecordTableModel<P>(this);
+        (*model)->setColumns(columns);
+        *grid = reportGrid(QString::fromUtf16(name), *model, page);
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(QString::fromUtf16(title), page));
+        box->addWidget(*grid);
+        tables->addLayout(box, 1);
+    }
+    v->addLayout(tables, 1);
+    return page;
+}
+
+PeriodKind ReportsWindow::periodKind() const {
+    const int i = periodBox_->currentIndex();
+    return i >= 0 && i < kAllYears ? PeriodKind(i) : PeriodKind::Custom;
+}
+
+ReportPeriod ReportsWindow::chosenPeriod() const {
+    return ReportPeriod::of(periodKind(), ctx_.today(), from_->date(), to_->date());
+}
+
+void ReportsWindow::periodChosen() {
+    if (periodBox_->currentIndex() == kAllYears) {
+        // Every year the ledger has rows of, by year.
+        const Result<std::optional<ReportPeriod>> span = ledgerSpan(session_.db());
+        if (!span) {
+            ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+            return;
+        }
+        const ReportPeriod all = span->value_or(ReportPeriod{ctx_.today(), ctx_.today()});
+        from_->setDate(QDate(all.first.year(), 1, 1));
+        to_->setDate(QDate(all.last.year(), 12, 31));
+        granularity_->setCurrentIndex(int(Granularity::Year));
+    } else if (periodKind() != PeriodKind::Custom) {
+        const ReportPeriod p = chosenPeriod();
+        from_->setDate(p.first);
+        to_->setDate(p.last);
+        granularity_->setCurrentIndex(int(naturalGranularity(p)));
+    }
+    const bool custom = periodBox_->currentIndex() == int(PeriodKind::Custom);
+    from_->setEnabled(custom);
+    to_->setEnabled(custom);
+    refresh();
+}
+
+void ReportsWindow::refresh() {
+    period_ = chosenPeriod();
+    // Every year has nothing before it to compare with.
+    earlier_ =
+        periodBox_->currentIndex() != kAllYears ? period_.previous(periodKind()) : ReportPeriod{};
+    loaded_.fill(false);
+    profitsRead_ = false;
+    loadTab(tabs_->currentIndex());
+}
+
+void ReportsWindow::loadTab(int tab) {
+    if (tab < 0 || tab >= TabCount || loaded_[size_t(tab)]) return;
+    bool read = false;
+    switch (Tab(tab)) {
+        case LedgerTab:
+            read = loadLedger();
+            break;
+        case TakingsTab:
+            read = loadTakings();
+            break;
+        case RepairsTab:
+            read = loadRepairs();
+            break;
+        case ProfitsTab:
+            read = loadProfits();
+            break;
+        case StaffTab:
+            read = loadStaff();
+            break;
+        case PartsTab:
+            read = loadParts();
+            break;
+        case TabCount:
+            break;
+    }
+    loaded_[size_t(tab)] = read;
+    if (!read) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+}
+
+bool ReportsWindow::readProfits() {
+    if (profitsRead_) return true;
+    const Result<QVector<JobProfit>> now = readJobProfits(session_.db(), period_);
+    if (!now) return false;
+    QVector<JobProfit> before;
+    if (earlier_.isValid()) {
+        const Result<QVector<JobProfit>> read = readJobProfits(session_.db(), earlier_);
+        if (!read) return false;
+        before = *read;
+    }
+    profits_ = *now;
+    profitsBefore_ = before;
+    profitsRead_ = true;
+    return true;
+}
+
+bool ReportsWindow::loadLedger() {
+    const Granularity g = Granularity(std::max(0, granularity_->currentIndex()));
+    const Result<LedgerReport> report = readLedgerReport(session_.db(), period_, g);
+    const Result<LedgerReport> before =
+        readLedgerReport(session_.db(), earlier_, Granularity::Year);
+    if (!report || !before) {
+        report_ = LedgerReport{};
+        model_->clearRows();
+        return false;
+    }
+    report_ = *report;
+    const bool compared = earlier_.isValid();
+    periodText_->setText(QStringLiteral("期间 ") + period_.text() +
+                         (compared ? QStringLiteral("　上期 ") + earlier_.text() : QString()));
+    showSummary(report_.totals,
+                compared ? std::optional<LedgerTotals>(before->totals) : std::nullopt);
+    model_->setRecords(report_.groups, [](const LedgerGroup& g) { return QVariant(g.start); });
+    drawLedgerChart();
+    drawIncomeChart();
+    return true;
+}
+
+bool ReportsWindow::loadTakings() {
+    const Granularity g = Granularity(std::max(0, granularity_->currentIndex()));
+    takings_ = TakingsReport{};
+    differencesModel_->clearRows();
+    salesModel_->clearRows();
+    if (!readProfits()) return false;
+    const Result<TakingsReport> now = readTakings(session_.db(), period_, g, profits_);
+    if (!now) return false;
+    std::optional<TakingsReport> before;
+    if (earlier_.isValid()) {
+        const Result<TakingsReport> read =
+            readTakings(session_.db(), earlier_, Granularity::Year, profitsBefore_);
+        if (!read) return false;
+        before = *read;
+    }
+    takings_ = *now;
+    showTakings(before);
+    return true;
+}
+
+bool ReportsWindow::loadRepairs() {
+    const Result<RepairReport> now = readRepairReport(session_.db(), period_);
+    const Result<RepairReport> before = readRepairCounts(session_.db(), earlier_);
+    if (!now || !before) {
+        slowModel_->clearRows();
+        return false;
+    }
+    repairs_ = *now;
+    showRepairs(repairs_, earlier_.isValid() ? std::optional<RepairReport>(*before) : std::nullopt);
+    return true;
+}
+
+bool ReportsWindow::loadProfits() {
+    if (!readProfits()) {
+        profitModel_->clearRows();
+        return false;
+    }
+    showProfits();
+    return true;
+}
+
+bool ReportsWindow::loadStaff() {
+    technicianModel_->clearRows();
+    handlerModel_->clearRows();
+    if (!readProfits()) return false;
+    const PaySettings& pay = session_.pay;
+    const CommissionRates rates{pay.repairCommission() ? pay.repairRate() : 0.0,
+                                pay.salesCommission() ? pay.salesRate() : 0.0};
+    const Result<QVector<TechnicianFigures>> technicians =
+        readTechnicianFigures(session_.db(), period_, profits_, rates);
+    if (!technicians) return false;
+    // The handlers' documents are the takings' sales of the period.
+    QVector<SaleTakings> sales = takings_.sales;
+    if (!loaded_[TakingsTab]) {
+        const Result<TakingsReport> takings =
+            readTakings(session_.db(), period_, Granularity::Year, profits_);
+        if (!takings) return false;
+        sales = takings->sales;
+    }
+    const Result<QVector<HandlerFigures>> handlers =
+        readHandlerFigures(session_.db(), period_, sales, rates);
+    if (!handlers) return false;
+    technicianModel_->setRecords(*technicians,
+                                 [](const TechnicianFigures& t) { return QVariant(t.name); });
+    handlerModel_->setRecords(*handlers, [](const HandlerFigures& h) { return QVariant(h.name); });
+    return true;
+}
+
+bool ReportsWindow::loadParts() {
+    const Result<PartsReport> read = readPartsReport(session_.db(), period_);
+    if (!read) {
+        partsByQuantity_->clearRows();
+        partsByValue_->clearRows();
+        return false;
+    }
+    parts_ = *read;
+    const PartsReport& p = parts_;
+    partsFigures_->setText(
+        QStringLiteral(
+            "维修用配件：收费 %1，成本 %2，差价 %3；销售配件：收款 %4，成本 %5，差价 %6。"
+            "库存价值 %7（%8 种配件，%9 种低于警戒线）。")
+            .arg(numberText(p.repairCharged.value()), numberText(p.repairCost.value()),
+                 money(p.repairCharged.cents() - p.repairCost.cents()),
+                 numberText(p.salesCharged.value()), numberText(p.salesCost.value()),
+                 money(p.salesCharged.cents() - p.salesCost.cents()),
+                 numberText(p.stockValue.value()))
+            .arg(p.parts)
+            .arg(p.belowWarning));
+    const auto key = [](const PartFigure& f) { return QVariant(f.name + QChar(0x1f) + f.model); };
+    partsByQuantity_->setRecords(p.byQuantity, key);
+    partsByValue_->setRecords(p.byValue, key);
+    return true;
+}
+
+void ReportsWindow::showSummary(const LedgerTotals& now,
+                                const std::optional<LedgerTotals>& before) {
+    const auto show = [&](QLabel* label, double figure, double previous) {
+        label->setText(before ? besidePrevious(figure, previous) : numberText(figure));
+    };
+    const LedgerTotals b = before.value_or(LedgerTotals{});
+    show(income_, now.income, b.income);
+    show(expense_, now.expense, b.expense);
+    show(net_, now.net(), b.net());
+}
+
+void ReportsWindow::showTakings(const std::optional<TakingsReport>& before) {
+    const TakingsReport& t = takings_;
+    const auto previous = [&](qint64 (TakingsReport::*figure)() const) {
+        return before ? std::optional<qint64>(((*before).*figure)()) : std::nullopt;
+    };
+    takingsCharged_->setText(
+        withPrevious(t.chargedCents(), previous(&TakingsReport::chargedCents)));
+    takingsCost_->setText(withPrevious(t.costCents(), previous(&TakingsReport::costCents)));
+    takingsMargin_->setText(withPrevious(t.marginCents(), previous(&TakingsReport::marginCents)));
+    takingsFigures_->setText(
+        QStringLiteral("取机 %1 台 %2（配件成本 %3）；销售 %4 单 %5（配件成本 %6）")
+            .arg(t.jobs)
+            .arg(numberText(t.repairCharged.value()), numberText(t.repairCost.value()))
+            .arg(t.sales.size())
+            .arg(numberText(t.salesCharged.value()), numberText(t.salesCost.value())));
+    reconciliation_->setText(reconciliationText(t));
+    int row = 0;
+    differencesModel_->setRecords(t.differences,
+                                  [&row](const TakingsDifference&) { return QVariant(row++); });
+    salesModel_->setRecords(t.sales, [](const SaleTakings& s) { return QVariant(s.number); });
+    drawTakingsChart();
+}
+
+void ReportsWindow::drawLedgerChart() {
+    BarsOverTime c;
+    c.title = QStringLiteral("收入、支出与纯利润（日常收支）");
+    c.first = {QStringLiteral("收入"), kIncomeColour};
+    c.second = {QStringLiteral("支出"), kExpenseColour};
+    c.line = {QStringLiteral("纯利润"), kNetColour};
+    for (const LedgerGroup& g : report_.groups) {
+        c.groups << chartLabel(g.start, report_.granularity);
+        c.firstValues << g.totals.income;
+        c.secondValues << g.totals.expense;
+        c.lineValues << g.totals.net();
+    }
+    const auto [income, expense] = showTimeChart(ledgerChart_, c);
+    // A double click on a bar lists the rows of its day, month or year.
+    for (QBarSet* set : {income, expense})
+        connect(set, &QBarSet::doubleClicked, this, &ReportsWindow::openLedgerGroup);
+}
+
+void ReportsWindow::drawIncomeChart() {
+    const std::pair<const char16_t*, const MoneySum*> kinds[] = {{u"维修", &report_.income.repair},
+                                                                 {u"销售", &report_.income.sales},
+                                                                 {u"其他", &report_.income.other}};
+    QVector<std::pair<QString, double>> bars;
+    for (const auto& [name, sum] : kinds) bars.push_back({QString::fromUtf16(name), sum->value()});
+    showFigureChart(incomeChart_, QStringLiteral("收入构成（日常收支）"), bars, false);
+}
+
+void ReportsWindow::drawTakingsChart() {
+    BarsOverTime c;
+    c.title = QStringLiteral("客户所付、配件成本与毛利");
+    c.first = {QStringLiteral("客户所付"), kIncomeColour};
+    c.second = {QStringLiteral("配件成本"), kExpenseColour};
+    c.line = {QStringLiteral("毛利"), kNetColour};
+    for (const TakingsGroup& g : takings_.groups) {
+        c.groups << chartLabel(g.start, takings_.granularity);
+        c.firstValues << g.charged.value();
+        c.secondValues << g.partsCost.value();
+        c.lineValues << fromCents(g.charged.cents() - g.partsCost.cents());
+    }
+    const auto [charged, cost] = showTimeChart(takingsChart_, c);
+    // A double click on a bar lists the jobs picked up in its days.
+    for (QBarSet* set : {charged, cost})
+        connect(set, &QBarSet::doubleClicked, this, &ReportsWindow::openTakingsGroup);
+}
+
+std::pair<QDate, QDate> ReportsWindow::groupDays(const QVector<QDate>& starts, int index) const {
+    const QDate start = std::max(starts[index], period_.first);
+    const QDate next = index + 1 < starts.size() ? starts[index + 1] : period_.end();
+    return {start, std::min(next.addDays(-1), period_.last)};
+}
+
+void ReportsWindow::openLedgerGroup(int index) {
+    if (index < 0 || index >= report_.groups.size() || !openers_.openLedgerRows) return;
+    QVector<QDate> starts;
+    for (const LedgerGroup& g : report_.groups) starts << g.start;
+    const auto [first, last] = groupDays(starts, index);
+    openers_.openLedgerRows(LedgerListRequest::datedRows(first, last));
+}
+
+void ReportsWindow::openTakingsGroup(int index) {
+    if (index < 0 || index >= takings_.groups.size() || !openers_.openJobs) return;
+    QVector<QDate> starts;
+    for (const TakingsGroup& g : takings_.groups) starts << g.start;
+    const auto [first, last] = groupDays(starts, index);
+    openers_.openJobs(JobListRequest::pickedUpBetween(first, last));
+}
+
+void ReportsWindow::openDifference(int row) {
+    const TakingsDifference* d = differencesModel_->record(row);
+    if (!d || d->number.isEmpty()) return;
+    if (d->source == TakingsDifference::Source::Sale) {
+        if (openers_.openSale) openers_.openSale(d->number);
+        return;
+    }
+    bool ok = false;
+    const qint64 job = d->number.toLongLong(&ok);
+    if (ok && openers_.openJobs) openers_.openJobs(JobListRequest::job(job));
 }
 
 void ReportsWindow::showProfits() {
@@ -686,14 +1132,75 @@ void ReportsWindow::sortProfits(int column) {
         column, down ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void ReportsWindow::openGroup(int index) {
-    if (index < 0 || index >= report_.groups.size() || !openers_.openLedgerRows) return;
-    // The group's days within the period.
-    const QDate start = std::max(report_.groups[index].start, report_.period.first);
-    const QDate next =
-        index + 1 < report_.groups.size() ? report_.groups[index + 1].start : report_.period.end();
-    const QDate last = std::min(next.addDays(-1), report_.period.last);
-    openers_.openLedgerRows(LedgerListRequest::datedRows(start, last));
+std::pair<const CursorTableView*, QVector<CellKind>> ReportsWindow::shownTable() const {
+    using K = CellKind;
+    switch (Tab(tabs_->currentIndex())) {
+        case TakingsTab:
+            return {differencesGrid_, {K::Text, K::Text, K::Text, K::Number}};
+        case RepairsTab:
+            return {slowGrid_, {K::Text, K::Text, K::Text, K::Date, K::Date, K::Number}};
+        case ProfitsTab:
+            return {profitGrid_,
+                    {K::Text, K::Text, K::Text, K::Date, K::Number, K::Number, K::Number}};
+        case StaffTab:
+            return {technicianGrid_,
+                    {K::Text, K::Number, K::Number, K::Number, K::Number, K::Number, K::Number,
+                     K::Number, K::Number}};
+        case PartsTab:
+            return {partsGrid_,
+                    {K::Text, K::Text, K::Number, K::Number, K::Number, K::Number, K::Number}};
+        default:
+            return {grid_, {K::Text, K::Number, K::Number, K::Number}};
+    }
+}
+
+QString ReportsWindow::shownSummaryHtml() const {
+    const auto line = [](const QString& name, const QLabel* value) {
+        return (name.isEmpty() ? QString() : name.toHtmlEscaped() + QStringLiteral("：")) +
+               value->text().toHtmlEscaped() + QStringLiteral("<br>");
+    };
+    QString html;
+    switch (Tab(tabs_->currentIndex())) {
+        case TakingsTab:
+            html = line(QStringLiteral("客户所付"), takingsCharged_) +
+                   line(QStringLiteral("配件成本"), takingsCost_) +
+                   line(QStringLiteral("毛利"), takingsMargin_) +
+                   line(QStringLiteral("其中"), takingsFigures_) + line({}, reconciliation_);
+            break;
+        case RepairsTab:
+            html = line(QStringLiteral("接修"), received_) +
+                   line(QStringLiteral("完工"), finished_) +
+                   line(QStringLiteral("取机"), pickedUp_) +
+                   line(QStringLiteral("接修到取机"), turnaround_) +
+                   line(QStringLiteral("完工待取"), waiting_);
+            break;
+        case ProfitsTab:
+            html = line({}, profitTotals_);
+            break;
+        case StaffTab:
+            break;
+        case PartsTab:
+            html = line({}, partsFigures_);
+            break;
+        default:
+            html = line(QStringLiteral("收入"), income_) + line(QStringLiteral("支出"), expense_) +
+                   line(QStringLiteral("纯利润"), net_);
+            break;
+    }
+    return html.isEmpty() ? QString() : QStringLiteral("<p>") + html + QStringLiteral("</p>");
+}
+
+QChartView* ReportsWindow::shownChart() const {
+    switch (Tab(tabs_->currentIndex())) {
+        case LedgerTab:
+            return ledgerChart_;
+        case TakingsTab:
+            return takingsChart_;
+        case RepairsTab:
+            return statusChart_;
+        default:
+            return nullptr;
+    }
 }
 
 std::unique_ptr<QTextDocument> ReportsWindow::reportDocument(Paper* paper) {
@@ -701,32 +1208,14 @@ std::unique_ptr<QTextDocument> ReportsWindow::reportDocument(Paper* paper) {
     if (isRollPaper(shop.paper)) shop.paper = Paper::A4;
     *paper = shop.paper;
     // The tab shown: its figures, its chart, then its table.
-    const int tab = tabs_->currentIndex();
-    const bool repairs = tab == 1;
     const QString title = reportTitle();
-    const auto line = [](const QString& name, const QLabel* value) {
-        return name.toHtmlEscaped() + QStringLiteral("：") + value->text().toHtmlEscaped() +
-               QStringLiteral("<br>");
-    };
-    const QString summary =
-        QStringLiteral("<p>") +
-        (tab == 2 ? profitTotals_->text().toHtmlEscaped()
-         : repairs
-             ? line(QStringLiteral("接修"), received_) + line(QStringLiteral("取机"), pickedUp_) +
-                   line(QStringLiteral("接修到取机"), turnaround_)
-             : line(QStringLiteral("收入"), income_) + line(QStringLiteral("支出"), expense_) +
-                   line(QStringLiteral("纯利润"), net_)) +
-        QStringLiteral("</p>");
-    QChartView* chart = tab >= 2 ? nullptr : repairs ? statusChart_ : ledgerChart_;
+    QChartView* chart = shownChart();
     const QString picture =
         chart ? QStringLiteral("<p><img src=\"rs-report-chart\" width=\"600\"></p>") : QString();
-    const QTableView& shown = tab == 3   ? *technicianGrid_
-                              : tab == 2 ? *profitGrid_
-                              : repairs  ? *slowGrid_
-                                         : *grid_;
     // Under the shop's heading and the title, before the table.
-    QString html = gridHtml(shown, title, shop);
-    html.insert(std::max(0, int(html.indexOf(QStringLiteral("<table")))), summary + picture);
+    QString html = gridHtml(*shownTable().first, title, shop);
+    html.insert(std::max(0, int(html.indexOf(QStringLiteral("<table")))),
+                shownSummaryHtml() + picture);
     auto document = formDocument(html, shop.paper, title);
     if (chart) {
         // The chart as drawn, at twice its size so that it prints sharp.
@@ -745,7 +1234,7 @@ std::unique_ptr<QTextDocument> ReportsWindow::reportDocument(Paper* paper) {
 
 QString ReportsWindow::reportTitle() const {
     return QStringLiteral("经营报表 ") + tabs_->tabText(tabs_->currentIndex()) +
-           QStringLiteral(" ") + report_.period.text();
+           QStringLiteral(" ") + period_.text();
 }
 
 void ReportsWindow::print() {

@@ -184,8 +184,9 @@ class ReportsWindowTest : public QObject {
         job(2, "2011-02-02 00:00:00", 0, QVariant());
         job(3, "2011-01-10 00:00:00", 4, "2011-01-11 00:00:00");
         b.open();
-        b.control<QTabWidget>("报表页")->setCurrentIndex(1);
+        b.control<QTabWidget>("报表页")->setCurrentIndex(ReportsWindow::RepairsTab);
         QCOMPARE(b.text("标_报表接修"), QStringLiteral("2  上期 1  +100%"));
+        QCOMPARE(b.text("标_报表完工"), QStringLiteral("1  上期 1  0%"));
         QCOMPARE(b.text("标_报表取机"), QStringLiteral("1  上期 1  0%"));
         QCOMPARE(b.text("标_报表周转"), QStringLiteral("平均 3.0 天，中位 3.0 天"));
         auto* slow = b.control<QTableView>("表格_最慢");
@@ -194,11 +195,13 @@ class ReportsWindowTest : public QObject {
         QCOMPARE(b.control<QTableView>("表格_机器")->model()->index(0, 1).data().toString(),
                  QStringLiteral("2"));
         b.control<QPushButton>("按钮_报表接修明细")->click();
+        b.control<QPushButton>("按钮_报表完工明细")->click();
         b.control<QPushButton>("按钮_报表取机明细")->click();
         QVERIFY(test::doubleClickRow(slow, 0));
         QCOMPARE(b.jobsOpened,
                  (QVector<JobListRequest>{
                      JobListRequest::receivedBetween(QDate(2011, 2, 1), QDate(2011, 2, 28)),
+                     JobListRequest::finishedBetween(QDate(2011, 2, 1), QDate(2011, 2, 28)),
                      JobListRequest::pickedUpBetween(QDate(2011, 2, 1), QDate(2011, 2, 28)),
                      JobListRequest::job(1)}));
         // The status chart counts every job now.
@@ -227,7 +230,7 @@ class ReportsWindowTest : public QObject {
         job(2, "2011-02-04 00:00:00", 9);
         job(3, "2011-02-05 00:00:00", 25.5);
         b.open();
-        b.control<QTabWidget>("报表页")->setCurrentIndex(2);
+        b.control<QTabWidget>("报表页")->setCurrentIndex(ReportsWindow::ProfitsTab);
         QCOMPARE(b.text("标_单台合计"),
                  QStringLiteral("本期取机 3 台  收费 134.5  配件成本 0  利润 134.5"));
         auto* grid = b.control<QTableView>("表格_单台利润");
@@ -245,11 +248,12 @@ class ReportsWindowTest : public QObject {
         QVERIFY(test::doubleClickRow(grid, 0));
         QCOMPARE(b.jobsOpened, (QVector<JobListRequest>{JobListRequest::job(2)}));
         // The same jobs by technician: none was named.
+        b.control<QTabWidget>("报表页")->setCurrentIndex(ReportsWindow::StaffTab);
         auto* technicians = b.control<QTableView>("表格_技术员");
         QCOMPARE(technicians->model()->rowCount(), 1);
         QStringList cells;
-        for (int c = 0; c < 5; ++c) cells << technicians->model()->index(0, c).data().toString();
-        QCOMPARE(cells, (QStringList{"（未填）", "3", "134.5", "0", "134.5"}));
+        for (int c = 0; c < 6; ++c) cells << technicians->model()->index(0, c).data().toString();
+        QCOMPARE(cells, (QStringList{"（未填）", "3", "3", "134.5", "0", "134.5"}));
     }
 
     void aReportSavesAsPdf() {
@@ -268,7 +272,7 @@ class ReportsWindowTest : public QObject {
 
     void aFailedReadIsTold() {
         Bench b;
-        QVERIFY(b.tw.exec(QStringLiteral("DROP TABLE \"日常收支\"")));
+        QVERIFY(b.tw.exec(QStringLiteral("DROP TABLE \"收支日汇总\"")));
         b.open();
         QCOMPARE(b.ctx.lastText(), kReadFailedText);
         QCOMPARE(b.grid()->model()->rowCount(), 0);

@@ -1,0 +1,223 @@
+#include "reports/Takings.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/db/Database.h"
+#include "core/db/TextForms.h"
+#include "people/LedgerKinds.h"
+#include "people/LedgerStore.h"
+
+namespace rs {
+
+namespace {
+
+// The ledger income of one job or sale in the period, by its 收入编号.
+using LedgerBySource = QMap<QString, qint64>;
+
+// Sums the rows of the two kinds pickups and sales book: income adds, an
+// expense of the kind (a reversal) takes away.
+Result<std::pair<LedgerBySource, LedgerBySource>> readLedgerBySource(Database& db,
+                                                                     const ReportPeriod& period,
+                                                                     TakingsReport& report) {
+    LedgerBySource jobs, sales;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT \"收入类型\", \"收入编号\", \"类型\", \"金额\" FROM \"日常收支\" "
+                       "WHERE \"日期\" >= ? AND \"日期\" < ? AND \"收入类型\" IN (?, ?)"),
+        {toDbDate(period.first), toDbDate(period.end()), kRepairIncomeKind, kSaleIncomeKind});
+    if (!q.isActive()) return db.lastFailure();
+    while (q.next()) {
+        const bool repair = q.value(0).toString() == kRepairIncomeKind;
+        const qint64 cents = toCents(q.value(3).toDouble());
+        const qint64 signedCents = ledgerTypeOf(q.value(2)) == 0 ? cents : -cents;
+        (repair ? report.ledgerRepair : report.ledgerSales).addCents(signedCents);
+        (repair ? jobs : sales)[q.value(1).toString().trimmed()] += signedCents;
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return std::make_pair(jobs, sales);
+}
+
+Result<void> readSales(Database& db, const ReportPeriod& period, TakingsReport& report) {
+    const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
+    QSqlQuery docs = db.query(
+        QStringLiteral("SELECT \"单据编号\", \"单据日期\", \"经手人\", \"客户\", \"结账\" FROM "
+                       "\"销售管理\" WHERE \"单据日期\" >= ? AND \"单据日期\" < ? "
+                       "ORDER BY \"单据日期\", \"编号\""),
+        range);
+    if (!docs.isActive()) return db.lastFailure();
+    QHash<QString, int> row;
+    while (docs.next()) {
+        SaleTakings s;
+        s.number = docs.value(0).toString();
+        s.date = QDate::fromString(docs.value(1).toString().left(10), Qt::ISODate);
+        s.handler = docs.value(2).toString().trimmed();
+        s.customer = docs.value(3).toString();
+        s.onCredit = docs.value(4).toString() != QStringLiteral("0");
+        row.insert(s.number, int(report.sales.size()));
+        report.sales.push_back(s);
+    }
+    if (docs.lastError().isValid()) return fail(docs.lastError().text());
+    QSqlQuery lines = db.query(
+        QStringLiteral(
+            "SELECT \"销售配件\".\"单据编号\", \"销售配件\".\"数量\", \"销售配件\".\"总价\", "
+            "\"销售配件\".\"进货价\", \"配件管理\".\"进货价\" FROM \"销售配件\" "
+            "JOIN \"销售管理\" ON \"销售管理\".\"单据编号\" = \"销售配件\".\"单据编号\" "
+            "LEFT JOIN \"配件管理\" ON \"配件管理\".\"配件编号\" = \"销售配件\".\"配件编号\" "
+            "WHERE \"销售管理\".\"单据日期\" >= ? AND \"销售管理\".\"单据日期\" < ?"),
+        range);
+    if (!lines.isActive()) return db.lastFailure();
+    while (lines.next()) {
+        const auto at = row.constFind(lines.value(0).toString());
+        if (at == row.cend()) continue;
+        SaleTakings& s = report.sales[*at];
+        const double quantity = lines.value(1).toDouble();
+        const double total = lines.value(2).toDouble();
+        const bool kept = !lines.value(3).isNull();
+        if (!kept) s.costEstimated = true;
+        const double cost = quantity * (kept ? lines.value(3) : lines.value(4)).toDouble();
+        s.charged.add(total);
+        s.partsCost.add(cost);
+        s.booked += total - cost;
+    }
+    if (lines.lastError().isValid()) return fail(lines.lastError().text());
+    return {};
+}
+
+QString moneyText(qint64 cents) { return numberText(fromCents(cents)); }
+
+}  // namespace
+
+Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period, Granularity granularity,
+                                  const QVector<JobProfit>& jobs) {
+    TakingsReport report;
+    report.period = period;
+    report.granularity = granularity;
+    if (!period.isValid()) return report;
+    const QHash<QDate, int> groupOf = appendGroups(period, granularity, report.groups);
+    const auto group = [&](const QDate& day) -> TakingsGroup* {
+        const auto at = groupOf.constFind(groupStart(day, granularity));
+        return at == groupOf.cend() ? nullptr : &report.groups[*at];
+    };
+    if (const Result<void> read = readSales(db, period, report); !read) return read.failure();
+    auto ledger = readLedgerBySource(db, period, report);
+    if (!ledger) return ledger.failure();
+    auto& [ledgerJobs, ledgerSales] = *ledger;
+
+    const auto differ = [&](TakingsDifference::Source source, const QString& number, qint64 margin,
+                            double booked, const LedgerBySource& byNumber, bool estimated) {
+        const auto at = byNumber.constFind(number);
+        const qint64 inLedger = at == byNumber.cend() ? 0 : *at;
+        if (inLedger == margin) return;
+        const bool job = source == TakingsDifference::Source::Job;
+        QString why;
+        if (at == byNumber.cend())
+            why = job ? QStringLiteral("本期日常收支中没有它的取机收入（已删除或改了日期）")
+                      : QStringLiteral("本期日常收支中没有它的销售收入（已删除或改了日期）");
+        else if (inLedger != toCents(booked))
+            why = (job ? QStringLiteral("日常收支中的取机收入被改过，取机时记的是 ")
+                       : QStringLiteral("日常收支中的销售收入被改过，保存时记的是 ")) +
+                  numberText(fromCents(toCents(booked)));
+        else if (estimated)
+            why = QStringLiteral("单据未存进货价，成本按配件现在的进货价估算");
+        else
+            why = job ? QStringLiteral("报价的配件费用与配件明细不符")
+                      : QStringLiteral("各行总价与利润的分币取整不同");
+        report.differences.push_back({source, number, why, inLedger - margin, true});
+    };
+
+    QSet<QString> seenJobs, seenSales;
+    for (const JobProfit& j : jobs) {
+        ++report.jobs;
+        report.repairCharged.add(j.charged);
+        report.repairCost.add(j.partsCost);
+        if (TakingsGroup* g = group(j.pickedUpDay)) {
+            g->charged.add(j.charged);
+            g->partsCost.add(j.partsCost);
+        }
+        const QString number = QString::number(j.number);
+        seenJobs.insert(number);
+        differ(TakingsDifference::Source::Job, number, j.charged.cents() - j.partsCost.cents(),
+               j.booked, ledgerJobs, false);
+    }
+    for (const SaleTakings& s : report.sales) {
+        report.salesCharged.add(s.charged);
+        report.salesCost.add(s.partsCost);
+        if (s.onCredit) report.onCredit.add(s.charged);
+        if (TakingsGroup* g = group(s.date)) {
+            g->charged.add(s.charged);
+            g->partsCost.add(s.partsCost);
+        }
+        seenSales.insert(s.number);
+        differ(TakingsDifference::Source::Sale, s.number, s.charged.cents() - s.partsCost.cents(),
+               s.booked, ledgerSales, s.costEstimated);
+        if (s.onCredit)
+            report.differences.push_back({TakingsDifference::Source::Sale, s.number,
+                                          QStringLiteral("赊账，钱未收进钱箱"), s.charged.cents(),
+                                          false});
+    }
+    // Ledger income of jobs and sales that are not the period's.
+    const auto strays = [&](TakingsDifference::Source source, const LedgerBySource& byNumber,
+                            const QSet<QString>& seen) {
+        const bool job = source == TakingsDifference::Source::Job;
+        for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it) {
+            if (seen.contains(it.key()) || it.value() == 0) continue;
+            report.differences.push_back(
+                {source, it.key(),
+                 it.key().isEmpty()
+                     ? (job ? QStringLiteral("未注明业务编号的维修收入")
+                            : QStringLiteral("未注明单据编号的销售收入"))
+                     : (job ? QStringLiteral(
+                                  "不是本期取机的业务（业务已删除、未取机或在别的日期取机）")
+                            : QStringLiteral("不是本期的销售单据（单据已删除或日期不同）")),
+                 it.value(), true});
+        }
+    };
+    strays(TakingsDifference::Source::Job, ledgerJobs, seenJobs);
+    strays(TakingsDifference::Source::Sale, ledgerSales, seenSales);
+    return report;
+}
+
+Result<QVector<HandlerFigures>> readHandlerFigures(Database& db, const ReportPeriod& period,
+                                                   const QVector<SaleTakings>& sales,
+                                                   const CommissionRates& rates) {
+    QMap<QString, HandlerFigures> byName;
+    for (const SaleTakings& s : sales) {
+        HandlerFigures& h = byName[s.handler];
+        h.name = s.handler;
+        ++h.documents;
+        h.charged.add(s.charged);
+        h.partsCost.add(s.partsCost);
+    }
+    const Result<QMap<QString, CreditedIncome>> credited =
+        readCreditedIncome(db, period, kSaleIncomeKind);
+    if (!credited) return credited.failure();
+    for (auto it = credited->cbegin(); it != credited->cend(); ++it) {
+        HandlerFigures& h = byName[it.key()];
+        h.name = it.key();
+        h.salesIncome = it.value();
+        h.commission = it.value().commission(rates.sales);
+    }
+    return QVector<HandlerFigures>(byName.cbegin(), byName.cend());
+}
+
+QString reconciliationText(const TakingsReport& r) {
+    qint64 counted = 0;
+    for (const TakingsDifference& d : r.differences) counted += d.counted ? 1 : 0;
+    QString text = QStringLiteral("收款 %1 − 配件成本 %2 = 毛利 %3；日常收支的维修和销售收入 %4")
+                       .arg(moneyText(r.chargedCents()), moneyText(r.costCents()),
+                            moneyText(r.marginCents()), moneyText(r.ledgerCents()));
+    text += r.differenceCents() == 0 && counted == 0 ? QStringLiteral("，两者相符")
+                                                     : QStringLiteral("；相差 %1（%2项，见下表）")
+                                                           .arg(moneyText(r.differenceCents()))
+                                                           .arg(counted);
+    if (r.onCredit.cents() != 0)
+        text += QStringLiteral("。其中赊账 %1 未收进钱箱，钱箱应有 %2")
+                    .arg(moneyText(r.onCredit.cents()),
+                         moneyText(r.chargedCents() - r.onCredit.cents()));
+    return text + QStringLiteral("。");
+}
+
+}  // namespace rs

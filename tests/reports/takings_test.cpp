@@ -1,0 +1,200 @@
+// What customers were charged against what the ledger booked: a small shop
+// whose pickups and sales are made by the program itself, then changed by
+// hand in the ways a reconciliation must name.
+#include "reports/Takings.h"
+
+#include <QtTest>
+
+#include "Seeds.h"
+#include "TestWorkspace.h"
+#include "jobs/JobParts.h"
+#include "jobs/JobSettlement.h"
+#include "reports/PartsReport.h"
+#include "stock/SalesStore.h"
+
+using namespace rs;
+
+namespace {
+
+const QDate kDay(2011, 2, 17);
+const QDateTime kNow(kDay, QTime(15, 30, 20));
+const ReportPeriod kFebruary{QDate(2011, 2, 1), QDate(2011, 2, 28)};
+
+SaleLine saleLine(qint64 part, double quantity, double unitPrice, double purchasePrice) {
+    SaleLine l;
+    l.partNumber = part;
+    l.name = QStringLiteral("件%1").arg(part);
+    l.model = QStringLiteral("M");
+    l.quantity = quantity;
+    l.unitPrice = unitPrice;
+    l.total = quantity * unitPrice;
+    l.purchasePrice = purchasePrice;
+    return l;
+}
+
+// Job 1: three pieces of part 7 (bought 0.05, charged 0.1 each) with a repair
+// fee of 0.2 and a service fee of 0.1, charged 0.6, booking 0.45. Job 2: a
+// repair fee of 50. Sale XS-1 (settled): two of part 8 at 12.5, bought 7.3.
+// Sale XS-2 (on credit): one of part 8 at 10. All by the program, on 02-17.
+void openShop(test::TestWorkspace& tw) {
+    QVERIFY(test::addPart(tw.db(), test::PartSeed(7).stock(10).prices(0.05, 0.1)));
+    QVERIFY(test::addPart(tw.db(), test::PartSeed(8).stock(5).prices(7.3, 12.5).warningLine(3)));
+    for (qint64 n : {1, 2})
+        QVERIFY(
+            test::addJob(tw.db(), test::JobSeed(n).status(3).technician(QStringLiteral("李四"))));
+    JobParts parts(tw.db());
+    QCOMPARE(parts.add(1, test::PartSeed(7).stock(10).prices(0.05, 0.1)),
+             JobParts::AddResult::Added);
+    QCOMPARE(parts.editLine(1, 7, 3, 0.1).outcome, JobParts::Edit::Outcome::Stored);
+    JobSettlement settle(tw.db());
+    QVERIFY(settle.pickup({1, 0.3, 0.2, 0.1}, kNow));
+    QVERIFY(settle.pickup({2, 0, 50, 0}, kNow));
+    SalesStore sales(tw.db());
+    SaleDocument settled{QStringLiteral("XS-1"), kDay, QStringLiteral("王五"),
+                         QStringLiteral("客"),   {},   {},
+                         SalePayment::Settled,   false};
+    QCOMPARE(sales.save(settled, {saleLine(8, 2, 12.5, 7.3)}, kDay), SalesStore::SaveResult::Saved);
+    SaleDocument credit = settled;
+    credit.number = QStringLiteral("XS-2");
+    credit.payment = SalePayment::OnCredit;
+    QCOMPARE(sales.save(credit, {saleLine(8, 1, 10, 7.3)}, kDay), SalesStore::SaveResult::Saved);
+}
+
+TakingsReport takings(test::TestWorkspace& tw, const ReportPeriod& period) {
+    const QVector<JobProfit> jobs = readJobProfits(tw.db(), period).value();
+    return readTakings(tw.db(), period, Granularity::Day, jobs).value();
+}
+
+}  // namespace
+
+class TakingsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // A shop that booked everything through the program reconciles to the
+    // cent, 0.1 + 0.2 and all; the sale on credit is named, not counted.
+    void whatTheProgramBookedAddsUp() {
+        test::TestWorkspace tw;
+        openShop(tw);
+        const TakingsReport r = takings(tw, kFebruary);
+        QCOMPARE(r.jobs, 2);
+        QCOMPARE(r.repairCharged.value(), 50.6);
+        QCOMPARE(r.repairCost.value(), 0.15);
+        QCOMPARE(r.salesCharged.value(), 35.0);
+        QCOMPARE(r.salesCost.value(), 21.9);
+        QCOMPARE(r.onCredit.value(), 10.0);
+        QCOMPARE(r.marginCents(), 6355);
+        QCOMPARE(r.ledgerCents(), 6355);
+        QCOMPARE(r.differenceCents(), 0);
+        QCOMPARE(r.differences.size(), 1);
+        QCOMPARE(r.differences[0].number, QStringLiteral("XS-2"));
+        QVERIFY(!r.differences[0].counted);
+        QCOMPARE(r.groups.size(), 28);
+        QCOMPARE(r.groups[16].charged.value(), 85.6);
+        QCOMPARE(reconciliationText(r),
+                 QStringLiteral("收款 85.6 − 配件成本 22.05 = 毛利 63.55；日常收支的维修和销售收入 "
+                                "63.55，两者相符。其中赊账 10 未收进钱箱，钱箱应有 75.6。"));
+        const TakingsReport none = takings(tw, {QDate(2012, 1, 1), QDate(2012, 1, 31)});
+        QCOMPARE(none.chargedCents(), 0);
+        QCOMPARE(none.ledgerCents(), 0);
+        QVERIFY(none.differences.isEmpty());
+    }
+
+    // Each change by hand shows as a difference of its size, on its job or
+    // document, with why; what the program undoes itself leaves none.
+    void changesAreNamed_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("difference");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("an amount edited")
+            << QStringLiteral(
+                   "UPDATE \"日常收支\" SET \"金额\" = \"金额\" + 5 WHERE \"收入编号\" = '2'")
+            << qint64(500) << QStringLiteral("2") << QStringLiteral("被改过，取机时记的是 50");
+        QTest::newRow("a pickup row deleted")
+            << QStringLiteral("DELETE FROM \"日常收支\" WHERE \"收入编号\" = '1'") << qint64(-45)
+            << QStringLiteral("1") << QStringLiteral("没有它的取机收入");
+        QTest::newRow("a sale row moved to March")
+            << QStringLiteral(
+                   "UPDATE \"日常收支\" SET \"日期\" = '2011-03-01 00:00:00' WHERE "
+                   "\"收入编号\" = 'XS-1'")
+            << qint64(-1040) << QStringLiteral("XS-1") << QStringLiteral("没有它的销售收入");
+        QTest::newRow("income of a job not picked up")
+            << QStringLiteral(
+                   "INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\", "
+                   "\"收入类型\", \"收入编号\") VALUES ('R', '2011-02-18 00:00:00', 0, "
+                   "9.99, '维修业务', '99')")
+            << qint64(999) << QStringLiteral("99") << QStringLiteral("不是本期取机的业务");
+        QTest::newRow("a quote's parts figure typed by hand")
+            << QStringLiteral("UPDATE \"费用\" SET \"合计\" = \"合计\" + 1 WHERE \"业务编号\" = 1")
+            << qint64(-100) << QStringLiteral("1") << QStringLiteral("配件费用与配件明细不符");
+        QTest::newRow("a sale deleted by the program")
+            << QString() << qint64(0) << QString() << QString();
+    }
+    void changesAreNamed() {
+        QFETCH(QString, change);
+        QFETCH(qint64, difference);
+        QFETCH(QString, number);
+        QFETCH(QString, why);
+        test::TestWorkspace tw;
+        openShop(tw);
+        if (change.isEmpty())
+            QVERIFY(SalesStore(tw.db()).remove(QStringLiteral("XS-1"), kDay).ok());
+        else
+            QVERIFY(tw.exec(change));
+        const TakingsReport r = takings(tw, kFebruary);
+        QCOMPARE(r.differenceCents(), difference);
+        qint64 named = 0;
+        QStringList counted;
+        for (const TakingsDifference& d : r.differences) {
+            if (!d.counted) continue;
+            named += d.cents;
+            counted << d.number + QLatin1Char(' ') + d.text;
+        }
+        // The named differences add up to the whole one.
+        QCOMPARE(named, difference);
+        if (number.isEmpty()) {
+            QVERIFY2(counted.isEmpty(), qPrintable(counted.join(u'|')));
+        } else {
+            QCOMPARE(counted.size(), 1);
+            QVERIFY2(counted[0].startsWith(number + QLatin1Char(' ')) && counted[0].contains(why),
+                     qPrintable(counted[0]));
+        }
+    }
+
+    // Sales handlers, their credited income and commission; the parts used
+    // and sold and the stock now.
+    void handlersAndParts() {
+        test::TestWorkspace tw;
+        openShop(tw);
+        const TakingsReport r = takings(tw, kFebruary);
+        const QVector<HandlerFigures> handlers =
+            readHandlerFigures(tw.db(), kFebruary, r.sales, {0.1, 0.2}).value();
+        QCOMPARE(handlers.size(), 1);
+        const HandlerFigures& h = handlers[0];
+        QCOMPARE(h.name, QStringLiteral("王五"));
+        QCOMPARE(h.documents, 2);
+        QCOMPARE(h.charged.value(), 35.0);
+        QCOMPARE(h.partsCost.value(), 21.9);
+        QCOMPARE(h.profit(), 13.1);
+        QCOMPARE(h.salesIncome.income.value(), 13.1);
+        QCOMPARE(h.commission, 2.62);
+
+        const PartsReport p = readPartsReport(tw.db(), kFebruary).value();
+        QCOMPARE(p.byQuantity.size(), 2);
+        QCOMPARE(p.byQuantity[0].name, QStringLiteral("件7"));  // 3 used before 3 sold: by name
+        QCOMPARE(p.byQuantity[0].repairQuantity, 3.0);
+        QCOMPARE(p.byQuantity[1].saleQuantity, 3.0);
+        QCOMPARE(p.byValue[0].name, QStringLiteral("件8"));
+        QCOMPARE(p.byValue[0].charged.value(), 35.0);
+        QCOMPARE(p.repairCharged.value(), 0.3);
+        QCOMPARE(p.repairCost.value(), 0.15);
+        QCOMPARE(p.salesCost.value(), 21.9);
+        // 7 × 0.05 + 2 × 7.3; part 8 is under its line of 3.
+        QCOMPARE(p.stockValue.value(), 14.95);
+        QCOMPARE(p.parts, 2);
+        QCOMPARE(p.belowWarning, 1);
+    }
+};
+
+QTEST_MAIN(TakingsTest)
+#include "takings_test.moc"

@@ -18,9 +18,12 @@
 
 #include "FakeContext.h"
 #include "GridInput.h"
+#include "Seeds.h"
 #include "TestWorkspace.h"
+#include "jobs/JobSettlement.h"
 #include "people/LedgerStore.h"
 #include "reports/ui/ReportsWindow.h"
+#include "stock/SalesStore.h"
 #include "widgets/RecordTableModel.h"
 
 using namespace rs;
@@ -33,12 +36,14 @@ struct Bench {
     std::unique_ptr<ReportsWindow> win;
     QVector<LedgerListRequest> opened;
     QVector<JobListRequest> jobsOpened;
+    QStringList salesOpened;
 
     Bench() {
         ctx.provide<ReportOpeners>([this](AppContext&, Session&) {
             ReportOpeners o;
             o.openLedgerRows = [this](const LedgerListRequest& r) { opened << r; };
             o.openJobs = [this](const JobListRequest& r) { jobsOpened << r; };
+            o.openSale = [this](const QString& number) { salesOpened << number; };
             return o;
         });
     }
@@ -73,7 +78,51 @@ struct Bench {
         emit b->activated(index);
     }
     QChart* chart(const char* name) { return control<QChartView>(name)->chart(); }
+    void showTab(ReportsWindow::Tab tab) { control<QTabWidget>("报表页")->setCurrentIndex(tab); }
+    QStringList cells(const char* gridName, int r) {
+        auto* m = static_cast<RecordTableModelBase*>(control<QTableView>(gridName)->model());
+        QStringList out;
+        for (int c = 0; c < m->columnCount(); ++c) out << m->cellText(r, c);
+        return out;
+    }
+    // Enter on a cell of a grid, as the clerk reaches it by the arrow keys.
+    void enterAt(const char* gridName, int r, int c) {
+        auto* grid = control<QTableView>(gridName);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(r, c));
+        QTest::keyClick(grid, Qt::Key_Return);
+    }
 };
+
+// 李四 repaired job 1 (repair fee 30) and it was picked up on 02-17; 王五
+// sold one 件7 (bought for 1) for 10 on credit the same day; then the
+// pickup's ledger row was raised by 1 by hand.
+void smallShop(test::TestWorkspace& tw) {
+    QVERIFY(test::addPart(tw.db(), test::PartSeed(7).stock(5)));
+    QVERIFY(test::addJob(tw.db(), test::JobSeed(1).status(3).technician(QStringLiteral("李四"))));
+    QVERIFY(
+        JobSettlement(tw.db()).pickup({1, 0, 30, 0}, QDateTime(QDate(2011, 2, 17), QTime(10, 0))));
+    SaleLine line;
+    line.partNumber = 7;
+    line.name = QStringLiteral("件7");
+    line.model = QStringLiteral("M");
+    line.quantity = 1;
+    line.unitPrice = 10;
+    line.total = 10;
+    line.purchasePrice = 1;
+    const SaleDocument sale{QStringLiteral("XS-1"),
+                            QDate(2011, 2, 17),
+                            QStringLiteral("王五"),
+                            QStringLiteral("客"),
+                            {},
+                            {},
+                            SalePayment::OnCredit,
+                            false};
+    QCOMPARE(SalesStore(tw.db()).save(sale, {line}, QDate(2011, 2, 17)),
+             SalesStore::SaveResult::Saved);
+    QVERIFY(tw.exec(QStringLiteral(
+        "UPDATE \"日常收支\" SET \"金额\" = \"金额\" + 1 WHERE \"收入编号\" = '1'")));
+}
 
 }  // namespace
 
@@ -254,6 +303,79 @@ class ReportsWindowTest : public QObject {
         QStringList cells;
         for (int c = 0; c < 6; ++c) cells << technicians->model()->index(0, c).data().toString();
         QCOMPARE(cells, (QStringList{"（未填）", "3", "3", "134.5", "0", "134.5"}));
+    }
+
+    // 营业额: what was charged beside the ledger, every difference named on
+    // its job or document, each opening by mouse or by Enter.
+    void takingsNameEveryDifference() {
+        Bench b;
+        smallShop(b.tw);
+        b.open();
+        b.showTab(ReportsWindow::TakingsTab);
+        QCOMPARE(b.text("标_营业额收款"), QStringLiteral("40  上期 0  —"));
+        QCOMPARE(b.text("标_营业额配件成本"), QStringLiteral("1  上期 0  —"));
+        QCOMPARE(b.text("标_营业额毛利"), QStringLiteral("39  上期 0  —"));
+        QCOMPARE(b.text("标_营业额对账"),
+                 QStringLiteral("收款 40 − 配件成本 1 = 毛利 39；日常收支的维修和销售收入 40；"
+                                "相差 1（1项，见下表）。其中赊账 10 未收进钱箱，钱箱应有 30。"));
+        QCOMPARE(b.cells("表格_营业额差异", 0),
+                 (QStringList{"取机", "YW-1", "日常收支中的取机收入被改过，取机时记的是 30", "1"}));
+        QCOMPARE(b.cells("表格_营业额差异", 1),
+                 (QStringList{"销售", "XS-1", "赊账，钱未收进钱箱", "10"}));
+        QCOMPARE(b.cells("表格_营业额销售", 0),
+                 (QStringList{"XS-1", "2011年2月17日", "王五", "客", "10", "1", "9", "赊账"}));
+        QVERIFY(test::doubleClickRow(b.control<QTableView>("表格_营业额差异"), 0));
+        b.enterAt("表格_营业额差异", 1, 0);
+        b.enterAt("表格_营业额销售", 0, 2);
+        QCOMPARE(b.jobsOpened, (QVector<JobListRequest>{JobListRequest::job(1)}));
+        QCOMPARE(b.salesOpened, (QStringList{"XS-1", "XS-1"}));
+        // A bar of the chart: the jobs picked up that day.
+        auto* bars = qobject_cast<QBarSeries*>(b.chart("图_营业额")->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets()[0]->at(16), 40.0);
+        emit bars->barSets()[1]->doubleClicked(16);
+        QCOMPARE(b.jobsOpened.last(),
+                 JobListRequest::pickedUpBetween(QDate(2011, 2, 17), QDate(2011, 2, 17)));
+        // The ledger tab of the same days holds the 31 and the 9 the two
+        // booked, not what the customers paid.
+        b.showTab(ReportsWindow::LedgerTab);
+        QCOMPARE(b.text("标_报表收入"), QStringLiteral("40  上期 0  —"));
+        QTemporaryDir dir;
+        b.showTab(ReportsWindow::TakingsTab);
+        QVERIFY(b.win->savePdf(dir.filePath(QStringLiteral("营业额.pdf"))));
+        QVERIFY(b.ctx.messages.isEmpty());
+    }
+
+    // Technicians by the jobs they finished and what the ledger credits to
+    // them, handlers by their documents; the parts used and sold.
+    void staffAndParts() {
+        Bench b;
+        smallShop(b.tw);
+        b.open();
+        b.showTab(ReportsWindow::StaffTab);
+        // The commission at the settlement's default 10% of the 31 credited.
+        QCOMPARE(b.cells("表格_技术员", 0),
+                 (QStringList{"李四", "1", "1", "30", "0", "30", "", "31", "3.1"}));
+        QCOMPARE(b.cells("表格_经手人", 0), (QStringList{"王五", "1", "10", "1", "9", "9", "0.9"}));
+        const ReportPeriod feb{QDate(2011, 2, 1), QDate(2011, 2, 28)};
+        QVERIFY(test::doubleClickRow(b.control<QTableView>("表格_技术员"), 0));
+        b.enterAt("表格_技术员", 0, 7);
+        b.enterAt("表格_经手人", 0, 0);
+        QCOMPARE(b.jobsOpened, (QVector<JobListRequest>{JobListRequest::finishedBetween(
+                                   feb.first, feb.last, QStringLiteral("李四"))}));
+        QCOMPARE(b.opened,
+                 (QVector<LedgerListRequest>{LedgerListRequest::employeeRowsBetween(
+                                                 QStringLiteral("李四"), feb.first, feb.last),
+                                             LedgerListRequest::employeeRowsBetween(
+                                                 QStringLiteral("王五"), feb.first, feb.last)}));
+
+        b.showTab(ReportsWindow::PartsTab);
+        QCOMPARE(b.cells("表格_配件数量", 0), (QStringList{"件7", "M", "0", "1", "1", "10", "1"}));
+        QCOMPARE(
+            b.text("标_配件汇总"),
+            QStringLiteral("维修用配件：收费 0，成本 0，差价 0；销售配件：收款 10，成本 1，差价 "
+                           "9。库存价值 4（1 种配件，0 种低于警戒线）。"));
+        QVERIFY(b.ctx.messages.isEmpty());
     }
 
     void aReportSavesAsPdf() {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +53,9 @@
 #include "people/StaffStore.h"
 #include "reports/JobProfit.h"
 #include "reports/LedgerReport.h"
+#include "reports/PartsReport.h"
 #include "reports/RepairReport.h"
+#include "reports/Takings.h"
 #include "reports/ui/ReportsWindow.h"
 #include "stock/PartStore.h"
 #include "stock/SalesStore.h"
@@ -643,14 +646,73 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                 db, name, goal, [&, period = period] { (void)readJobProfits(db, period); }, 7,
                 QStringLiteral("%1 jobs").arg(jobs ? jobs->size() : -1));
         }
+        for (const auto& [name, period, goal] :
+             {std::tuple{QStringLiteral("report takings, a month"), month, QStringLiteral("≤ 100")},
+              std::tuple{QStringLiteral("report takings, a year"), year,
+                         QStringLiteral("≤ 200")}}) {
+            measure(db, name, goal, [&, period = period] {
+                for (const ReportPeriod& p : {period, period.previous(PeriodKind::Custom)}) {
+                    const auto jobs = readJobProfits(db, p);
+                    if (jobs) (void)readTakings(db, p, Granularity::Day, *jobs);
+                }
+            });
+        }
+        for (const auto& [name, period, goal] :
+             {std::tuple{QStringLiteral("report parts, a month"), month, QStringLiteral("≤ 100")},
+              std::tuple{QStringLiteral("report parts, a year"), year, QStringLiteral("≤ 200")}}) {
+            measure(db, name, goal, [&, period = period] { (void)readPartsReport(db, period); });
+        }
         test::FakeContext reportsCtx;
         reportsCtx.clock = QDateTime(middle, QTime(12, 0));
-        measure(db, QStringLiteral("open 经营报表 (a month, both tabs read)"),
+        measure(db, QStringLiteral("open 经营报表 (a month, the ledger tab drawn)"),
                 QStringLiteral("≤ 100"), [&] {
                     ReportsWindow w(reportsCtx, shop.session);
                     w.show();
                     QApplication::processEvents();
                 });
+        // Each tab through the window, from the click on it to its figures
+        // and chart drawn, for a month and a year.
+        std::unique_ptr<ReportsWindow> held;
+        for (const auto& [tabName, tab] :
+             {std::pair{QStringLiteral("收支"), ReportsWindow::LedgerTab},
+              std::pair{QStringLiteral("营业额"), ReportsWindow::TakingsTab},
+              std::pair{QStringLiteral("维修"), ReportsWindow::RepairsTab},
+              std::pair{QStringLiteral("单台利润"), ReportsWindow::ProfitsTab},
+              std::pair{QStringLiteral("技术员"), ReportsWindow::StaffTab},
+              std::pair{QStringLiteral("配件"), ReportsWindow::PartsTab}}) {
+            for (const auto& [periodName, periodIndex, goal] :
+                 {std::tuple{QStringLiteral("a month"), int(PeriodKind::Month),
+                             QStringLiteral("≤ 100")},
+                  std::tuple{QStringLiteral("a year"), int(PeriodKind::Year),
+                             QStringLiteral("≤ 200")},
+                  std::tuple{QStringLiteral("every year"), 5, QStringLiteral("≤ 500")}}) {
+                if (periodIndex == 5 && tab != ReportsWindow::LedgerTab) continue;
+                measure(
+                    db, QStringLiteral("window: 经营报表 %1 tab, %2").arg(tabName, periodName),
+                    goal,
+                    [&, tab = tab] {
+                        held->findChild<QTabWidget*>(QStringLiteral("报表页"))
+                            ->setCurrentIndex(tab);
+                        QApplication::processEvents();
+                    },
+                    5, {},
+                    [&, tab = tab, periodIndex = periodIndex] {
+                        held.reset();
+                        held = std::make_unique<ReportsWindow>(reportsCtx, shop.session);
+                        held->show();
+                        // The period chosen on another tab, which reads only its own.
+                        held->findChild<QTabWidget*>(QStringLiteral("报表页"))
+                            ->setCurrentIndex(tab == ReportsWindow::PartsTab
+                                                  ? ReportsWindow::LedgerTab
+                                                  : ReportsWindow::PartsTab);
+                        auto* box = held->findChild<QComboBox*>(QStringLiteral("组合框_报表期间"));
+                        box->setCurrentIndex(periodIndex);
+                        emit box->activated(periodIndex);
+                        QApplication::processEvents();
+                    });
+            }
+        }
+        held.reset();
     }
     {
         const QString customer = scalarText(

@@ -3,10 +3,14 @@
 // hand in the ways a reconciliation must name.
 #include "reports/Takings.h"
 
+#include <QSqlQuery>
 #include <QtTest>
+#include <array>
 
 #include "Seeds.h"
 #include "TestWorkspace.h"
+#include "core/db/Database.h"
+#include "core/db/Schema.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
 #include "reports/PartsReport.h"
@@ -58,6 +62,41 @@ void openShop(test::TestWorkspace& tw) {
     credit.number = QStringLiteral("XS-2");
     credit.payment = SalePayment::OnCredit;
     QCOMPARE(sales.save(credit, {saleLine(8, 1, 10, 7.3)}, kDay), SalesStore::SaveResult::Saved);
+}
+
+// The pickups' sums the database keeps, and the same worked out from the
+// jobs by the program: "day|technician|jobs|charged cents|cost cents".
+QStringList keptPickupDays(test::TestWorkspace& tw) {
+    QStringList out;
+    QSqlQuery q = tw.db().query(
+        QStringLiteral("SELECT \"日期\", \"维修人员\", \"台数\", \"收费分\", \"成本分\" FROM "
+                       "\"取机日汇总\" ORDER BY 1, 2"));
+    while (q.next())
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(q.value(0).toString(), q.value(1).toString())
+                   .arg(q.value(2).toLongLong())
+                   .arg(q.value(3).toLongLong())
+                   .arg(q.value(4).toLongLong());
+    return out;
+}
+QStringList jobsPickupDays(test::TestWorkspace& tw) {
+    QMap<QString, std::array<qint64, 3>> days;
+    const QVector<JobProfit> jobs =
+        readJobProfits(tw.db(), {QDate(2000, 1, 1), QDate(2030, 12, 31)}).value();
+    for (const JobProfit& j : jobs) {
+        auto& d = days[j.pickedUpDay.toString(Qt::ISODate) + QLatin1Char('|') + j.technician];
+        d[0] += 1;
+        d[1] += j.charged.cents();
+        d[2] += j.partsCost.cents();
+    }
+    QStringList out;
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(it.key())
+                   .arg((*it)[0])
+                   .arg((*it)[1])
+                   .arg((*it)[2]);
+    return out;
 }
 
 TakingsReport takings(test::TestWorkspace& tw, const ReportPeriod& period) {
@@ -159,6 +198,50 @@ class TakingsTest : public QObject {
             QVERIFY2(counted[0].startsWith(number + QLatin1Char(' ')) && counted[0].contains(why),
                      qPrintable(counted[0]));
         }
+    }
+
+    // The pickups' sums by day follow every change to a job, its quote and
+    // its parts, by the program or by hand, and equal a rebuild.
+    void pickupDaySumsFollowEveryChange() {
+        test::TestWorkspace tw;
+        openShop(tw);
+        QVERIFY(test::addJob(tw.db(), test::JobSeed(3).status(2)));
+        const QStringList steps = {
+            QStringLiteral("UPDATE \"费用\" SET \"合计\" = 0.7 WHERE \"业务编号\" = 1"),
+            QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = 5 WHERE \"业务编号\" = 1"),
+            QStringLiteral("UPDATE \"检修配件\" SET \"进货价\" = 0.015 WHERE \"业务编号\" = 1"),
+            QStringLiteral("INSERT INTO \"检修配件\" (\"业务编号\", \"配件编号\", \"数量\", "
+                           "\"进货价\") VALUES (1, 8, 2, 0.1), (3, 8, 1, 9)"),
+            QStringLiteral(
+                "UPDATE \"维修业务\" SET \"维修人员\" = ' 赵六 ' WHERE \"业务编号\" = 1"),
+            QStringLiteral("UPDATE \"维修业务\" SET \"完成时间\" = '2011-03-01 09:00:00' WHERE "
+                           "\"业务编号\" = 2"),
+            // A job marked picked up by hand, its quote written after.
+            QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = 4, \"完成时间\" = "
+                           "'2011-02-18 10:00:00' WHERE \"业务编号\" = 3"),
+            QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"合计\") VALUES (3, 19.99)"),
+            QStringLiteral("DELETE FROM \"检修配件\" WHERE \"业务编号\" = 1 AND \"配件编号\" = 7"),
+            QStringLiteral("UPDATE \"维修业务\" SET \"维修状态\" = 3 WHERE \"业务编号\" = 2"),
+            QStringLiteral("DELETE FROM \"费用\" WHERE \"业务编号\" = 3"),
+            QStringLiteral("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 1"),
+        };
+        QCOMPARE(keptPickupDays(tw), (QStringList{"2011-02-17|李四|2|5060|15"}));
+        for (const QString& step : steps) {
+            QVERIFY(tw.exec(step));
+            QCOMPARE(keptPickupDays(tw), jobsPickupDays(tw));
+        }
+        QCOMPARE(keptPickupDays(tw), (QStringList{"2011-02-18||1|0|900"}));
+        // The program's own pickup of a job with parts.
+        QVERIFY(test::addJob(tw.db(), test::JobSeed(4).status(3)));
+        JobParts parts(tw.db());
+        QCOMPARE(parts.add(4, test::PartSeed(8).stock(2).prices(7.3, 12.5)),
+                 JobParts::AddResult::Added);
+        QCOMPARE(parts.editLine(4, 8, 1, 12.5).outcome, JobParts::Edit::Outcome::Stored);
+        QVERIFY(JobSettlement(tw.db()).pickup({4, 12.5, 0.1, 0.2}, kNow));
+        QCOMPARE(keptPickupDays(tw), jobsPickupDays(tw));
+        const QStringList kept = keptPickupDays(tw);
+        QVERIFY(rebuildPickupDays(tw.db()));
+        QCOMPARE(keptPickupDays(tw), kept);
     }
 
     // Sales handlers, their credited income and commission; the parts used

@@ -185,9 +185,14 @@ QVariant TestWorkspace::scalar(const QString& sql, const QVariantList& binds) {
 }
 
 bool TestWorkspace::dropVersion8() {
-    for (const char* t : {"收支日汇总_增", "收支日汇总_删", "收支日汇总_改"})
+    for (const char* t :
+         {"收支日汇总_增", "收支日汇总_删", "收支日汇总_改", "取机日汇总_业务_增",
+          "取机日汇总_业务_删", "取机日汇总_业务_改", "取机日汇总_报价_增", "取机日汇总_报价_删",
+          "取机日汇总_报价_改", "取机日汇总_配件_增", "取机日汇总_配件_删", "取机日汇总_配件_改"})
         if (!exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(QString::fromUtf8(t)))) return false;
     return exec(QStringLiteral("DROP TABLE \"收支日汇总\"")) &&
+           exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&
+           exec(QStringLiteral("DROP INDEX \"维修业务_完工\"")) &&
            exec(QStringLiteral("ALTER TABLE \"销售配件\" DROP COLUMN \"进货价\""));
 }
 

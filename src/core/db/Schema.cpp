@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 
 #include "core/db/Database.h"
 #include "core/db/Money.h"
@@ -209,12 +210,24 @@ const char* const kVersion7[] = {
 //   Triggers keep it in the statement that changes a ledger row, so in the
 //   same transaction; the reports of long periods read it instead of a
 //   million rows. A row's 是否结算 alone does not touch it.
+// - The pickups' sums by day (取机日汇总): for each day and technician
+//   (维修人员, trimmed), the jobs picked up (已完成 with 完成时间 that day),
+//   the cents their quotes charged (合计) and the cents of their parts'
+//   purchase cost (数量 × 进货价, each line to the cent). Triggers on the jobs,
+//   their quotes and their parts keep it in the statement that changes them.
+// - The picked-up jobs of a period are read from one index alone, with what
+//   the reports need of them.
 const char* const kVersion8[] = {
     R"(ALTER TABLE "销售配件" ADD COLUMN "进货价" REAL)",
     R"(CREATE TABLE "收支日汇总" (
         "日期" TEXT NOT NULL, "类型" INTEGER NOT NULL, "种类" INTEGER NOT NULL,
         "分" INTEGER NOT NULL, "行数" INTEGER NOT NULL,
         PRIMARY KEY ("日期", "类型", "种类")))",
+    R"(CREATE TABLE "取机日汇总" (
+        "日期" TEXT NOT NULL, "维修人员" TEXT NOT NULL, "台数" INTEGER NOT NULL,
+        "收费分" INTEGER NOT NULL, "成本分" INTEGER NOT NULL,
+        PRIMARY KEY ("日期", "维修人员")))",
+    R"(CREATE INDEX "维修业务_完工" ON "维修业务" ("维修状态", "完成时间", "维修人员", "接修日期"))",
 };
 
 const char* const kVersion6FileTriggers[] = {
@@ -455,6 +468,125 @@ bool createLedgerDayTriggers(Database& db) {
                        .arg(columns, remove, add));
 }
 
+// A picked-up job's keys in the pickups' sums and its figures, for the job
+// row j (new or old): its day, its technician, the cents of its quote's 合计
+// and of its parts' cost, read from its quote and parts as they stand.
+QStringList pickupDayKeys(const QString& j, bool server) {
+    return {
+        QStringLiteral("coalesce(substr(%1.\"完成时间\", 1, 10), '')").arg(j),
+        QStringLiteral("coalesce(trim(%1.\"维修人员\"), '')").arg(j),
+        centsSql(QStringLiteral("(SELECT \"合计\" FROM \"费用\" WHERE \"费用\".\"业务编号\" = "
+                                "%1.\"业务编号\")")
+                     .arg(j),
+                 server),
+        QStringLiteral("(SELECT coalesce(sum(%2), 0) FROM \"检修配件\" WHERE "
+                       "\"检修配件\".\"业务编号\" = %1.\"业务编号\")")
+            .arg(j, centsSql(QStringLiteral("\"检修配件\".\"数量\" * \"检修配件\".\"进货价\""),
+                             server)),
+    };
+}
+
+// Adds a picked-up job to its day's sums, or takes it away; a job of
+// another status changes nothing.
+QString pickupDayChange(const QString& j, bool server, bool add) {
+    const QStringList k = pickupDayKeys(j, server);
+    const QString pickedUp = QStringLiteral("%1.\"维修状态\" = 4").arg(j);
+    if (add)
+        return QStringLiteral(
+                   "INSERT INTO \"取机日汇总\" (\"日期\", \"维修人员\", \"台数\", \"收费分\", "
+                   "\"成本分\") SELECT %1, %2, 1, %3, %4 WHERE %5 ON CONFLICT (\"日期\", "
+                   "\"维修人员\") DO UPDATE SET \"台数\" = \"取机日汇总\".\"台数\" + 1, \"收费分\" "
+                   "= "
+                   "\"取机日汇总\".\"收费分\" + excluded.\"收费分\", \"成本分\" = "
+                   "\"取机日汇总\".\"成本分\" + excluded.\"成本分\";")
+            .arg(k[0], k[1], k[2], k[3], pickedUp);
+    const QString where =
+        QStringLiteral("\"日期\" = %1 AND \"维修人员\" = %2 AND %3").arg(k[0], k[1], pickedUp);
+    return QStringLiteral(
+               "UPDATE \"取机日汇总\" SET \"台数\" = \"台数\" - 1, \"收费分\" = \"收费分\" - %1, "
+               "\"成本分\" = \"成本分\" - %2 WHERE %3; DELETE FROM \"取机日汇总\" WHERE %3 AND "
+               "\"台数\" <= 0;")
+        .arg(k[2], k[3], where);
+}
+
+// Adds cents of a quote or a part line (row r) to its job's day, when the
+// job is picked up; `column` is 收费分 or 成本分.
+QString pickupFigureChange(const QString& r, const QString& column, const QString& cents,
+                           bool add) {
+    return QStringLiteral(
+               "UPDATE \"取机日汇总\" SET %1 = %1 %2 %3 WHERE (\"日期\", \"维修人员\") IN (SELECT "
+               "coalesce(substr(\"完成时间\", 1, 10), ''), coalesce(trim(\"维修人员\"), '') FROM "
+               "\"维修业务\" WHERE \"业务编号\" = %4.\"业务编号\" AND \"维修状态\" = 4);")
+        .arg(column, add ? QStringLiteral("+") : QStringLiteral("-"), cents, r);
+}
+
+// The triggers that keep 取机日汇总: on the jobs (a pickup, its undoing, a
+// change of its day or technician, a deleted job), on their quotes (合计)
+// and on their parts lines (数量, 进货价).
+bool createPickupDayTriggers(Database& db) {
+    const bool server = onServer(db);
+    struct Source {
+        const char16_t* table;
+        const char16_t* name;
+        QString columns;
+        std::function<QString(const QString&, bool)> change;  // row, add
+    };
+    const QString fee = QStringLiteral("\"收费分\"");
+    const QString cost = QStringLiteral("\"成本分\"");
+    const Source sources[] = {
+        {u"维修业务", u"业务",
+         QStringLiteral("\"维修状态\", \"完成时间\", \"维修人员\", \"业务编号\""),
+         [server](const QString& r, bool add) { return pickupDayChange(r, server, add); }},
+        {u"费用", u"报价", QStringLiteral("\"合计\", \"业务编号\""),
+         [server, fee](const QString& r, bool add) {
+             return pickupFigureChange(r, fee, centsSql(r + QStringLiteral(".\"合计\""), server),
+                                       add);
+         }},
+        {u"检修配件", u"配件", QStringLiteral("\"数量\", \"进货价\", \"业务编号\""),
+         [server, cost](const QString& r, bool add) {
+             return pickupFigureChange(
+                 r, cost, centsSql(QStringLiteral("%1.\"数量\" * %1.\"进货价\"").arg(r), server),
+                 add);
+         }},
+    };
+    for (const Source& s : sources) {
+        const QString table = QString::fromUtf16(s.table);
+        const QString name = QStringLiteral("取机日汇总_") + QString::fromUtf16(s.name);
+        if (server) {
+            const QString function =
+                QStringLiteral(
+                    "CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                    "BEGIN IF TG_OP IN ('DELETE', 'UPDATE') THEN %2 END IF; IF TG_OP IN "
+                    "('INSERT', 'UPDATE') THEN %3 END IF; RETURN NULL; END $$")
+                    .arg(name, s.change(QStringLiteral("OLD"), false),
+                         s.change(QStringLiteral("NEW"), true));
+            const QString trigger = QStringLiteral(
+                "CREATE TRIGGER \"%1_%2\" AFTER %3 ON \"%4\" FOR EACH ROW EXECUTE FUNCTION "
+                "\"%1\"()");
+            if (!db.exec(function) ||
+                !db.exec(
+                    trigger.arg(name, QStringLiteral("增"), QStringLiteral("INSERT"), table)) ||
+                !db.exec(
+                    trigger.arg(name, QStringLiteral("删"), QStringLiteral("DELETE"), table)) ||
+                !db.exec(trigger.arg(name, QStringLiteral("改"),
+                                     QStringLiteral("UPDATE OF ") + s.columns, table)))
+                return false;
+            continue;
+        }
+        const QString add = s.change(QStringLiteral("new"), true);
+        const QString remove = s.change(QStringLiteral("old"), false);
+        if (!db.exec(QStringLiteral("CREATE TRIGGER \"%1_增\" AFTER INSERT ON \"%2\" BEGIN %3 END")
+                         .arg(name, table, add)) ||
+            !db.exec(QStringLiteral("CREATE TRIGGER \"%1_删\" AFTER DELETE ON \"%2\" BEGIN %3 END")
+                         .arg(name, table, remove)) ||
+            !db.exec(QStringLiteral(
+                         "CREATE TRIGGER \"%1_改\" AFTER UPDATE OF %2 ON \"%3\" BEGIN %4 %5 END")
+                         .arg(name, s.columns, table, remove, add)))
+            return false;
+    }
+    return true;
+}
+
 // Runs the schema's statements; tables and indexes in the server's types on
 // PostgreSQL.
 template <size_t N>
@@ -539,7 +671,8 @@ bool ensureSchema(Database& db) {
     if (version < 6 && !upgradeToVersion6(db, version)) return false;
     if (version < 7 && !runAll(db, kVersion7)) return false;
     if (version < 8 &&
-        !(runAll(db, kVersion8) && createLedgerDayTriggers(db) && rebuildLedgerDays(db)))
+        !(runAll(db, kVersion8) && createLedgerDayTriggers(db) && rebuildLedgerDays(db) &&
+          createPickupDayTriggers(db) && rebuildPickupDays(db)))
         return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
@@ -580,8 +713,25 @@ bool rebuildLedgerDays(Database& db) {
                        .arg(k[0], k[1], k[2], k[3]));
 }
 
+bool rebuildPickupDays(Database& db) {
+    const bool server = onServer(db);
+    return db.exec(QStringLiteral("DELETE FROM \"取机日汇总\"")) &&
+           db.exec(QStringLiteral(
+                       "INSERT INTO \"取机日汇总\" (\"日期\", \"维修人员\", \"台数\", \"收费分\", "
+                       "\"成本分\") SELECT coalesce(substr(j.\"完成时间\", 1, 10), ''), "
+                       "coalesce(trim(j.\"维修人员\"), ''), count(*), coalesce(sum(%1), 0), "
+                       "coalesce(sum(c.\"分\"), 0) FROM \"维修业务\" j LEFT JOIN \"费用\" f ON "
+                       "f.\"业务编号\" = j.\"业务编号\" LEFT JOIN (SELECT \"业务编号\", sum(%2) AS "
+                       "\"分\" FROM \"检修配件\" GROUP BY \"业务编号\") c ON c.\"业务编号\" = "
+                       "j.\"业务编号\" WHERE j.\"维修状态\" = 4 GROUP BY 1, 2")
+                       .arg(centsSql(QStringLiteral("f.\"合计\""), server),
+                            centsSql(QStringLiteral("\"数量\" * \"进货价\""), server)));
+}
+
 bool rebuildDerivedData(Database& db) {
-    if (!rebuildSearchIndex(db) || !rebuildChangeMarks(db) || !rebuildLedgerDays(db)) return false;
+    if (!rebuildSearchIndex(db) || !rebuildChangeMarks(db) || !rebuildLedgerDays(db) ||
+        !rebuildPickupDays(db))
+        return false;
     updatePlannerStatistics(db);
     return true;
 }

@@ -25,6 +25,8 @@ bool rebuildSearchIndex(Database& db);
 bool rebuildChangeMarks(Database& db);
 // Refills the ledger's sums by day (收支日汇总) from the ledger's rows.
 bool rebuildLedgerDays(Database& db);
+// Refills the pickups' sums by day (取机日汇总) from the jobs picked up.
+bool rebuildPickupDays(Database& db);
 // Rebuilds what the schema derives from the business rows (after a bulk load
 // made with the triggers off) and refreshes the planner's statistics.
 bool rebuildDerivedData(Database& db);

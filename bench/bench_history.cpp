@@ -651,10 +651,8 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
               std::tuple{QStringLiteral("report takings, a year"), year,
                          QStringLiteral("≤ 200")}}) {
             measure(db, name, goal, [&, period = period] {
-                for (const ReportPeriod& p : {period, period.previous(PeriodKind::Custom)}) {
-                    const auto jobs = readJobProfits(db, p);
-                    if (jobs) (void)readTakings(db, p, Granularity::Day, *jobs);
-                }
+                (void)readTakings(db, period, Granularity::Day);
+                (void)readTakings(db, period.previous(PeriodKind::Custom), Granularity::Year);
             });
         }
         for (const auto& [name, period, goal] :

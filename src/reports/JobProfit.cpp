@@ -76,10 +76,13 @@ Result<QMap<QString, CreditedIncome>> readCreditedIncome(Database& db, const Rep
                                                          const QString& kind) {
     QMap<QString, CreditedIncome> out;
     if (!period.isValid()) return out;
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT \"员工\", \"类型\", \"金额\" FROM \"日常收支\" WHERE \"日期\" >= ? "
-                       "AND \"日期\" < ? AND \"收入类型\" = ? AND \"员工\" IS NOT NULL"),
-        {toDbDate(period.first), toDbDate(period.end()), kind});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT \"员工\", \"类型\", \"金额\" FROM \"日常收支\"") +
+                     db.indexedBy(QStringLiteral("日常收支_种类日期")) +
+                     QStringLiteral(
+                         " WHERE \"收入类型\" = ? AND \"日期\" >= ? AND \"日期\" < ? AND \"员工\" "
+                         "IS NOT NULL"),
+                 {kind, toDbDate(period.first), toDbDate(period.end())});
     if (!q.isActive()) return db.lastFailure();
     while (q.next()) {
         const QString name = q.value(0).toString().trimmed();
@@ -93,47 +96,61 @@ Result<QMap<QString, CreditedIncome>> readCreditedIncome(Database& db, const Rep
 }
 
 Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const ReportPeriod& period,
-                                                         const QVector<JobProfit>& jobs,
                                                          const CommissionRates& rates) {
     QMap<QString, TechnicianFigures> byName;
-    QMap<QString, QPair<double, int>> days;  // sum and count of turnarounds
-    for (const JobProfit& j : jobs) {
-        TechnicianFigures& t = byName[j.technician];
-        t.name = j.technician;
-        ++t.jobs;
-        t.charged.add(j.charged);
-        t.partsCost.add(j.partsCost);
-        if (j.days) {
-            auto& d = days[j.technician];
-            d.first += *j.days;
-            ++d.second;
-        }
-    }
-    for (auto it = days.cbegin(); it != days.cend(); ++it)
-        byName[it.key()].averageDays = it->first / it->second;
-    if (!period.isValid()) return QVector<TechnicianFigures>(byName.cbegin(), byName.cend());
-
-    // Finished by the day the work was recorded done: picked up, or
-    // repaired and waiting for pickup.
-    QSqlQuery finished = db.query(
-        QStringLiteral("SELECT \"维修人员\", count(*) FROM \"维修业务\" WHERE \"完成时间\" >= ? "
-                       "AND \"完成时间\" < ? AND \"维修状态\" IN (3, 4) GROUP BY \"维修人员\""),
-        {toDbDate(period.first), toDbDate(period.end())});
-    if (!finished.isActive()) return db.lastFailure();
-    while (finished.next()) {
-        const QString name = finished.value(0).toString().trimmed();
+    if (!period.isValid()) return QVector<TechnicianFigures>();
+    const auto named = [&](const QString& name) -> TechnicianFigures& {
         TechnicianFigures& t = byName[name];
         t.name = name;
-        t.finished += finished.value(1).toLongLong();
+        return t;
+    };
+    // The jobs picked up, from the pickups' sums by day.
+    QSqlQuery picked = db.query(
+        QStringLiteral("SELECT \"维修人员\", sum(\"台数\"), sum(\"收费分\"), sum(\"成本分\") FROM "
+                       "\"取机日汇总\" WHERE \"日期\" >= ? AND \"日期\" < ? GROUP BY \"维修人员\""),
+        {period.first.toString(Qt::ISODate), period.end().toString(Qt::ISODate)});
+    if (!picked.isActive()) return db.lastFailure();
+    while (picked.next()) {
+        TechnicianFigures& t = named(picked.value(0).toString());
+        t.jobs += picked.value(1).toLongLong();
+        t.charged.addCents(picked.value(2).toLongLong());
+        t.partsCost.addCents(picked.value(3).toLongLong());
+    }
+    if (picked.lastError().isValid()) return fail(picked.lastError().text());
+
+    // Finished by the day the work was recorded done (picked up, or
+    // repaired and waiting for pickup), and the turnaround of those picked
+    // up, from the one index that holds what is read here.
+    QSqlQuery finished = db.query(
+        QStringLiteral("SELECT \"维修状态\", \"维修人员\", \"接修日期\", \"完成时间\" FROM "
+                       "\"维修业务\"") +
+            db.indexedBy(QStringLiteral("维修业务_完工")) +
+            QStringLiteral(
+                " WHERE \"维修状态\" IN (3, 4) AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
+        {toDbDate(period.first), toDbDate(period.end())});
+    if (!finished.isActive()) return db.lastFailure();
+    QMap<QString, QPair<double, int>> days;  // sum and count of turnarounds
+    while (finished.next()) {
+        const QString name = finished.value(1).toString().trimmed();
+        TechnicianFigures& t = named(name);
+        ++t.finished;
+        if (finished.value(0).toInt() != 4) continue;
+        const std::optional<qint64> from = storedSeconds(finished.value(2).toString());
+        const std::optional<qint64> to = storedSeconds(finished.value(3).toString());
+        if (!from || !to) continue;
+        auto& d = days[name];
+        d.first += double(*to - *from) / 86400.0;
+        ++d.second;
     }
     if (finished.lastError().isValid()) return fail(finished.lastError().text());
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        byName[it.key()].averageDays = it->first / it->second;
 
     const Result<QMap<QString, CreditedIncome>> credited =
         readCreditedIncome(db, period, kRepairIncomeKind);
     if (!credited) return credited.failure();
     for (auto it = credited->cbegin(); it != credited->cend(); ++it) {
-        TechnicianFigures& t = byName[it.key()];
-        t.name = it.key();
+        TechnicianFigures& t = named(it.key());
         t.repairIncome = it.value();
         t.commission = it.value().commission(rates.repair);
     }

@@ -68,7 +68,6 @@ struct TechnicianFigures {
 // Every technician of the period's finished or picked-up jobs and every
 // employee the ledger credits pickups to in it, by name.
 Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const ReportPeriod& period,
-                                                         const QVector<JobProfit>& jobs,
                                                          const CommissionRates& rates);
 
 // Income of one kind credited to each employee in the period, by name.

@@ -20,11 +20,12 @@ constexpr int kTop = 10;
 Result<QVector<CountedName>> topNames(Database& db, const QString& column,
                                       const ReportPeriod& period) {
     QSqlQuery q = db.query(
-        QStringLiteral("SELECT \"%1\", count(*) FROM \"维修业务\" WHERE \"接修日期\" >= ? AND "
+        QStringLiteral("SELECT \"%1\", count(*) FROM \"维修业务\"%3 WHERE \"接修日期\" >= ? AND "
                        "\"接修日期\" < ? AND \"%1\" IS NOT NULL AND \"%1\" <> '' GROUP BY \"%1\" "
                        "ORDER BY count(*) DESC, \"%1\" LIMIT %2")
             .arg(column)
-            .arg(kTop),
+            .arg(kTop)
+            .arg(db.indexedBy(QStringLiteral("维修业务_接修"))),
         {toDbDate(period.first), toDbDate(period.end())});
     if (!q.isActive()) return db.lastFailure();
     QVector<CountedName> out;
@@ -143,11 +144,13 @@ Result<RepairReport> readRepairReport(Database& db, const ReportPeriod& period) 
     if (!period.isValid()) return r;
     const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
 
-    // The jobs picked up in the period, through the 完成时间 index: their
-    // numbers and stamps only; the ten slowest are read whole afterwards.
+    // The jobs picked up in the period, from the index of finished jobs
+    // alone: their numbers and stamps; the ten slowest are read whole
+    // afterwards.
     QSqlQuery picked = db.query(
-        QStringLiteral("SELECT \"业务编号\", \"接修日期\", \"完成时间\" FROM \"维修业务\" "
-                       "WHERE \"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
+        QStringLiteral("SELECT \"业务编号\", \"接修日期\", \"完成时间\" FROM \"维修业务\"") +
+            db.indexedBy(QStringLiteral("维修业务_完工")) +
+            QStringLiteral(" WHERE \"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
         range);
     if (!picked.isActive()) return db.lastFailure();
     struct Took {

@@ -15,30 +15,33 @@ namespace rs {
 
 namespace {
 
-// The ledger income of one job or sale in the period, by its 收入编号.
+// The ledger income of one job or sale, by its 收入编号.
 using LedgerBySource = QMap<QString, qint64>;
 
-// Sums the rows of the two kinds pickups and sales book: income adds, an
+// Sums the ledger rows of one kind dated in the days: income adds, an
 // expense of the kind (a reversal) takes away.
-Result<std::pair<LedgerBySource, LedgerBySource>> readLedgerBySource(Database& db,
-                                                                     const ReportPeriod& period,
-                                                                     TakingsReport& report) {
-    LedgerBySource jobs, sales;
+Result<LedgerBySource> readLedgerBySource(Database& db, const ReportPeriod& days,
+                                          const QString& kind) {
+    LedgerBySource out;
     QSqlQuery q = db.query(
-        QStringLiteral("SELECT \"收入类型\", \"收入编号\", \"类型\", \"金额\" FROM \"日常收支\" "
-                       "WHERE \"日期\" >= ? AND \"日期\" < ? AND \"收入类型\" IN (?, ?)"),
-        {toDbDate(period.first), toDbDate(period.end()), kRepairIncomeKind, kSaleIncomeKind});
+        QStringLiteral(
+            "SELECT \"收入编号\", \"类型\", \"金额\" FROM \"日常收支\" WHERE \"收入类型\" = "
+            "? AND \"日期\" >= ? AND \"日期\" < ?"),
+        {kind, toDbDate(days.first), toDbDate(days.end())});
     if (!q.isActive()) return db.lastFailure();
     while (q.next()) {
-        const bool repair = q.value(0).toString() == kRepairIncomeKind;
-        const qint64 cents = toCents(q.value(3).toDouble());
-        const qint64 signedCents = ledgerTypeOf(q.value(2)) == 0 ? cents : -cents;
-        (repair ? report.ledgerRepair : report.ledgerSales).addCents(signedCents);
-        (repair ? jobs : sales)[q.value(1).toString().trimmed()] += signedCents;
+        const qint64 cents = toCents(q.value(2).toDouble());
+        out[q.value(0).toString().trimmed()] += ledgerTypeOf(q.value(1)) == 0 ? cents : -cents;
     }
     if (q.lastError().isValid()) return fail(q.lastError().text());
-    return std::make_pair(jobs, sales);
+    return out;
 }
+
+// A day's sums: the pickups' margin and the ledger's repair income.
+struct DaySums {
+    qint64 margin = 0;
+    qint64 ledger = 0;
+};
 
 Result<void> readSales(Database& db, const ReportPeriod& period, TakingsReport& report) {
     const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
@@ -90,8 +93,8 @@ QString moneyText(qint64 cents) { return numberText(fromCents(cents)); }
 
 }  // namespace
 
-Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period, Granularity granularity,
-                                  const QVector<JobProfit>& jobs) {
+Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period,
+                                  Granularity granularity) {
     TakingsReport report;
     report.period = period;
     report.granularity = granularity;
@@ -101,13 +104,50 @@ Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period, Gran
         const auto at = groupOf.constFind(groupStart(day, granularity));
         return at == groupOf.cend() ? nullptr : &report.groups[*at];
     };
+    const QVariantList days{period.first.toString(Qt::ISODate), period.end().toString(Qt::ISODate)};
+
+    // The pickups and the ledger's repair and sales income, from the sums
+    // by day the database keeps with their rows.
+    QMap<QString, DaySums> byDay;
+    QSqlQuery picked =
+        db.query(QStringLiteral("SELECT \"日期\", sum(\"台数\"), sum(\"收费分\"), sum(\"成本分\") "
+                                "FROM \"取机日汇总\" WHERE \"日期\" >= ? AND \"日期\" < ? GROUP BY "
+                                "\"日期\""),
+                 days);
+    if (!picked.isActive()) return db.lastFailure();
+    while (picked.next()) {
+        const qint64 charged = picked.value(2).toLongLong();
+        const qint64 cost = picked.value(3).toLongLong();
+        report.jobs += picked.value(1).toLongLong();
+        report.repairCharged.addCents(charged);
+        report.repairCost.addCents(cost);
+        byDay[picked.value(0).toString()].margin = charged - cost;
+        if (TakingsGroup* g = group(QDate::fromString(picked.value(0).toString(), Qt::ISODate))) {
+            g->charged.addCents(charged);
+            g->partsCost.addCents(cost);
+        }
+    }
+    if (picked.lastError().isValid()) return fail(picked.lastError().text());
+    QSqlQuery booked = db.query(
+        QStringLiteral("SELECT \"日期\", \"类型\", \"种类\", \"分\" FROM \"收支日汇总\" WHERE "
+                       "\"日期\" >= ? AND \"日期\" < ? AND \"种类\" IN (1, 2)"),
+        days);
+    if (!booked.isActive()) return db.lastFailure();
+    while (booked.next()) {
+        const qint64 cents = booked.value(1).toInt() == 0 ? booked.value(3).toLongLong()
+                                                          : -booked.value(3).toLongLong();
+        if (booked.value(2).toInt() == 2) {
+            report.ledgerSales.addCents(cents);
+            continue;
+        }
+        report.ledgerRepair.addCents(cents);
+        byDay[booked.value(0).toString()].ledger += cents;
+    }
+    if (booked.lastError().isValid()) return fail(booked.lastError().text());
     if (const Result<void> read = readSales(db, period, report); !read) return read.failure();
-    auto ledger = readLedgerBySource(db, period, report);
-    if (!ledger) return ledger.failure();
-    auto& [ledgerJobs, ledgerSales] = *ledger;
 
     const auto differ = [&](TakingsDifference::Source source, const QString& number, qint64 margin,
-                            double booked, const LedgerBySource& byNumber, bool estimated) {
+                            double bookedAmount, const LedgerBySource& byNumber, bool estimated) {
         const auto at = byNumber.constFind(number);
         const qint64 inLedger = at == byNumber.cend() ? 0 : *at;
         if (inLedger == margin) return;
@@ -116,10 +156,10 @@ Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period, Gran
         if (at == byNumber.cend())
             why = job ? QStringLiteral("本期日常收支中没有它的取机收入（已删除或改了日期）")
                       : QStringLiteral("本期日常收支中没有它的销售收入（已删除或改了日期）");
-        else if (inLedger != toCents(booked))
+        else if (inLedger != toCents(bookedAmount))
             why = (job ? QStringLiteral("日常收支中的取机收入被改过，取机时记的是 ")
                        : QStringLiteral("日常收支中的销售收入被改过，保存时记的是 ")) +
-                  numberText(fromCents(toCents(booked)));
+                  numberText(fromCents(toCents(bookedAmount)));
         else if (estimated)
             why = QStringLiteral("单据未存进货价，成本按配件现在的进货价估算");
         else
@@ -127,38 +167,7 @@ Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period, Gran
                       : QStringLiteral("各行总价与利润的分币取整不同");
         report.differences.push_back({source, number, why, inLedger - margin, true});
     };
-
-    QSet<QString> seenJobs, seenSales;
-    for (const JobProfit& j : jobs) {
-        ++report.jobs;
-        report.repairCharged.add(j.charged);
-        report.repairCost.add(j.partsCost);
-        if (TakingsGroup* g = group(j.pickedUpDay)) {
-            g->charged.add(j.charged);
-            g->partsCost.add(j.partsCost);
-        }
-        const QString number = QString::number(j.number);
-        seenJobs.insert(number);
-        differ(TakingsDifference::Source::Job, number, j.charged.cents() - j.partsCost.cents(),
-               j.booked, ledgerJobs, false);
-    }
-    for (const SaleTakings& s : report.sales) {
-        report.salesCharged.add(s.charged);
-        report.salesCost.add(s.partsCost);
-        if (s.onCredit) report.onCredit.add(s.charged);
-        if (TakingsGroup* g = group(s.date)) {
-            g->charged.add(s.charged);
-            g->partsCost.add(s.partsCost);
-        }
-        seenSales.insert(s.number);
-        differ(TakingsDifference::Source::Sale, s.number, s.charged.cents() - s.partsCost.cents(),
-               s.booked, ledgerSales, s.costEstimated);
-        if (s.onCredit)
-            report.differences.push_back({TakingsDifference::Source::Sale, s.number,
-                                          QStringLiteral("赊账，钱未收进钱箱"), s.charged.cents(),
-                                          false});
-    }
-    // Ledger income of jobs and sales that are not the period's.
+    // Ledger income of jobs and sales that are not of these days.
     const auto strays = [&](TakingsDifference::Source source, const LedgerBySource& byNumber,
                             const QSet<QString>& seen) {
         const bool job = source == TakingsDifference::Source::Job;
@@ -175,8 +184,47 @@ Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period, Gran
                  it.value(), true});
         }
     };
-    strays(TakingsDifference::Source::Job, ledgerJobs, seenJobs);
-    strays(TakingsDifference::Source::Sale, ledgerSales, seenSales);
+
+    // Only a day whose pickups' margin and ledger income disagree is read
+    // job by job, and its differences named. (Two changes that cancel out
+    // within one day leave the day's sums agreeing and go unnamed.)
+    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
+        if (it->margin == it->ledger) continue;
+        const QDate day = QDate::fromString(it.key(), Qt::ISODate);
+        const Result<QVector<JobProfit>> jobs = readJobProfits(db, {day, day});
+        if (!jobs) return jobs.failure();
+        const Result<LedgerBySource> ledger = readLedgerBySource(db, {day, day}, kRepairIncomeKind);
+        if (!ledger) return ledger.failure();
+        QSet<QString> seen;
+        for (const JobProfit& j : *jobs) {
+            const QString number = QString::number(j.number);
+            seen.insert(number);
+            differ(TakingsDifference::Source::Job, number, j.charged.cents() - j.partsCost.cents(),
+                   j.booked, *ledger, false);
+        }
+        strays(TakingsDifference::Source::Job, *ledger, seen);
+    }
+
+    const Result<LedgerBySource> ledgerSales = readLedgerBySource(db, period, kSaleIncomeKind);
+    if (!ledgerSales) return ledgerSales.failure();
+    QSet<QString> seenSales;
+    for (const SaleTakings& s : report.sales) {
+        report.salesCharged.add(s.charged);
+        report.salesCost.add(s.partsCost);
+        if (s.onCredit) report.onCredit.add(s.charged);
+        if (TakingsGroup* g = group(s.date)) {
+            g->charged.add(s.charged);
+            g->partsCost.add(s.partsCost);
+        }
+        seenSales.insert(s.number);
+        differ(TakingsDifference::Source::Sale, s.number, s.charged.cents() - s.partsCost.cents(),
+               s.booked, *ledgerSales, s.costEstimated);
+        if (s.onCredit)
+            report.differences.push_back({TakingsDifference::Source::Sale, s.number,
+                                          QStringLiteral("赊账，钱未收进钱箱"), s.charged.cents(),
+                                          false});
+    }
+    strays(TakingsDifference::Source::Sale, *ledgerSales, seenSales);
     return report;
 }
 

@@ -76,9 +76,10 @@ struct TakingsReport {
     qint64 differenceCents() const { return ledgerCents() - marginCents(); }
 };
 
-// The period's takings: jobs are the pickups read for the profit per job.
-Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period, Granularity granularity,
-                                  const QVector<JobProfit>& jobs);
+// The period's takings, from the pickups' and the ledger's sums by day; the
+// jobs of a day are read one by one only where its sums disagree.
+Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period,
+                                  Granularity granularity);
 
 // A sales handler's (经手人) counter sales of the period.
 struct HandlerFigures {

@@ -97,9 +97,8 @@ class JobProfitTest : public QObject {
             "VALUES (7, '赵六', 3, '2011-02-20 09:00:00'), (8, '李四', 3, '2011-01-30 09:00:00'), "
             "(9, '赵六', 1, '2011-02-21 09:00:00')")));
         const ReportPeriod feb{QDate(2011, 2, 1), QDate(2011, 2, 28)};
-        const QVector<JobProfit> jobs = readJobProfits(tw.db(), feb).value();
         const Result<QVector<TechnicianFigures>> r =
-            readTechnicianFigures(tw.db(), feb, jobs, {0.1, 0.05});
+            readTechnicianFigures(tw.db(), feb, {0.1, 0.05});
         QVERIFY(r.ok());
         QVector<QVariantList> rows;
         for (const TechnicianFigures& t : *r)

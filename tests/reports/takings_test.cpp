@@ -100,8 +100,7 @@ QStringList jobsPickupDays(test::TestWorkspace& tw) {
 }
 
 TakingsReport takings(test::TestWorkspace& tw, const ReportPeriod& period) {
-    const QVector<JobProfit> jobs = readJobProfits(tw.db(), period).value();
-    return readTakings(tw.db(), period, Granularity::Day, jobs).value();
+    return readTakings(tw.db(), period, Granularity::Day).value();
 }
 
 }  // namespace

@@ -193,6 +193,9 @@ bool TestWorkspace::dropVersion8() {
     return exec(QStringLiteral("DROP TABLE \"收支日汇总\"")) &&
            exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&
            exec(QStringLiteral("DROP INDEX \"维修业务_完工\"")) &&
+           exec(QStringLiteral("DROP INDEX \"日常收支_种类日期\"")) &&
+           exec(QStringLiteral("DROP INDEX \"维修业务_接修\"")) &&
+           exec(QStringLiteral("CREATE INDEX \"维修业务_接修\" ON \"维修业务\" (\"接修日期\")")) &&
            exec(QStringLiteral("ALTER TABLE \"销售配件\" DROP COLUMN \"进货价\""));
 }
 

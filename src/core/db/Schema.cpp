@@ -215,8 +215,9 @@ const char* const kVersion7[] = {
 //   the cents their quotes charged (合计) and the cents of their parts'
 //   purchase cost (数量 × 进货价, each line to the cent). Triggers on the jobs,
 //   their quotes and their parts keep it in the statement that changes them.
-// - The picked-up jobs of a period are read from one index alone, with what
-//   the reports need of them.
+// - The jobs finished in a period, the machines and brands of the jobs
+//   received in it, and the ledger rows of one kind in it are each read from
+//   one index alone, with what the reports need of them.
 const char* const kVersion8[] = {
     R"(ALTER TABLE "销售配件" ADD COLUMN "进货价" REAL)",
     R"(CREATE TABLE "收支日汇总" (
@@ -227,7 +228,12 @@ const char* const kVersion8[] = {
         "日期" TEXT NOT NULL, "维修人员" TEXT NOT NULL, "台数" INTEGER NOT NULL,
         "收费分" INTEGER NOT NULL, "成本分" INTEGER NOT NULL,
         PRIMARY KEY ("日期", "维修人员")))",
-    R"(CREATE INDEX "维修业务_完工" ON "维修业务" ("维修状态", "完成时间", "维修人员", "接修日期"))",
+    R"(CREATE INDEX "维修业务_完工" ON "维修业务"
+        ("维修状态", "完成时间", "维修人员", "接修日期", "业务编号"))",
+    R"(DROP INDEX IF EXISTS "维修业务_接修")",
+    R"(CREATE INDEX "维修业务_接修" ON "维修业务" ("接修日期", "维修机器", "维修品牌"))",
+    R"(CREATE INDEX "日常收支_种类日期" ON "日常收支"
+        ("收入类型", "日期", "员工", "类型", "金额", "收入编号"))",
 };
 
 const char* const kVersion6FileTriggers[] = {

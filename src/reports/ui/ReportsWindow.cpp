@@ -884,13 +884,11 @@ bool ReportsWindow::loadTakings() {
     takings_ = TakingsReport{};
     differencesModel_->clearRows();
     salesModel_->clearRows();
-    if (!readProfits()) return false;
-    const Result<TakingsReport> now = readTakings(session_.db(), period_, g, profits_);
+    const Result<TakingsReport> now = readTakings(session_.db(), period_, g);
     if (!now) return false;
     std::optional<TakingsReport> before;
     if (earlier_.isValid()) {
-        const Result<TakingsReport> read =
-            readTakings(session_.db(), earlier_, Granularity::Year, profitsBefore_);
+        const Result<TakingsReport> read = readTakings(session_.db(), earlier_, Granularity::Year);
         if (!read) return false;
         before = *read;
     }
@@ -923,18 +921,17 @@ bool ReportsWindow::loadProfits() {
 bool ReportsWindow::loadStaff() {
     technicianModel_->clearRows();
     handlerModel_->clearRows();
-    if (!readProfits()) return false;
     const PaySettings& pay = session_.pay;
     const CommissionRates rates{pay.repairCommission() ? pay.repairRate() : 0.0,
                                 pay.salesCommission() ? pay.salesRate() : 0.0};
     const Result<QVector<TechnicianFigures>> technicians =
-        readTechnicianFigures(session_.db(), period_, profits_, rates);
+        readTechnicianFigures(session_.db(), period_, rates);
     if (!technicians) return false;
     // The handlers' documents are the takings' sales of the period.
     QVector<SaleTakings> sales = takings_.sales;
     if (!loaded_[TakingsTab]) {
         const Result<TakingsReport> takings =
-            readTakings(session_.db(), period_, Granularity::Year, profits_);
+            readTakings(session_.db(), period_, Granularity::Year);
         if (!takings) return false;
         sales = takings->sales;
     }

@@ -586,7 +586,8 @@ GeneratedHistory generateHistory(const QString& programDir, const HistoryScale& 
                 status = int(rnd.below(4));
             else if (rnd.chance(0.0005))
                 status = int(rnd.below(4));  // forgotten on the shelf
-            const bool hasQuote = status != 0 && rnd.chance(0.95);
+            // A pickup always stores the quote it confirmed.
+            const bool hasQuote = (status != 0 && rnd.chance(0.95)) || status == 4;
             const int doneSecond = int(9 * 3600 + rnd.below(9 * 3600));
 
             job.integer(number)

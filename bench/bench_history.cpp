@@ -145,8 +145,8 @@ void measure(Database& db, const QString& name, const QString& goal,
              const std::function<void()>& prepare = {}) {
     sqlite3* h = handleOf(db);
     std::vector<std::string> statements;
-    recording = &statements;
     if (prepare) prepare();
+    recording = &statements;
     op();  // warms the caches and records the statements
     recording = nullptr;
     std::vector<double> program, raw;

@@ -845,14 +845,7 @@ bool ReportsWindow::readProfits() {
     if (profitsRead_) return true;
     const Result<QVector<JobProfit>> now = readJobProfits(session_.db(), period_);
     if (!now) return false;
-    QVector<JobProfit> before;
-    if (earlier_.isValid()) {
-        const Result<QVector<JobProfit>> read = readJobProfits(session_.db(), earlier_);
-        if (!read) return false;
-        before = *read;
-    }
     profits_ = *now;
-    profitsBefore_ = before;
     profitsRead_ = true;
     return true;
 }

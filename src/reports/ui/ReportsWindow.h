@@ -84,8 +84,7 @@ class ReportsWindow : public QDialog {
     bool loadProfits();
     bool loadStaff();
     bool loadParts();
-    // The jobs picked up in the period (and in the one before), read once
-    // for the tabs that need them.
+    // The jobs picked up in the period, read once for the profit per job.
     bool readProfits();
 
     void showSummary(const LedgerTotals& now, const std::optional<LedgerTotals>& before);
@@ -123,7 +122,6 @@ class ReportsWindow : public QDialog {
     std::array<bool, TabCount> loaded_{};
     bool profitsRead_ = false;
     QVector<JobProfit> profits_;
-    QVector<JobProfit> profitsBefore_;
 
     QComboBox* periodBox_ = nullptr;
     QDateEdit* from_ = nullptr;

@@ -9,10 +9,13 @@
 
 #include "Seeds.h"
 #include "TestWorkspace.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
+#include "people/LedgerStore.h"
+#include "people/Payroll.h"
 #include "reports/PartsReport.h"
 #include "stock/SalesStore.h"
 
@@ -123,6 +126,13 @@ class TakingsTest : public QObject {
         QCOMPARE(r.marginCents(), 6355);
         QCOMPARE(r.ledgerCents(), 6355);
         QCOMPARE(r.differenceCents(), 0);
+        // The ledger's side is what the ledger window shows for the month.
+        const LedgerTotals window = LedgerStore(tw.db())
+                                        .listed({LedgerKind::All, LedgerPeriod::Month, kDay, kDay})
+                                        .value()
+                                        .totals;
+        QCOMPARE(window.income, fromCents(r.ledgerCents()));
+        QCOMPARE(window.expense, 0.0);
         QCOMPARE(r.differences.size(), 1);
         QCOMPARE(r.differences[0].number, QStringLiteral("XS-2"));
         QVERIFY(!r.differences[0].counted);
@@ -166,7 +176,11 @@ class TakingsTest : public QObject {
             << QStringLiteral("UPDATE \"费用\" SET \"合计\" = \"合计\" + 1 WHERE \"业务编号\" = 1")
             << qint64(-100) << QStringLiteral("1") << QStringLiteral("配件费用与配件明细不符");
         QTest::newRow("a sale deleted by the program")
-            << QString() << qint64(0) << QString() << QString();
+            << QStringLiteral("delete XS-1") << qint64(0) << QString() << QString();
+        // The settlement marks the commission rows and books the wages: no
+        // pickup or sale income changes.
+        QTest::newRow("a pay settlement")
+            << QStringLiteral("settle") << qint64(0) << QString() << QString();
     }
     void changesAreNamed() {
         QFETCH(QString, change);
@@ -175,10 +189,22 @@ class TakingsTest : public QObject {
         QFETCH(QString, why);
         test::TestWorkspace tw;
         openShop(tw);
-        if (change.isEmpty())
+        if (change == QStringLiteral("delete XS-1")) {
             QVERIFY(SalesStore(tw.db()).remove(QStringLiteral("XS-1"), kDay).ok());
-        else
+        } else if (change == QStringLiteral("settle")) {
+            Payroll payroll(tw.db(), tw.session->pay, tw.session->paths().settingsFile());
+            QCOMPARE(
+                payroll
+                    .settle({{QStringLiteral("李四"), {}}, {QStringLiteral("王五"), {}}}, {}, kNow)
+                    .outcome,
+                Payroll::Outcome::Settled);
+            QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"日常收支\" WHERE "
+                                              "\"是否结算\" = -1"))
+                         .toLongLong(),
+                     4);
+        } else {
             QVERIFY(tw.exec(change));
+        }
         const TakingsReport r = takings(tw, kFebruary);
         QCOMPARE(r.differenceCents(), difference);
         qint64 named = 0;

@@ -80,6 +80,13 @@ QString chartLabel(const QDate& start, Granularity g) {
     return {};
 }
 
+// Whole figures on the value axis, unless its range is too short for them
+// to differ.
+void setMoneyLabels(QValueAxis* axis) {
+    axis->setLabelFormat(axis->max() - axis->min() >= 10 ? QStringLiteral("%.0f")
+                                                         : QStringLiteral("%.1f"));
+}
+
 QChartView* chartView(const QString& name, QWidget* parent) {
     auto* view = new QChartView(parent);
     view->setObjectName(name);
@@ -110,13 +117,16 @@ void showFigureChart(QChartView* view, const QString& title,
     bars->setLabelsVisible(true);
     bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     bars->setLabelsFormat(QStringLiteral("@value"));
+    // Whole figures, never in exponent form.
+    bars->setLabelsPrecision(15);
     chart->addSeries(bars);
     auto* names = new QBarCategoryAxis;
     names->append(categories);
     auto* values = new QValueAxis;
     // Room beyond the longest bar for its figure.
     values->setRange(0, high > 0 ? high * 1.25 : 1);
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->applyNiceNumbers();
+    setMoneyLabels(values);
     chart->addAxis(names, lying ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(values, lying ? Qt::AlignBottom : Qt::AlignLeft);
     bars->attachAxis(names);
@@ -170,6 +180,12 @@ CursorTableView* reportGrid(const QString& name, RecordTableModel<T>* model, QWi
     return grid;
 }
 
+// Columns as wide as their texts; the others share the rest.
+void fitColumns(QTableView* grid, std::initializer_list<int> columns) {
+    for (int c : columns)
+        grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+}
+
 void onRowOpened(QObject* owner, CursorTableView* grid,
                  const std::function<void(const QModelIndex&)>& open) {
     QObject::connect(grid, &QTableView::doubleClicked, owner, open);
@@ -217,7 +233,8 @@ std::pair<QBarSet*, QBarSet*> showTimeChart(QChartView* view, const BarsOverTime
     x->setLabelsFont(small);
     auto* y = new QValueAxis;
     y->setRange(low, high > low ? high : low + 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->applyNiceNumbers();
+    setMoneyLabels(y);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s :
@@ -389,7 +406,6 @@ QWidget* ReportsWindow::buildLedger(QWidget* parent) {
 QWidget* ReportsWindow::buildTakings(QWidget* parent) {
     auto* page = new QWidget(parent);
     auto* v = pageLayout(page);
-    auto* top = new QHBoxLayout;
     auto* figures = new QGridLayout;
     takingsCharged_ = figureLabel(QStringLiteral("标_营业额收款"), page);
     takingsCost_ = figureLabel(QStringLiteral("标_营业额配件成本"), page);
@@ -400,19 +416,17 @@ QWidget* ReportsWindow::buildTakings(QWidget* parent) {
                                                         {u"毛利", takingsMargin_},
                                                         {u"其中", takingsFigures_}};
     addFigureRows(figures, rows, page);
-    auto* left = new QVBoxLayout;
-    left->addLayout(figures);
+    v->addLayout(figures);
     auto* note =
         new QLabel(QStringLiteral("营业额按客户所付计算：本期取机业务的合计和本期销售单据的总价，"
                                   "与钱箱相符；配件成本按进货价乘数量。"),
                    page);
     note->setWordWrap(true);
-    left->addWidget(note);
-    left->addStretch(1);
-    top->addLayout(left, 1);
+    v->addWidget(note);
+    // The chart at the window's width, so that 31 days fit, and under it the
+    // reconciliation with the ledger.
     takingsChart_ = chartView(QStringLiteral("图_营业额"), page);
-    top->addWidget(takingsChart_, 1);
-    v->addLayout(top, 3);
+    v->addWidget(takingsChart_, 3);
     reconciliation_ = figureLabel(QStringLiteral("标_营业额对账"), page);
     reconciliation_->setWordWrap(true);
     v->addWidget(reconciliation_);
@@ -438,10 +452,7 @@ QWidget* ReportsWindow::buildTakings(QWidget* parent) {
             QStringLiteral("相差"), [](const TakingsDifference& d) { return fromCents(d.cents); }),
     });
     differencesGrid_ = reportGrid(QStringLiteral("表格_营业额差异"), differencesModel_, page);
-    differencesGrid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    differencesGrid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    differencesGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    differencesGrid_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    fitColumns(differencesGrid_, {0, 1, 3});
     onRowOpened(this, differencesGrid_,
                 [this](const QModelIndex& index) { openDifference(index.row()); });
 
@@ -466,6 +477,7 @@ QWidget* ReportsWindow::buildTakings(QWidget* parent) {
           }),
     });
     salesGrid_ = reportGrid(QStringLiteral("表格_营业额销售"), salesModel_, page);
+    fitColumns(salesGrid_, {0, 1, 4, 5, 6, 7});
     onRowOpened(this, salesGrid_, [this](const QModelIndex& index) {
         const SaleTakings* s = salesModel_->record(index.row());
         if (s && openers_.openSale) openers_.openSale(s->number);
@@ -541,6 +553,7 @@ QWidget* ReportsWindow::buildRepairs(QWidget* parent) {
     auto* slowBox = new QVBoxLayout;
     slowBox->addWidget(new QLabel(QStringLiteral("最慢的十台（接修到取机）"), page));
     slowGrid_ = reportGrid(QStringLiteral("表格_最慢"), slowModel_, page);
+    fitColumns(slowGrid_, {0, 3, 4, 5});
     slowBox->addWidget(slowGrid_);
     tables->addLayout(slowBox, 3);
     using N = RecordColumn<CountedName>;
@@ -760,6 +773,7 @@ QWidget* ReportsWindow::buildParts(QWidget* parent) {
         *model = new RecordTableModel<P>(this);
         (*model)->setColumns(columns);
         *grid = reportGrid(QString::fromUtf16(name), *model, page);
+        fitColumns(*grid, {1, 2, 3, 4, 5, 6});
         auto* box = new QVBoxLayout;
         box->addWidget(new QLabel(QString::fromUtf16(title), page));
         box->addWidget(*grid);
@@ -931,9 +945,20 @@ bool ReportsWindow::loadStaff() {
     const Result<QVector<HandlerFigures>> handlers =
         readHandlerFigures(session_.db(), period_, sales, rates);
     if (!handlers) return false;
-    technicianModel_->setRecords(*technicians,
+    // The most work first.
+    QVector<TechnicianFigures> byWork = *technicians;
+    std::stable_sort(
+        byWork.begin(), byWork.end(), [](const TechnicianFigures& a, const TechnicianFigures& b) {
+            return a.finished != b.finished ? a.finished > b.finished : a.jobs > b.jobs;
+        });
+    QVector<HandlerFigures> bySales = *handlers;
+    std::stable_sort(bySales.begin(), bySales.end(),
+                     [](const HandlerFigures& a, const HandlerFigures& b) {
+                         return a.charged.cents() > b.charged.cents();
+                     });
+    technicianModel_->setRecords(byWork,
                                  [](const TechnicianFigures& t) { return QVariant(t.name); });
-    handlerModel_->setRecords(*handlers, [](const HandlerFigures& h) { return QVariant(h.name); });
+    handlerModel_->setRecords(bySales, [](const HandlerFigures& h) { return QVariant(h.name); });
     return true;
 }
 
@@ -990,8 +1015,16 @@ void ReportsWindow::showTakings(const std::optional<TakingsReport>& before) {
             .arg(t.sales.size())
             .arg(numberText(t.salesCharged.value()), numberText(t.salesCost.value())));
     reconciliation_->setText(reconciliationText(t));
+    // The differences that count first, the largest first; then the sales
+    // on credit.
+    QVector<TakingsDifference> differences = t.differences;
+    std::stable_sort(differences.begin(), differences.end(),
+                     [](const TakingsDifference& a, const TakingsDifference& b) {
+                         if (a.counted != b.counted) return a.counted;
+                         return std::abs(a.cents) > std::abs(b.cents);
+                     });
     int row = 0;
-    differencesModel_->setRecords(t.differences,
+    differencesModel_->setRecords(differences,
                                   [&row](const TakingsDifference&) { return QVariant(row++); });
     salesModel_->setRecords(t.sales, [](const SaleTakings& s) { return QVariant(s.number); });
     drawTakingsChart();

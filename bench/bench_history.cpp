@@ -641,10 +641,20 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                          QStringLiteral("≤ 100")},
               std::tuple{QStringLiteral("report profit per job, a year"), year,
                          QStringLiteral("≤ 200")}}) {
-            const auto jobs = readJobProfits(db, period);
+            const auto jobs = listJobProfits(db, period);
+            // What the tab reads: the totals, the jobs' numbers, the first block.
             measure(
-                db, name, goal, [&, period = period] { (void)readJobProfits(db, period); }, 7,
-                QStringLiteral("%1 jobs").arg(jobs ? jobs->size() : -1));
+                db, name, goal,
+                [&, period = period] {
+                    (void)readPickupTotals(db, period);
+                    if (const auto list = listJobProfits(db, period); list)
+                        (void)(*list)->read(0, RecordTableModelBase::kBlockRows);
+                },
+                7, QStringLiteral("%1 jobs").arg(jobs ? (*jobs)->size() : -1));
+            // A click on a column's header sorts every job of the period.
+            measure(
+                db, QStringLiteral("%1, sorted by a column").arg(name), QString(),
+                [&, period = period] { (void)readJobProfits(db, period); }, 5);
         }
         for (const auto& [name, period, goal] :
              {std::tuple{QStringLiteral("report takings, a month"), month, QStringLiteral("≤ 100")},

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
 
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
@@ -13,13 +15,17 @@
 
 namespace rs {
 
-Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& period) {
+namespace {
+
+// The picked-up jobs of a period, as a condition on 维修业务.
+const QString kPickedUpIn = QStringLiteral(
+    "\"维修业务\".\"维修状态\" = 4 AND \"维修业务\".\"完成时间\" >= ? AND "
+    "\"维修业务\".\"完成时间\" < ?");
+
+// The jobs the condition on 维修业务 picks, in pickup order.
+Result<QVector<JobProfit>> readProfitsWhere(Database& db, const QString& pickedUp,
+                                            const QVariantList& range) {
     QVector<JobProfit> out;
-    if (!period.isValid()) return out;
-    const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
-    const QString pickedUp = QStringLiteral(
-        "\"维修业务\".\"维修状态\" = 4 AND \"维修业务\".\"完成时间\" >= ? AND "
-        "\"维修业务\".\"完成时间\" < ?");
     QSqlQuery jobs =
         db.query(QStringLiteral("SELECT \"维修业务\".\"业务编号\", \"客户名称\", \"维修机器\", "
                                 "\"完成时间\", \"费用\".\"合计\", \"维修人员\", \"接修日期\", "
@@ -70,6 +76,76 @@ Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& peri
     for (int i = 0; i < out.size(); ++i)
         out[i].booked = out[i].booked + fees[i].first + fees[i].second;
     return out;
+}
+
+}  // namespace
+
+Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& period) {
+    if (!period.isValid()) return QVector<JobProfit>();
+    return readProfitsWhere(db, kPickedUpIn, {toDbDate(period.first), toDbDate(period.end())});
+}
+
+Result<std::shared_ptr<JobProfitSource>> listJobProfits(Database& db, const ReportPeriod& period) {
+    QVector<qint64> numbers;
+    if (period.isValid()) {
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\"") +
+                         db.indexedBy(QStringLiteral("维修业务_完工")) + QStringLiteral(" WHERE ") +
+                         kPickedUpIn + QStringLiteral(" ORDER BY \"完成时间\", \"业务编号\""),
+                     {toDbDate(period.first), toDbDate(period.end())});
+        if (!q.isActive()) return db.lastFailure();
+        while (q.next()) numbers << q.value(0).toLongLong();
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+    }
+    return std::make_shared<JobProfitSource>(db, std::move(numbers));
+}
+
+QVector<KeyedRecord<JobProfit>> JobProfitSource::read(qsizetype first, qsizetype count) {
+    QVector<KeyedRecord<JobProfit>> rows;
+    first = std::clamp<qsizetype>(first, 0, numbers_.size());
+    count = std::clamp<qsizetype>(count, 0, numbers_.size() - first);
+    if (count == 0) return rows;
+    QVariantList binds;
+    for (qsizetype i = first; i < first + count; ++i) binds << numbers_[i];
+    QStringList marks(binds.size(), QStringLiteral("?"));
+    QHash<qint64, JobProfit> found;
+    const Result<QVector<JobProfit>> read = readProfitsWhere(
+        db_, QStringLiteral("\"维修业务\".\"业务编号\" IN (%1)").arg(marks.join(QLatin1Char(','))),
+        binds);
+    for (const JobProfit& p : read.value_or({})) found.insert(p.number, p);
+    rows.reserve(count);
+    // A job deleted meanwhile comes back without a key.
+    for (qsizetype i = first; i < first + count; ++i) {
+        const auto it = found.constFind(numbers_[i]);
+        rows.push_back(it != found.cend() ? KeyedRecord<JobProfit>{it->number, *it}
+                                          : KeyedRecord<JobProfit>{});
+    }
+    return rows;
+}
+
+qsizetype JobProfitSource::find(const QVariant& number) {
+    return numbers_.indexOf(number.toLongLong());
+}
+
+void JobProfitSource::remove(qsizetype row) {
+    if (row >= 0 && row < numbers_.size()) numbers_.removeAt(row);
+}
+
+Result<PickupTotals> readPickupTotals(Database& db, const ReportPeriod& period) {
+    PickupTotals t;
+    if (!period.isValid()) return t;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT sum(\"台数\"), sum(\"收费分\"), sum(\"成本分\") FROM \"取机日汇总\" "
+                       "WHERE \"日期\" >= ? AND \"日期\" < ?"),
+        {period.first.toString(Qt::ISODate), period.end().toString(Qt::ISODate)});
+    if (!q.isActive()) return db.lastFailure();
+    if (q.next()) {
+        t.jobs = q.value(0).toLongLong();
+        t.charged.addCents(q.value(1).toLongLong());
+        t.partsCost.addCents(q.value(2).toLongLong());
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return t;
 }
 
 Result<QMap<QString, CreditedIncome>> readCreditedIncome(Database& db, const ReportPeriod& period,

@@ -4,9 +4,11 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 #include "core/db/Money.h"
+#include "core/db/RecordBlocks.h"
 #include "core/db/Result.h"
 #include "reports/ReportPeriod.h"
 
@@ -34,6 +36,32 @@ struct JobProfit {
 
 // The jobs picked up (已完成) with 完成时间 in the period, in pickup order.
 Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& period);
+
+// The same list read as a grid shows it: the jobs' numbers in pickup order
+// at once (from one index), each block of jobs when its rows are shown. A
+// job's key is its number.
+class JobProfitSource : public RecordBlockSource<JobProfit> {
+  public:
+    JobProfitSource(Database& db, QVector<qint64> numbers)
+        : db_(db), numbers_(std::move(numbers)) {}
+    qsizetype size() const override { return numbers_.size(); }
+    QVector<KeyedRecord<JobProfit>> read(qsizetype first, qsizetype count) override;
+    qsizetype find(const QVariant& number) override;
+    void remove(qsizetype row) override;
+
+  private:
+    Database& db_;
+    QVector<qint64> numbers_;
+};
+Result<std::shared_ptr<JobProfitSource>> listJobProfits(Database& db, const ReportPeriod& period);
+
+// The period's pickups added up, from the sums by day the database keeps.
+struct PickupTotals {
+    qint64 jobs = 0;
+    MoneySum charged;
+    MoneySum partsCost;
+};
+Result<PickupTotals> readPickupTotals(Database& db, const ReportPeriod& period);
 
 // The commission rates the pay settlement applies to the income credited
 // to an employee; 0 where it leaves that commission out.

@@ -84,11 +84,15 @@ Result<PartsReport> readPartsReport(Database& db, const ReportPeriod& period) {
     r.byQuantity = top(all, false);
     r.byValue = top(all, true);
 
-    QSqlQuery stock = db.query(QStringLiteral("SELECT \"数量\", \"进货价\" FROM \"配件管理\""));
+    // Each part's value to the cent, added up by the database by the same rule.
+    QSqlQuery stock =
+        db.query(QStringLiteral("SELECT count(*), coalesce(sum(%1), 0) FROM \"配件管理\"")
+                     .arg(centsSql(QStringLiteral("\"数量\" * \"进货价\""),
+                                   db.backend() == Backend::Postgres)));
     if (!stock.isActive()) return db.lastFailure();
-    while (stock.next()) {
-        ++r.parts;
-        r.stockValue.add(stock.value(0).toDouble() * stock.value(1).toDouble());
+    if (stock.next()) {
+        r.parts = stock.value(0).toLongLong();
+        r.stockValue.addCents(stock.value(1).toLongLong());
     }
     if (stock.lastError().isValid()) return fail(stock.lastError().text());
     const auto below =

@@ -917,11 +917,15 @@ bool ReportsWindow::loadRepairs() {
 }
 
 bool ReportsWindow::loadProfits() {
-    if (!readProfits()) {
+    // The totals from the pickups' day sums, the jobs read as they are shown.
+    const Result<PickupTotals> totals = readPickupTotals(session_.db(), period_);
+    const Result<std::shared_ptr<JobProfitSource>> jobs = listJobProfits(session_.db(), period_);
+    if (!totals || !jobs) {
         profitModel_->clearRows();
         return false;
     }
-    showProfits();
+    showProfits(*totals);
+    profitModel_->setSource(*jobs);
     return true;
 }
 
@@ -1109,21 +1113,21 @@ void ReportsWindow::openDifference(int row) {
     if (ok && openers_.openJobs) openers_.openJobs(JobListRequest::job(job));
 }
 
-void ReportsWindow::showProfits() {
-    MoneySum charged, parts;
-    for (const JobProfit& p : profits_) {
-        charged.add(p.charged);
-        parts.add(p.partsCost);
-    }
+void ReportsWindow::showProfits(const PickupTotals& t) {
     profitTotals_->setText(QStringLiteral("本期取机 %1 台  收费 %2  配件成本 %3  利润 %4")
-                               .arg(profits_.size())
-                               .arg(numberText(charged.value()), numberText(parts.value()),
-                                    numberText(fromCents(charged.cents() - parts.cents()))));
+                               .arg(t.jobs)
+                               .arg(numberText(t.charged.value()), numberText(t.partsCost.value()),
+                                    money(t.charged.cents() - t.partsCost.cents())));
     profitSort_ = -1;
-    profitModel_->setRecords(profits_, [](const JobProfit& p) { return QVariant(p.number); });
+    profitGrid_->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void ReportsWindow::sortProfits(int column) {
+    // Sorting needs every job of the period at once.
+    if (!readProfits()) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
     profitDescending_ = column == profitSort_ ? !profitDescending_ : column >= 4;
     profitSort_ = column;
     QVector<JobProfit> rows = profits_;

@@ -56,7 +56,6 @@ class ReportsWindow : public QDialog {
     const LedgerReport& ledgerReport() const { return report_; }
     const TakingsReport& takingsReport() const { return takings_; }
     const RepairReport& repairReport() const { return repairs_; }
-    const QVector<JobProfit>& jobProfits() const { return profits_; }
     const PartsReport& partsReport() const { return parts_; }
     // The shown tab's report as a PDF (A4, the shop's heading, the period,
     // its figures, chart and table); false when nothing was written.
@@ -84,7 +83,7 @@ class ReportsWindow : public QDialog {
     bool loadProfits();
     bool loadStaff();
     bool loadParts();
-    // The jobs picked up in the period, read once for the profit per job.
+    // Every job picked up in the period, read once when the list is sorted.
     bool readProfits();
 
     void showSummary(const LedgerTotals& now, const std::optional<LedgerTotals>& before);
@@ -94,7 +93,7 @@ class ReportsWindow : public QDialog {
     void drawTakingsChart();
     void showRepairs(const RepairReport& now, const std::optional<RepairReport>& before);
     void drawStatusChart();
-    void showProfits();
+    void showProfits(const PickupTotals& totals);
     // Sorts the jobs by a column of 表格_单台利润, numbers as numbers; a
     // second click on the same column turns the order round.
     void sortProfits(int column);

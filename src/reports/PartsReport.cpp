@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kTop = 20;
 
-// Adds lines (name, model, quantity, total, purchase price) to the parts
-// they name.
+// Adds the lines of each part (name, model, quantity, the cents of the
+// totals and of the purchase cost, added up by the database line by line)
+// to the parts they name.
 Result<void> addLines(Database& db, const QString& sql, const QVariantList& binds, bool sold,
                       QHash<QString, PartFigure>& parts, MoneySum& charged, MoneySum& cost) {
     QSqlQuery q = db.query(sql, binds);
@@ -26,16 +27,24 @@ Result<void> addLines(Database& db, const QString& sql, const QVariantList& bind
         PartFigure& p = parts[name + QChar(0x1f) + model];
         p.name = name;
         p.model = model;
-        const double quantity = q.value(2).toDouble();
-        (sold ? p.saleQuantity : p.repairQuantity) += quantity;
-        const double lineCost = quantity * q.value(4).toDouble();
-        p.charged.add(q.value(3).toDouble());
-        p.partsCost.add(lineCost);
-        charged.add(q.value(3).toDouble());
-        cost.add(lineCost);
+        (sold ? p.saleQuantity : p.repairQuantity) += q.value(2).toDouble();
+        p.charged.addCents(q.value(3).toLongLong());
+        p.partsCost.addCents(q.value(4).toLongLong());
+        charged.addCents(q.value(3).toLongLong());
+        cost.addCents(q.value(4).toLongLong());
     }
     if (q.lastError().isValid()) return fail(q.lastError().text());
     return {};
+}
+
+// "name, model, Σ quantity, Σ cents of the total, Σ cents of the cost" of
+// the lines, grouped by part.
+QString partSums(const QString& line, const QString& total, const QString& purchase, bool server) {
+    return QStringLiteral(
+               "SELECT %1.\"名称\", %1.\"型号\", sum(%1.\"数量\"), coalesce(sum(%2), 0), "
+               "coalesce(sum(%3), 0)")
+        .arg(line, centsSql(total, server),
+             centsSql(QStringLiteral("%1.\"数量\" * %2").arg(line, purchase), server));
 }
 
 QVector<PartFigure> top(QVector<PartFigure> all, bool byValue) {
@@ -60,23 +69,32 @@ Result<PartsReport> readPartsReport(Database& db, const ReportPeriod& period) {
     QHash<QString, PartFigure> parts;
     if (period.isValid()) {
         const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
-        const Result<void> used =
-            addLines(db,
-                     QStringLiteral(
-                         "SELECT \"检修配件\".\"名称\", \"检修配件\".\"型号\", \"数量\", \"总汇\", "
-                         "\"进货价\" FROM \"检修配件\" JOIN \"维修业务\" ON "
-                         "\"维修业务\".\"业务编号\" = \"检修配件\".\"业务编号\" WHERE "
-                         "\"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
-                     range, false, parts, r.repairCharged, r.repairCost);
-        if (!used) return used.failure();
+        const bool server = db.backend() == Backend::Postgres;
+        const QString used = QStringLiteral("\"检修配件\"");
+        const Result<void> repairs = addLines(
+            db,
+            partSums(used, used + QStringLiteral(".\"总汇\""), used + QStringLiteral(".\"进货价\""),
+                     server) +
+                QStringLiteral(" FROM \"维修业务\"") +
+                db.indexedBy(QStringLiteral("维修业务_完工")) +
+                QStringLiteral(" JOIN \"检修配件\" ON \"检修配件\".\"业务编号\" = "
+                               "\"维修业务\".\"业务编号\" WHERE \"维修业务\".\"维修状态\" = 4 AND "
+                               "\"维修业务\".\"完成时间\" >= ? AND \"维修业务\".\"完成时间\" < ? "
+                               "GROUP BY 1, 2"),
+            range, false, parts, r.repairCharged, r.repairCost);
+        if (!repairs) return repairs.failure();
+        const QString sale = QStringLiteral("\"销售配件\"");
         const Result<void> sold = addLines(
             db,
-            QStringLiteral(
-                "SELECT \"销售配件\".\"名称\", \"销售配件\".\"型号\", \"销售配件\".\"数量\", "
-                "\"销售配件\".\"总价\", coalesce(\"销售配件\".\"进货价\", \"配件管理\".\"进货价\") "
-                "FROM \"销售配件\" JOIN \"销售管理\" ON \"销售管理\".\"单据编号\" = "
-                "\"销售配件\".\"单据编号\" LEFT JOIN \"配件管理\" ON \"配件管理\".\"配件编号\" = "
-                "\"销售配件\".\"配件编号\" WHERE \"单据日期\" >= ? AND \"单据日期\" < ?"),
+            partSums(sale, sale + QStringLiteral(".\"总价\""),
+                     QStringLiteral("coalesce(\"销售配件\".\"进货价\", \"配件管理\".\"进货价\")"),
+                     server) +
+                QStringLiteral(
+                    " FROM \"销售配件\" JOIN \"销售管理\" ON \"销售管理\".\"单据编号\" = "
+                    "\"销售配件\".\"单据编号\" LEFT JOIN \"配件管理\" ON \"配件管理\".\"配件编号\" "
+                    "= "
+                    "\"销售配件\".\"配件编号\" WHERE \"单据日期\" >= ? AND \"单据日期\" < ? "
+                    "GROUP BY 1, 2"),
             range, true, parts, r.salesCharged, r.salesCost);
         if (!sold) return sold.failure();
     }

@@ -180,8 +180,10 @@ CursorTableView* reportGrid(const QString& name, RecordTableModel<T>* model, QWi
     return grid;
 }
 
-// Columns as wide as their texts; the others share the rest.
+// Columns as wide as their texts (of the rows in view and a block more);
+// the others share the rest.
 void fitColumns(QTableView* grid, std::initializer_list<int> columns) {
+    grid->horizontalHeader()->setResizeContentsPrecision(RecordTableModelBase::kBlockRows);
     for (int c : columns)
         grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 }

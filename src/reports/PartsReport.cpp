@@ -14,37 +14,49 @@ namespace {
 
 constexpr int kTop = 20;
 
-// Adds the lines of each part (name, model, quantity, the cents of the
-// totals and of the purchase cost, added up by the database line by line)
-// to the parts they name.
+// The parts of a period's lines, by part number (a line without one, by
+// name and model).
+struct PartIndex {
+    QVector<PartFigure> parts;
+    QHash<qint64, int> byNumber;
+    QHash<QString, int> byName;
+};
+
+// Adds lines (part number, quantity, total, purchase price, name, model) to
+// the parts they name; a part's name is read from its first line only.
 Result<void> addLines(Database& db, const QString& sql, const QVariantList& binds, bool sold,
-                      QHash<QString, PartFigure>& parts, MoneySum& charged, MoneySum& cost) {
+                      PartIndex& index, MoneySum& charged, MoneySum& cost) {
     QSqlQuery q = db.query(sql, binds);
     if (!q.isActive()) return db.lastFailure();
     while (q.next()) {
-        const QString name = q.value(0).toString();
-        const QString model = q.value(1).toString();
-        PartFigure& p = parts[name + QChar(0x1f) + model];
-        p.name = name;
-        p.model = model;
-        (sold ? p.saleQuantity : p.repairQuantity) += q.value(2).toDouble();
-        p.charged.addCents(q.value(3).toLongLong());
-        p.partsCost.addCents(q.value(4).toLongLong());
-        charged.addCents(q.value(3).toLongLong());
-        cost.addCents(q.value(4).toLongLong());
+        const qint64 number = q.value(0).isNull() ? 0 : q.value(0).toLongLong();
+        int at = number > 0 ? int(index.byNumber.value(number, -1)) : -1;
+        if (at < 0) {
+            const QString name = q.value(4).toString();
+            const QString model = q.value(5).toString();
+            const QString key = name + QChar(0x1f) + model;
+            at = number > 0 ? -1 : int(index.byName.value(key, -1));
+            if (at < 0) {
+                at = int(index.parts.size());
+                index.parts.push_back({number, name, model, 0, 0, {}, {}});
+                if (number > 0)
+                    index.byNumber.insert(number, at);
+                else
+                    index.byName.insert(key, at);
+            }
+        }
+        PartFigure& p = index.parts[at];
+        const double quantity = q.value(1).toDouble();
+        (sold ? p.saleQuantity : p.repairQuantity) += quantity;
+        const qint64 total = toCents(q.value(2).toDouble());
+        const qint64 lineCost = toCents(quantity * q.value(3).toDouble());
+        p.charged.addCents(total);
+        p.partsCost.addCents(lineCost);
+        charged.addCents(total);
+        cost.addCents(lineCost);
     }
     if (q.lastError().isValid()) return fail(q.lastError().text());
     return {};
-}
-
-// "name, model, Σ quantity, Σ cents of the total, Σ cents of the cost" of
-// the lines, grouped by part.
-QString partSums(const QString& line, const QString& total, const QString& purchase, bool server) {
-    return QStringLiteral(
-               "SELECT %1.\"名称\", %1.\"型号\", sum(%1.\"数量\"), coalesce(sum(%2), 0), "
-               "coalesce(sum(%3), 0)")
-        .arg(line, centsSql(total, server),
-             centsSql(QStringLiteral("%1.\"数量\" * %2").arg(line, purchase), server));
 }
 
 QVector<PartFigure> top(QVector<PartFigure> all, bool byValue) {
@@ -66,41 +78,33 @@ QVector<PartFigure> top(QVector<PartFigure> all, bool byValue) {
 Result<PartsReport> readPartsReport(Database& db, const ReportPeriod& period) {
     PartsReport r;
     r.period = period;
-    QHash<QString, PartFigure> parts;
+    PartIndex parts;
     if (period.isValid()) {
         const QVariantList range{toDbDate(period.first), toDbDate(period.end())};
-        const bool server = db.backend() == Backend::Postgres;
-        const QString used = QStringLiteral("\"检修配件\"");
-        const Result<void> repairs = addLines(
+        const Result<void> used = addLines(
             db,
-            partSums(used, used + QStringLiteral(".\"总汇\""), used + QStringLiteral(".\"进货价\""),
-                     server) +
-                QStringLiteral(" FROM \"维修业务\"") +
-                db.indexedBy(QStringLiteral("维修业务_完工")) +
-                QStringLiteral(" JOIN \"检修配件\" ON \"检修配件\".\"业务编号\" = "
-                               "\"维修业务\".\"业务编号\" WHERE \"维修业务\".\"维修状态\" = 4 AND "
-                               "\"维修业务\".\"完成时间\" >= ? AND \"维修业务\".\"完成时间\" < ? "
-                               "GROUP BY 1, 2"),
+            QStringLiteral(
+                "SELECT \"检修配件\".\"配件编号\", \"数量\", \"总汇\", \"进货价\", "
+                "\"检修配件\".\"名称\", \"检修配件\".\"型号\" FROM \"检修配件\" JOIN "
+                "\"维修业务\" ON \"维修业务\".\"业务编号\" = \"检修配件\".\"业务编号\" WHERE "
+                "\"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
             range, false, parts, r.repairCharged, r.repairCost);
-        if (!repairs) return repairs.failure();
-        const QString sale = QStringLiteral("\"销售配件\"");
+        if (!used) return used.failure();
         const Result<void> sold = addLines(
             db,
-            partSums(sale, sale + QStringLiteral(".\"总价\""),
-                     QStringLiteral("coalesce(\"销售配件\".\"进货价\", \"配件管理\".\"进货价\")"),
-                     server) +
-                QStringLiteral(
-                    " FROM \"销售配件\" JOIN \"销售管理\" ON \"销售管理\".\"单据编号\" = "
-                    "\"销售配件\".\"单据编号\" LEFT JOIN \"配件管理\" ON \"配件管理\".\"配件编号\" "
-                    "= "
-                    "\"销售配件\".\"配件编号\" WHERE \"单据日期\" >= ? AND \"单据日期\" < ? "
-                    "GROUP BY 1, 2"),
+            QStringLiteral(
+                "SELECT \"销售配件\".\"配件编号\", \"销售配件\".\"数量\", \"销售配件\".\"总价\", "
+                "coalesce(\"销售配件\".\"进货价\", \"配件管理\".\"进货价\"), "
+                "\"销售配件\".\"名称\", "
+                "\"销售配件\".\"型号\" FROM \"销售配件\" JOIN \"销售管理\" ON "
+                "\"销售管理\".\"单据编号\" = \"销售配件\".\"单据编号\" LEFT JOIN \"配件管理\" ON "
+                "\"配件管理\".\"配件编号\" = \"销售配件\".\"配件编号\" WHERE \"单据日期\" >= ? AND "
+                "\"单据日期\" < ?"),
             range, true, parts, r.salesCharged, r.salesCost);
         if (!sold) return sold.failure();
     }
-    const QVector<PartFigure> all(parts.cbegin(), parts.cend());
-    r.byQuantity = top(all, false);
-    r.byValue = top(all, true);
+    r.byQuantity = top(parts.parts, false);
+    r.byValue = top(parts.parts, true);
 
     // Each part's value to the cent, added up by the database by the same rule.
     QSqlQuery stock =

@@ -11,9 +11,10 @@ namespace rs {
 
 class Database;
 
-// A part (by name and model) used in the jobs picked up in a period and
-// sold over the counter in it.
+// A part used in the jobs picked up in a period and sold over the counter
+// in it: by its number, or by name and model for a line stored without one.
 struct PartFigure {
+    qint64 number = 0;  // 配件编号; 0 for lines without one
     QString name;
     QString model;
     double repairQuantity = 0;

@@ -30,6 +30,7 @@
 #include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/ShopDetails.h"
+#include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "jobs/Job.h"
 #include "reports/JobProfit.h"
@@ -753,6 +754,11 @@ QWidget* ReportsWindow::buildParts(QWidget* parent) {
     using P = PartFigure;
     const auto quantity = [](double q) { return numberText(q); };
     const QVector<RecordColumn<P>> columns{
+        RecordColumn<P>(QStringLiteral("配件编号"),
+                        [](const P& p) {
+                            return p.number > 0 ? shownNumber(NumberSeries::Part, p.number)
+                                                : QString();
+                        }),
         RecordColumn<P>(QStringLiteral("名称"), [](const P& p) { return p.name; }),
         RecordColumn<P>(QStringLiteral("型号"), [](const P& p) { return p.model; }),
         RecordColumn<P>(
@@ -775,7 +781,7 @@ QWidget* ReportsWindow::buildParts(QWidget* parent) {
         *model = new RecordTableModel<P>(this);
         (*model)->setColumns(columns);
         *grid = reportGrid(QString::fromUtf16(name), *model, page);
-        fitColumns(*grid, {1, 2, 3, 4, 5, 6});
+        fitColumns(*grid, {0, 2, 3, 4, 5, 6, 7});
         auto* box = new QVBoxLayout;
         box->addWidget(new QLabel(QString::fromUtf16(title), page));
         box->addWidget(*grid);
@@ -921,12 +927,13 @@ bool ReportsWindow::loadRepairs() {
 bool ReportsWindow::loadProfits() {
     // The totals from the pickups' day sums, the jobs read as they are shown.
     const Result<PickupTotals> totals = readPickupTotals(session_.db(), period_);
+    const Result<PickupTotals> before = readPickupTotals(session_.db(), earlier_);
     const Result<std::shared_ptr<JobProfitSource>> jobs = listJobProfits(session_.db(), period_);
-    if (!totals || !jobs) {
+    if (!totals || !before || !jobs) {
         profitModel_->clearRows();
         return false;
     }
-    showProfits(*totals);
+    showProfits(*totals, earlier_.isValid() ? std::optional<PickupTotals>(*before) : std::nullopt);
     profitModel_->setSource(*jobs);
     return true;
 }
@@ -988,7 +995,10 @@ bool ReportsWindow::loadParts() {
                  numberText(p.stockValue.value()))
             .arg(p.parts)
             .arg(p.belowWarning));
-    const auto key = [](const PartFigure& f) { return QVariant(f.name + QChar(0x1f) + f.model); };
+    const auto key = [](const PartFigure& f) {
+        return f.number > 0 ? QVariant(f.number) : QVariant(f.name + QChar(0x1f) + f.model);
+    };
+
     partsByQuantity_->setRecords(p.byQuantity, key);
     partsByValue_->setRecords(p.byValue, key);
     return true;
@@ -1115,11 +1125,20 @@ void ReportsWindow::openDifference(int row) {
     if (ok && openers_.openJobs) openers_.openJobs(JobListRequest::job(job));
 }
 
-void ReportsWindow::showProfits(const PickupTotals& t) {
-    profitTotals_->setText(QStringLiteral("本期取机 %1 台  收费 %2  配件成本 %3  利润 %4")
-                               .arg(t.jobs)
-                               .arg(numberText(t.charged.value()), numberText(t.partsCost.value()),
-                                    money(t.charged.cents() - t.partsCost.cents())));
+void ReportsWindow::showProfits(const PickupTotals& t, const std::optional<PickupTotals>& before) {
+    QString text = QStringLiteral("本期取机 %1 台  收费 %2  配件成本 %3  利润 %4")
+                       .arg(t.jobs)
+                       .arg(numberText(t.charged.value()), numberText(t.partsCost.value()),
+                            money(t.charged.cents() - t.partsCost.cents()));
+    if (before)
+        text +=
+            QStringLiteral("　上期 %1 台（%2）  利润 %3（%4）")
+                .arg(before->jobs)
+                .arg(changeText(double(t.jobs), double(before->jobs)),
+                     money(before->charged.cents() - before->partsCost.cents()),
+                     changeText(fromCents(t.charged.cents() - t.partsCost.cents()),
+                                fromCents(before->charged.cents() - before->partsCost.cents())));
+    profitTotals_->setText(text);
     profitSort_ = -1;
     profitGrid_->horizontalHeader()->setSortIndicatorShown(false);
 }
@@ -1176,8 +1195,9 @@ std::pair<const CursorTableView*, QVector<CellKind>> ReportsWindow::shownTable()
                     {K::Text, K::Number, K::Number, K::Number, K::Number, K::Number, K::Number,
                      K::Number, K::Number}};
         case PartsTab:
-            return {partsGrid_,
-                    {K::Text, K::Text, K::Number, K::Number, K::Number, K::Number, K::Number}};
+            return {
+                partsGrid_,
+                {K::Text, K::Text, K::Text, K::Number, K::Number, K::Number, K::Number, K::Number}};
         default:
             return {grid_, {K::Text, K::Number, K::Number, K::Number}};
     }

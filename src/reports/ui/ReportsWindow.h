@@ -93,7 +93,7 @@ class ReportsWindow : public QDialog {
     void drawTakingsChart();
     void showRepairs(const RepairReport& now, const std::optional<RepairReport>& before);
     void drawStatusChart();
-    void showProfits(const PickupTotals& totals);
+    void showProfits(const PickupTotals& totals, const std::optional<PickupTotals>& before);
     // Sorts the jobs by a column of 表格_单台利润, numbers as numbers; a
     // second click on the same column turns the order round.
     void sortProfits(int column);

@@ -280,8 +280,10 @@ class ReportsWindowTest : public QObject {
         job(3, "2011-02-05 00:00:00", 25.5);
         b.open();
         b.control<QTabWidget>("报表页")->setCurrentIndex(ReportsWindow::ProfitsTab);
-        QCOMPARE(b.text("标_单台合计"),
-                 QStringLiteral("本期取机 3 台  收费 134.5  配件成本 0  利润 134.5"));
+        QCOMPARE(
+            b.text("标_单台合计"),
+            QStringLiteral(
+                "本期取机 3 台  收费 134.5  配件成本 0  利润 134.5　上期 0 台（—）  利润 0（—）"));
         auto* grid = b.control<QTableView>("表格_单台利润");
         const auto column = [&](int c) {
             QStringList out;
@@ -370,7 +372,8 @@ class ReportsWindowTest : public QObject {
                                                  QStringLiteral("王五"), feb.first, feb.last)}));
 
         b.showTab(ReportsWindow::PartsTab);
-        QCOMPARE(b.cells("表格_配件数量", 0), (QStringList{"件7", "M", "0", "1", "1", "10", "1"}));
+        QCOMPARE(b.cells("表格_配件数量", 0),
+                 (QStringList{"PJ-7", "件7", "M", "0", "1", "1", "10", "1"}));
         QCOMPARE(
             b.text("标_配件汇总"),
             QStringLiteral("维修用配件：收费 0，成本 0，差价 0；销售配件：收款 10，成本 1，差价 "

@@ -22,8 +22,9 @@ struct PartIndex {
     QHash<QString, int> byName;
 };
 
-// Adds lines (part number, quantity, total, purchase price, name, model) to
-// the parts they name; a part's name is read from its first line only.
+// Adds lines (part number, quantity, total, purchase price, and the name and
+// model of a line without a part number) to the parts they name. A numbered
+// part's name is read afterwards for the few parts shown (namePart).
 Result<void> addLines(Database& db, const QString& sql, const QVariantList& binds, bool sold,
                       PartIndex& index, MoneySum& charged, MoneySum& cost) {
     QSqlQuery q = db.query(sql, binds);
@@ -65,12 +66,58 @@ QVector<PartFigure> top(QVector<PartFigure> all, bool byValue) {
             return byValue ? double(p.charged.cents()) : p.quantity();
         };
         if (key(a) != key(b)) return key(a) > key(b);
-        return std::tie(a.name, a.model) < std::tie(b.name, b.model);
+        return std::tie(a.number, a.name, a.model) < std::tie(b.number, b.name, b.model);
     };
     const qsizetype n = std::min<qsizetype>(kTop, all.size());
     std::partial_sort(all.begin(), all.begin() + n, all.end(), more);
     all.resize(n);
     return all;
+}
+
+// The shown parts' names and models: as the inventory has them, else (a
+// part taken out of it since) as a line of the period stored them.
+Result<void> nameParts(Database& db, const QVariantList& range, QVector<PartFigure*> parts) {
+    QHash<qint64, QVector<PartFigure*>> unnamed;
+    for (PartFigure* p : parts) {
+        if (p->number <= 0) continue;
+        QSqlQuery q = db.query(
+            QStringLiteral("SELECT \"名称\", \"型号\" FROM \"配件管理\" WHERE \"配件编号\" = ?"),
+            {p->number});
+        if (!q.isActive()) return db.lastFailure();
+        if (q.next()) {
+            p->name = q.value(0).toString();
+            p->model = q.value(1).toString();
+        } else {
+            unnamed[p->number] << p;
+        }
+    }
+    if (unnamed.isEmpty()) return {};
+    const QString lines[] = {
+        QStringLiteral(
+            "SELECT \"检修配件\".\"配件编号\", \"检修配件\".\"名称\", "
+            "\"检修配件\".\"型号\" FROM \"检修配件\" JOIN \"维修业务\" ON "
+            "\"维修业务\".\"业务编号\" = \"检修配件\".\"业务编号\" WHERE \"维修状态\" = 4 "
+            "AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
+        QStringLiteral(
+            "SELECT \"销售配件\".\"配件编号\", \"销售配件\".\"名称\", "
+            "\"销售配件\".\"型号\" FROM \"销售配件\" JOIN \"销售管理\" ON "
+            "\"销售管理\".\"单据编号\" = \"销售配件\".\"单据编号\" WHERE \"单据日期\" >= ? "
+            "AND \"单据日期\" < ?")};
+    for (const QString& sql : lines) {
+        QSqlQuery q = db.query(sql, range);
+        if (!q.isActive()) return db.lastFailure();
+        while (q.next() && !unnamed.isEmpty()) {
+            const auto it = unnamed.find(q.value(0).toLongLong());
+            if (it == unnamed.end()) continue;
+            for (PartFigure* p : *it) {
+                p->name = q.value(1).toString();
+                p->model = q.value(2).toString();
+            }
+            unnamed.erase(it);
+        }
+        if (q.lastError().isValid()) return fail(q.lastError().text());
+    }
+    return {};
 }
 
 }  // namespace
@@ -84,8 +131,8 @@ Result<PartsReport> readPartsReport(Database& db, const ReportPeriod& period) {
         const Result<void> used = addLines(
             db,
             QStringLiteral(
-                "SELECT \"检修配件\".\"配件编号\", \"数量\", \"总汇\", \"进货价\", "
-                "\"检修配件\".\"名称\", \"检修配件\".\"型号\" FROM \"检修配件\" JOIN "
+                "SELECT \"检修配件\".\"配件编号\", \"数量\", \"总汇\", \"进货价\", NULL, NULL "
+                "FROM \"检修配件\" JOIN "
                 "\"维修业务\" ON \"维修业务\".\"业务编号\" = \"检修配件\".\"业务编号\" WHERE "
                 "\"维修状态\" = 4 AND \"完成时间\" >= ? AND \"完成时间\" < ?"),
             range, false, parts, r.repairCharged, r.repairCost);
@@ -94,9 +141,11 @@ Result<PartsReport> readPartsReport(Database& db, const ReportPeriod& period) {
             db,
             QStringLiteral(
                 "SELECT \"销售配件\".\"配件编号\", \"销售配件\".\"数量\", \"销售配件\".\"总价\", "
-                "coalesce(\"销售配件\".\"进货价\", \"配件管理\".\"进货价\"), "
-                "\"销售配件\".\"名称\", "
-                "\"销售配件\".\"型号\" FROM \"销售配件\" JOIN \"销售管理\" ON "
+                "coalesce(\"销售配件\".\"进货价\", \"配件管理\".\"进货价\"), CASE WHEN "
+                "\"销售配件\".\"配件编号\" IS NULL THEN \"销售配件\".\"名称\" END, CASE WHEN "
+                "\"销售配件\".\"配件编号\" IS NULL THEN \"销售配件\".\"型号\" END FROM "
+                "\"销售配件\" "
+                "JOIN \"销售管理\" ON "
                 "\"销售管理\".\"单据编号\" = \"销售配件\".\"单据编号\" LEFT JOIN \"配件管理\" ON "
                 "\"配件管理\".\"配件编号\" = \"销售配件\".\"配件编号\" WHERE \"单据日期\" >= ? AND "
                 "\"单据日期\" < ?"),
@@ -105,6 +154,12 @@ Result<PartsReport> readPartsReport(Database& db, const ReportPeriod& period) {
     }
     r.byQuantity = top(parts.parts, false);
     r.byValue = top(parts.parts, true);
+    QVector<PartFigure*> shown;
+    for (QVector<PartFigure>* list : {&r.byQuantity, &r.byValue})
+        for (PartFigure& p : *list) shown << &p;
+    const Result<void> named =
+        nameParts(db, {toDbDate(period.first), toDbDate(period.end())}, shown);
+    if (!named) return named.failure();
 
     // Each part's value to the cent, added up by the database by the same rule.
     QSqlQuery stock =

@@ -301,6 +301,23 @@ class TakingsTest : public QObject {
         QCOMPARE(p.stockValue.value(), 14.95);
         QCOMPARE(p.parts, 2);
         QCOMPARE(p.belowWarning, 1);
+
+        // A part taken out of the inventory keeps the name its lines gave
+        // it; a line stored without a part number counts by its name.
+        QVERIFY(tw.exec(QStringLiteral("DELETE FROM \"配件管理\" WHERE \"配件编号\" = 8")));
+        QVERIFY(tw.exec(QStringLiteral(
+            "INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", \"型号\", \"数量\", \"总价\", "
+            "\"进货价\") VALUES ('XS-1', '旧件', 'X', 4, 50, 1), ('XS-2', '旧件', 'X', 1, 5, 1)")));
+        const PartsReport after = readPartsReport(tw.db(), kFebruary).value();
+        QCOMPARE(after.byValue.size(), 3);
+        QCOMPARE(after.byValue[0].name, QStringLiteral("旧件"));
+        QCOMPARE(after.byValue[0].number, 0);
+        QCOMPARE(after.byValue[0].saleQuantity, 5.0);
+        QCOMPARE(after.byValue[0].charged.value(), 55.0);
+        QCOMPARE(after.byValue[1].name, QStringLiteral("件8"));
+        QCOMPARE(after.byValue[1].number, 8);
+        QCOMPARE(after.salesCost.value(), 26.9);
+        QCOMPARE(after.parts, 1);
     }
 };
 

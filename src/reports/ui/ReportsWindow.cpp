@@ -301,6 +301,8 @@ void ReportsWindow::buildUi() {
     granularity_->addItems(
         {QStringLiteral("按日"), QStringLiteral("按月"), QStringLiteral("按年")});
     auto* show = namedButton(QStringLiteral("按钮_报表查询"), QStringLiteral("查询"), this);
+    // Enter in the date boxes reads the period typed.
+    show->setDefault(true);
     choose->addWidget(new QLabel(QStringLiteral("期间"), this));
     choose->addWidget(periodBox_);
     choose->addWidget(new QLabel(QStringLiteral("从"), this));

@@ -192,7 +192,8 @@ class ReportsWindowTest : public QObject {
         QVERIFY(b.control<QDateEdit>("日期_报表从")->isEnabled());
         b.control<QDateEdit>("日期_报表从")->setDate(QDate(2011, 1, 25));
         b.control<QDateEdit>("日期_报表到")->setDate(QDate(2011, 2, 3));
-        b.control<QPushButton>("按钮_报表查询")->click();
+        // Enter in a date box reads the period, as 查询 does.
+        QTest::keyClick(b.control<QDateEdit>("日期_报表到"), Qt::Key_Return);
         QCOMPARE(b.grid()->model()->rowCount(), 10);
         QCOMPARE(b.text("标_报表收入"), QStringLiteral("10  上期 0  —"));
     }

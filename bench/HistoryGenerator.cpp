@@ -539,7 +539,7 @@ GeneratedHistory generateHistory(const QString& programDir, const HistoryScale& 
                    "\"电话\", \"地址\", \"结账\") VALUES (?, ?, ?, ?, ?, ?, ?)");
     Statement saleLine(db,
                        "INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", \"型号\", \"数量\", "
-                       "\"单价\", \"总价\", \"进货价\") VALUES (?, ?, ?, ?, ?, ?, ?)");
+                       "\"单价\", \"总价\", \"进货价\", \"配件编号\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (Statement* s : {&job, &quote, &used, &visit, &ledger, &sale, &saleLine})
         if (!s->ok()) return fail("prepare");
 
@@ -725,7 +725,8 @@ GeneratedHistory generateHistory(const QString& programDir, const HistoryScale& 
                     .real(qty)
                     .real(p.sale)
                     .real(money(qty * p.sale))
-                    .real(p.purchase);
+                    .real(p.purchase)
+                    .integer(p.number);
                 if (!saleLine.run()) return fail("sale lines");
                 ++out.saleLines;
                 profit += qty * (p.sale - p.purchase);

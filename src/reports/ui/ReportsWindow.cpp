@@ -783,7 +783,7 @@ QWidget* ReportsWindow::buildParts(QWidget* parent) {
         *model = new RecordTableModel<P>(this);
         (*model)->setColumns(columns);
         *grid = reportGrid(QString::fromUtf16(name), *model, page);
-        fitColumns(*grid, {0, 2, 3, 4, 5, 6, 7});
+        fitColumns(*grid, {0, 3, 4, 5, 6, 7});
         auto* box = new QVBoxLayout;
         box->addWidget(new QLabel(QString::fromUtf16(title), page));
         box->addWidget(*grid);

@@ -89,6 +89,7 @@ class JobProfitTest : public QObject {
         ledger("王五", QStringLiteral("工资支出"), 1, 1200);  // no jobs this month
         ledger("王五", QStringLiteral("销售业务"), 0, 9);     // not a repair
         ledger("李四", QStringLiteral("维修业务"), 1, 10);    // a pickup booked back
+        ledger("钱七", QStringLiteral("维修业务"), 0, 12.5);  // credited, nothing finished
         // Finished by the day the repair was recorded: 赵六's machine
         // waits for pickup since February, 李四's since January (not this
         // period); an open job counts nothing.
@@ -112,7 +113,8 @@ class JobProfitTest : public QObject {
                 {QString(), qint64(1), qint64(1), 30.0, 0.0, 30.0, 0.5, 0.0, 0.0},
                 {QStringLiteral("李四"), qint64(2), qint64(2), 150.5, 20.25, 130.25, 3.0, 70.3,
                  7.03},
-                {QStringLiteral("赵六"), qint64(1), qint64(0), 0.0, 0.0, 0.0, -1.0, 0.0, 0.0}}));
+                {QStringLiteral("赵六"), qint64(1), qint64(0), 0.0, 0.0, 0.0, -1.0, 0.0, 0.0},
+                {QStringLiteral("钱七"), qint64(0), qint64(0), 0.0, 0.0, 0.0, -1.0, 12.5, 1.25}}));
     }
 };
 

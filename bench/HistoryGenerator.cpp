@@ -537,9 +537,10 @@ GeneratedHistory generateHistory(const QString& programDir, const HistoryScale& 
     Statement sale(db,
                    "INSERT INTO \"销售管理\" (\"单据编号\", \"单据日期\", \"经手人\", \"客户\", "
                    "\"电话\", \"地址\", \"结账\") VALUES (?, ?, ?, ?, ?, ?, ?)");
-    Statement saleLine(db,
-                       "INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", \"型号\", \"数量\", "
-                       "\"单价\", \"总价\", \"进货价\", \"配件编号\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement saleLine(
+        db,
+        "INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", \"型号\", \"数量\", "
+        "\"单价\", \"总价\", \"进货价\", \"配件编号\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (Statement* s : {&job, &quote, &used, &visit, &ledger, &sale, &saleLine})
         if (!s->ok()) return fail("prepare");
 

@@ -38,9 +38,15 @@ SalesWindow::SalesWindow(AppContext& ctx, Session& session, std::optional<QStrin
         box->addItems(names);
         box->setCurrentIndex(-1);
     }
-    if (documentNumber)
+    if (documentNumber) {
+        // Opened on one document (from the ledger or a report): it is the
+        // chosen one, its lines shown.
         showDocuments(listed(store_.document(*documentNumber)));
-    else
+        if (documentsModel_->rowCount() > 0) {
+            documentsGrid_->setCurrentIndex(documentsModel_->index(0, 0));
+            chooseDocument(0);
+        }
+    } else
         fillPage();
 
     // The document being composed is the panel; browsing the stored ones

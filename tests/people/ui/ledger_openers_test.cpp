@@ -35,7 +35,11 @@ struct Recorder {
             QStringList numbers;
             for (int r = 0; r < grid->model()->rowCount(); ++r)
                 numbers << grid->model()->index(r, 2).data().toString();
-            opened << d->windowTitle() + QStringLiteral(":") + numbers.join(',');
+            // The document chosen, its lines shown.
+            const int lines =
+                d->findChild<QTableView*>(QStringLiteral("表格_销售历史"))->model()->rowCount();
+            opened << d->windowTitle() + QStringLiteral(":") + numbers.join(',') +
+                          QStringLiteral(":%1").arg(lines);
         } else {
             opened << d->windowTitle();
         }
@@ -50,6 +54,9 @@ void seed(test::TestWorkspace& tw) {
     QVERIFY(
         tw.exec("INSERT INTO \"销售管理\" (\"单据编号\", \"结账\") VALUES ('XS-1', 0), "
                 "('XS-12', 0)"));
+    QVERIFY(
+        tw.exec("INSERT INTO \"销售配件\" (\"单据编号\", \"名称\", \"数量\", \"总价\") VALUES "
+                "('XS-1', '件', 1, 5), ('XS-1', '件2', 2, 6), ('XS-12', '件', 1, 1)"));
     QVERIFY(
         tw.exec("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", \"类型\", \"金额\", "
                 "\"收入类型\", \"收入编号\") VALUES "
@@ -67,8 +74,8 @@ class LedgerOpenersTest : public QObject {
         QTest::addColumn<int>("forbiddenFlag");
         QTest::addColumn<QStringList>("opened");
         QTest::newRow("everything allowed")
-            << 0 << QStringList{"日常收支", "维修业务[机器检修]:1", "销售管理:XS-1"};
-        QTest::newRow("processing forbidden") << 6 << QStringList{"日常收支", "销售管理:XS-1"};
+            << 0 << QStringList{"日常收支", "维修业务[机器检修]:1", "销售管理:XS-1:2"};
+        QTest::newRow("processing forbidden") << 6 << QStringList{"日常收支", "销售管理:XS-1:2"};
         QTest::newRow("sales forbidden") << 16 << QStringList{"日常收支", "维修业务[机器检修]:1"};
         QTest::newRow("ledger forbidden") << 12 << QStringList{};
     }

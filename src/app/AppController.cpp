@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/PreloadWindow.h"
 #include "core/DataFolder.h"
+#include "core/OperationLog.h"
 #include "core/ui/BackupActions.h"
 #include "core/ui/LoginWindow.h"
 #include "widgets/WindowMemory.h"
@@ -100,6 +101,10 @@ void AppController::showLogin() {
     loginSucceeded_ = false;
     login_ = new LoginWindow(ctx_, ws_.accounts);
     connect(login_, &LoginWindow::loggedIn, this, &AppController::onLoggedIn);
+    connect(login_, &LoginWindow::loginRefused, this, [this](const QString& name) {
+        ws_.db.setAccount(QString());
+        recordOperation(ws_.db, {QStringLiteral("登录"), QStringLiteral("登录失败"), name, {}});
+    });
     // A login window closed by its close box, without a login, leaves no
     // window: the program ends instead of running on unseen.
     connect(login_, &QObject::destroyed, this, [this] {
@@ -123,6 +128,8 @@ void AppController::onLoggedIn(const LoginResult& result) {
     session_ = std::make_unique<Session>(ws_);
     session_->user = result.user;
     session_->scheme = result.scheme;
+    ws_.db.setAccount(result.user);
+    recordOperation(ws_.db, {QStringLiteral("登录"), QStringLiteral("登录"), result.user, {}});
     if (!ws_.windowSettingsFile.isEmpty()) {
         windowMemory_ = std::make_unique<WindowMemory>(ws_.windowSettingsFile, result.user);
         qApp->installEventFilter(windowMemory_.get());
@@ -153,6 +160,9 @@ void AppController::onLoggedIn(const LoginResult& result) {
 
 void AppController::onLogOff() {
     loggingOff_ = true;
+    recordOperation(ws_.db,
+                    {QStringLiteral("主窗口"), QStringLiteral("注销"), ws_.db.account(), {}});
+    ws_.db.setAccount(QString());
     // The user's main window is remembered now; the login window that
     // follows belongs to nobody yet.
     if (windowMemory_ && main_) windowMemory_->remember(main_);

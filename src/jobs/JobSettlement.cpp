@@ -3,9 +3,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
+#include "jobs/Job.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobReminders.h"
 #include "jobs/JobSums.h"
@@ -81,6 +83,7 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
                     QStringLiteral("job %1 is not there").arg(request.jobNumber));
     const QVariant customer = job.value(0);
     const QVariant technician = job.value(1);
+    const QVariant statusBefore = job.value(2);
     const bool finished = job.value(2).toInt() == kFinished;
     job.finish();
     const auto pickedUpAlready = [&request] {
@@ -134,7 +137,14 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
 
     const Result<QVector<StockTaken>> deducted = JobParts(db_).deductWithin(request.jobNumber);
     if (!deducted) return deducted.failure();
-    if (!markJobChanged(db_, request.jobNumber) || !tx.commit()) return db_.lastFailure();
+    if (!recordOperation(db_, {QStringLiteral("维修处理"),
+                               QStringLiteral("取机"),
+                               jobNumberText(request.jobNumber),
+                               {{QStringLiteral("维修状态"), statusBefore, kFinished},
+                                {QStringLiteral("合计"), {}, figures[3]},
+                                {QStringLiteral("入账"), {}, amount}}}) ||
+        !markJobChanged(db_, request.jobNumber) || !tx.commit())
+        return db_.lastFailure();
     if (taken) *taken = *deducted;
     return {};
 }
@@ -152,6 +162,16 @@ JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber) {
     // A picked-up job is paid: its income is in the ledger and its receipt
     // with the customer.
     if (**now == kFinished) return CancelResult::Finished;
+    // The record keeps the job, its quote and its parts as they were.
+    QVector<FieldChange> removedRows;
+    for (const char* table : {"维修业务", "费用", "检修配件"}) {
+        const Result<QVariantList> rows = rowsOf(db_, QString::fromUtf8(table), where, job);
+        if (!rows) return CancelResult::Failed;
+        removedRows.push_back({QString::fromUtf8(table), *rows, {}});
+    }
+    if (!recordOperation(db_, {QStringLiteral("维修处理"), QStringLiteral("作废"),
+                               jobNumberText(jobNumber), removedRows}))
+        return CancelResult::Failed;
     if (!JobParts(db_).giveBackAll(jobNumber)) return CancelResult::Failed;
     int removed = 0;
     if (!deleteRows(db_, QStringLiteral("维修业务"), where, job, &removed) || removed == 0)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/FaultPoints.h"
+#include "core/OperationLog.h"
 #include "core/PaySettings.h"
 #include "core/db/Database.h"
 #include "core/db/Log.h"
@@ -129,6 +130,14 @@ Payroll::Result Payroll::settle(const QVector<Payee>& payees, const QVector<JobT
     const QString none = QStringLiteral("");
     if (!LedgerStore(db_).book({wageEntryNumber(today), today, 1, kWagesKind, grand, kWagesKind,
                                 kWagesKind, none, none}))
+        return r;
+    QVariantList paid;
+    for (const Payee& payee : payees) paid << payee.name;
+    if (!recordOperation(
+            db_, {QStringLiteral("员工管理"),
+                  QStringLiteral("结算"),
+                  wageEntryNumber(today),
+                  {{QStringLiteral("员工"), {}, paid}, {QStringLiteral("工资合计"), {}, grand}}}))
         return r;
 
     // The database decides: the day's wage row is the guard against paying

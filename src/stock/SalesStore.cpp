@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TableColumns.h"
@@ -262,6 +263,19 @@ Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today
         out.incomeReversed += amount;
     }
 
+    // The record keeps the document and its lines as they were, and what
+    // the deletion did to the ledger.
+    QVector<FieldChange> removedRows;
+    for (const char* table : {"销售管理", "销售配件"}) {
+        const Result<QVariantList> rows = rowsOf(db_, QString::fromUtf8(table), where, {number});
+        if (!rows) return rows.failure();
+        removedRows.push_back({QString::fromUtf8(table), *rows, {}});
+    }
+    removedRows.push_back({QStringLiteral("收入删除"), out.incomeRemoved, {}});
+    removedRows.push_back({QStringLiteral("收入冲回"), {}, out.incomeReversed});
+    if (!recordOperation(db_,
+                         {QStringLiteral("销售管理"), QStringLiteral("删除"), number, removedRows}))
+        return db_.lastFailure();
     if (!deleteRows(db_, QStringLiteral("销售配件"), where, {number})) return db_.lastFailure();
     int removed = 0;
     if (!deleteRows(db_, QStringLiteral("销售管理"), where, {number}, &removed))

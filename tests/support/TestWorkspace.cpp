@@ -184,13 +184,16 @@ QVariant TestWorkspace::scalar(const QString& sql, const QVariantList& binds) {
     return v ? *v : QVariant();
 }
 
-bool TestWorkspace::dropVersion8() {
+bool TestWorkspace::dropVersionsFrom8() {
     for (const char* t :
          {"收支日汇总_增", "收支日汇总_删", "收支日汇总_改", "取机日汇总_业务_增",
           "取机日汇总_业务_删", "取机日汇总_业务_改", "取机日汇总_报价_增", "取机日汇总_报价_删",
-          "取机日汇总_报价_改", "取机日汇总_配件_增", "取机日汇总_配件_删", "取机日汇总_配件_改"})
+          "取机日汇总_报价_改", "取机日汇总_配件_增", "取机日汇总_配件_删", "取机日汇总_配件_改",
+          "操作记录_不改", "操作记录_不删"})
         if (!exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(QString::fromUtf8(t)))) return false;
     return exec(QStringLiteral("DROP TABLE \"收支日汇总\"")) &&
+           exec(QStringLiteral("DROP TABLE \"操作记录\"")) &&
+           exec(QStringLiteral("DROP TABLE \"操作记录链\"")) &&
            exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&
            exec(QStringLiteral("DROP INDEX \"维修业务_完工\"")) &&
            exec(QStringLiteral("DROP INDEX \"日常收支_种类日期\"")) &&

@@ -36,10 +36,10 @@ class TestWorkspace {
     bool refuse(const QString& name, const QString& event, const QString& condition = {});
     // Takes such a trigger away again.
     bool allow(const QString& name);
-    // Takes away what version 8 of an SQLite file added (the ledger's sums
-    // by day and the sale lines' purchase price), as a test of an older
-    // file's upgrade starts from.
-    bool dropVersion8();
+    // Takes away what versions 8 and 9 of an SQLite file added (the day
+    // sums, the sale lines' purchase price, the reports' indexes, the
+    // operations record), as a test of an older file's upgrade starts from.
+    bool dropVersionsFrom8();
 
   private:
     QMap<QString, QString> refusedTables_;

@@ -86,6 +86,10 @@ class Database {
     // before each statement (one extra round trip when the second changed).
     void setClock(std::function<QDateTime()> clock);
     QDateTime clockNow() const;
+    // The account signed in on this connection, which the operations record
+    // names as who did what; empty before a login.
+    void setAccount(const QString& account) { account_ = account; }
+    const QString& account() const { return account_; }
     // Gives back the memory a long list took: the page cache, the mapped
     // pages of the file and the heap's free pages.
     void releaseMemory();
@@ -138,6 +142,7 @@ class Database {
 
     QString name_;
     QString path_;
+    QString account_;
     Backend backend_ = Backend::Sqlite;
     // The rs.now last set on the server; empty when unknown (a rollback
     // undoes a setting made in its transaction).

@@ -236,6 +236,21 @@ const char* const kVersion8[] = {
         ("收入类型", "日期", "员工", "类型", "金额", "收入编号"))",
 };
 
+// Version 9: the operations record (操作记录), appended to by the program
+// only, each record chained to the one before by its hash; its head (the
+// last record's number and hash) in 操作记录链, one row made by the first
+// record. Triggers refuse a change or deletion of a record.
+const char* const kVersion9[] = {
+    R"(CREATE TABLE "操作记录" (
+        "序号" INTEGER PRIMARY KEY, "时间" TEXT NOT NULL, "账号" TEXT NOT NULL,
+        "窗口" TEXT NOT NULL, "操作" TEXT NOT NULL, "对象" TEXT NOT NULL,
+        "内容" TEXT NOT NULL, "前哈希" TEXT NOT NULL, "哈希" TEXT NOT NULL))",
+    R"(CREATE INDEX "操作记录_时间" ON "操作记录" ("时间"))",
+    R"(CREATE INDEX "操作记录_对象" ON "操作记录" ("对象", "序号"))",
+    R"(CREATE TABLE "操作记录链" (
+        "键" INTEGER PRIMARY KEY, "序号" INTEGER NOT NULL, "哈希" TEXT NOT NULL))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -593,6 +608,26 @@ bool createPickupDayTriggers(Database& db) {
     return true;
 }
 
+// The record is appended to only: an update or a delete of a record is
+// refused (the chain shows one made past these guards).
+bool createOperationRecordGuards(Database& db) {
+    if (onServer(db)) {
+        return db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION \"操作记录_只增\"() RETURNS "
+                                      "trigger LANGUAGE plpgsql "
+                                      "AS $$ BEGIN RAISE EXCEPTION '操作记录只能追加'; END $$")) &&
+               db.exec(
+                   QStringLiteral("CREATE TRIGGER \"操作记录_不改\" BEFORE UPDATE ON \"操作记录\" "
+                                  "FOR EACH ROW EXECUTE FUNCTION \"操作记录_只增\"()")) &&
+               db.exec(
+                   QStringLiteral("CREATE TRIGGER \"操作记录_不删\" BEFORE DELETE ON \"操作记录\" "
+                                  "FOR EACH ROW EXECUTE FUNCTION \"操作记录_只增\"()"));
+    }
+    return db.exec(QStringLiteral("CREATE TRIGGER \"操作记录_不改\" BEFORE UPDATE ON \"操作记录\" "
+                                  "BEGIN SELECT RAISE(ABORT, '操作记录只能追加'); END")) &&
+           db.exec(QStringLiteral("CREATE TRIGGER \"操作记录_不删\" BEFORE DELETE ON \"操作记录\" "
+                                  "BEGIN SELECT RAISE(ABORT, '操作记录只能追加'); END"));
+}
+
 // Runs the schema's statements; tables and indexes in the server's types on
 // PostgreSQL.
 template <size_t N>
@@ -680,6 +715,7 @@ bool ensureSchema(Database& db) {
         !(runAll(db, kVersion8) && createLedgerDayTriggers(db) && rebuildLedgerDays(db) &&
           createPickupDayTriggers(db) && rebuildPickupDays(db)))
         return false;
+    if (version < 9 && !(runAll(db, kVersion9) && createOperationRecordGuards(db))) return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/AccountStore.h"
+#include "core/db/TextForms.h"
 #include "widgets/Artwork.h"
 #include "widgets/BalloonLabel.h"
 #include "widgets/PasswordBox.h"
@@ -122,9 +123,11 @@ void LoginWindow::tryLogin() {
             password_->setFocus();
             return;
         case LoginOutcome::UnknownUser:
+            emit loginRefused(trimBlanks(user_->currentText()));
             ctx_.message(QStringLiteral("用户名错误!"));
             return;
         case LoginOutcome::WrongPassword:
+            emit loginRefused(trimBlanks(user_->currentText()));
             ctx_.message(QStringLiteral("密码错误!"));
             return;
         case LoginOutcome::ReadFailed:

@@ -30,6 +30,9 @@ class LoginWindow : public QWidget {
 
   signals:
     void loggedIn(const rs::LoginResult& result);
+    // A name and password that did not sign in: the name as typed (never
+    // the password), for the operations record.
+    void loginRefused(const QString& name);
     void exitRequested();
 
   protected:

@@ -168,7 +168,7 @@ class AgeingTest : public QObject {
         for (const QString& t : triggers)
             QVERIFY(shop.tw.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(t)));
         QVERIFY(shop.tw.exec(QStringLiteral("DROP TABLE \"业务变更\"")));
-        QVERIFY(shop.tw.dropVersion8());
+        QVERIFY(shop.tw.dropVersionsFrom8());
         QVERIFY(shop.tw.exec(QStringLiteral("ALTER TABLE \"销售配件\" DROP COLUMN \"配件编号\"")));
         QVERIFY(shop.tw.exec(QStringLiteral("PRAGMA user_version = 4")));
         QVERIFY(ensureSchema(db));
@@ -190,7 +190,7 @@ class AgeingTest : public QObject {
             "CREATE TRIGGER \"业务变更_状态\" AFTER UPDATE OF \"维修状态\" ON \"维修业务\" BEGIN "
             "INSERT OR REPLACE INTO \"业务变更\" VALUES (new.\"业务编号\", new.\"维修状态\", "
             "rs_now()); END")));
-        QVERIFY(shop.tw.dropVersion8());
+        QVERIFY(shop.tw.dropVersionsFrom8());
         QVERIFY(shop.tw.exec(QStringLiteral("ALTER TABLE \"销售配件\" DROP COLUMN \"配件编号\"")));
         QVERIFY(shop.tw.exec(QStringLiteral("PRAGMA user_version = 5")));
         QVERIFY(ensureSchema(shop.tw.db()));

@@ -233,7 +233,7 @@ void JobListsTest::versionTwoFileGetsItsSearchIndex() {
                          .arg(q.value(0).toString(), ident(q.value(1).toString()));
     q.finish();
     for (const QString& d : drops) QVERIFY(w.exec(d));
-    QVERIFY(w.dropVersion8());
+    QVERIFY(w.dropVersionsFrom8());
     QVERIFY(w.exec("ALTER TABLE \"销售配件\" DROP COLUMN \"配件编号\""));
     QVERIFY(w.exec("PRAGMA user_version = 2"));
     QVERIFY(ensureSchema(w.db()));

@@ -1,0 +1,176 @@
+#include "core/OperationLog.h"
+
+#include <sodium.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include "core/db/Database.h"
+#include "core/db/TextForms.h"
+
+namespace rs {
+
+namespace {
+
+bool isNumberType(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QJsonValue jsonOf(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return QJsonValue::Null;
+    if (isNumberType(v)) return QJsonValue(v.toDouble());
+    if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QVariantMap)
+        return QJsonValue::fromVariant(v);
+    return QJsonValue(v.toString());
+}
+
+}  // namespace
+
+Result<QVariantList> rowsOf(Database& db, const QString& table, const QString& where,
+                            const QVariantList& binds) {
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(table, where), binds);
+    if (!q.isActive()) return db.lastFailure();
+    QVariantList rows;
+    while (q.next()) {
+        const QSqlRecord record = q.record();
+        QVariantMap row;
+        // The server's generated row id is none of the row's own values.
+        for (int i = 0; i < record.count(); ++i)
+            if (record.fieldName(i) != QLatin1String("rowid"))
+                row.insert(record.fieldName(i), record.value(i));
+        rows << row;
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return rows;
+}
+
+QString operationContent(const QVector<FieldChange>& changes) {
+    QJsonObject o;
+    for (const FieldChange& c : changes) {
+        const QJsonValue before = jsonOf(c.before);
+        const QJsonValue after = jsonOf(c.after);
+        if (before == after) continue;
+        o.insert(c.field, QJsonArray{before, after});
+    }
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString operationHash(const OperationRecord& r) {
+    static const bool ready = sodium_init() >= 0;
+    (void)ready;
+    const QByteArray in = QStringList{QString::number(r.number),
+                                      r.time,
+                                      r.account,
+                                      r.window,
+                                      r.action,
+                                      r.object,
+                                      r.content,
+                                      r.previousHash}
+                              .join(QChar(0x1f))
+                              .toUtf8();
+    unsigned char out[32];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(in.constData()),
+                       quint64(in.size()), nullptr, 0);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex());
+}
+
+bool recordOperation(Database& db, const Operation& operation) {
+    Transaction tx(db, "operation record");
+    if (!tx.active()) return false;
+    // Advancing the head first takes its row lock on a server: a second
+    // counter's record waits for this transaction and follows it.
+    // The first record makes the head row (a second counter's first record
+    // waits on its key, then finds it).
+    if (!db.exec(
+            QStringLiteral("INSERT INTO \"操作记录链\" (\"键\", \"序号\", \"哈希\") VALUES (1, 0, "
+                           "'') ON CONFLICT (\"键\") DO NOTHING")) ||
+        !db.exec(QStringLiteral("UPDATE \"操作记录链\" SET \"序号\" = \"序号\" + 1")))
+        return false;
+    QSqlQuery head = db.query(QStringLiteral("SELECT \"序号\", \"哈希\" FROM \"操作记录链\""));
+    if (!head.isActive() || !head.next()) return false;
+    OperationRecord r;
+    r.number = head.value(0).toLongLong();
+    r.previousHash = head.value(1).toString();
+    // Stored as texts, empty ones too (never as no value).
+    const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    r.time = toDbDateTime(db.clockNow());
+    r.account = text(db.account());
+    r.window = text(operation.window);
+    r.action = text(operation.action);
+    r.object = text(operation.object);
+    r.content = operationContent(operation.changes);
+    r.hash = operationHash(r);
+    if (!db.exec(
+            QStringLiteral("INSERT INTO \"操作记录\" (\"序号\", \"时间\", \"账号\", \"窗口\", "
+                           "\"操作\", \"对象\", \"内容\", \"前哈希\", \"哈希\") VALUES (?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?)"),
+            {r.number, r.time, r.account, r.window, r.action, r.object, r.content, r.previousHash,
+             r.hash}) ||
+        !db.exec(QStringLiteral("UPDATE \"操作记录链\" SET \"哈希\" = ?"), {r.hash}))
+        return false;
+    return tx.commit();
+}
+
+Result<ChainCheck> checkOperationChain(Database& db) {
+    ChainCheck check;
+    QSqlQuery head = db.query(QStringLiteral("SELECT \"序号\", \"哈希\" FROM \"操作记录链\""));
+    if (!head.isActive()) return db.lastFailure();
+    qint64 headNumber = 0;
+    if (head.next()) {
+        headNumber = head.value(0).toLongLong();
+        check.head = head.value(1).toString();
+    }
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT \"序号\", \"时间\", \"账号\", \"窗口\", \"操作\", \"对象\", \"内容\", "
+        "\"前哈希\", \"哈希\" FROM \"操作记录\" ORDER BY \"序号\""));
+    if (!q.isActive()) return db.lastFailure();
+    QString previous;
+    while (q.next()) {
+        OperationRecord r;
+        r.number = q.value(0).toLongLong();
+        r.time = q.value(1).toString();
+        r.account = q.value(2).toString();
+        r.window = q.value(3).toString();
+        r.action = q.value(4).toString();
+        r.object = q.value(5).toString();
+        r.content = q.value(6).toString();
+        r.previousHash = q.value(7).toString();
+        r.hash = q.value(8).toString();
+        // A gap (a record removed), a link to anything but the record before
+        // it, or content that is not what its hash says.
+        if (r.number != check.records + 1 || r.previousHash != previous ||
+            operationHash(r) != r.hash) {
+            check.brokenAfter = check.records;
+            return check;
+        }
+        previous = r.hash;
+        ++check.records;
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    // The head names the last record written: records removed from the end,
+    // or added after it, show against it.
+    if (headNumber != check.records || check.head != previous)
+        check.brokenAfter = std::min(headNumber, check.records);
+    return check;
+}
+
+QString brokenChainText(qint64 afterRecord) {
+    return QStringLiteral("操作记录第%1条之后的记录被改动过！").arg(afterRecord);
+}
+
+}  // namespace rs

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+#include "core/db/Result.h"
+
+namespace rs {
+
+class Database;
+
+// One field an operation changed: its value before and after; a side that
+// did not exist (a new or a deleted record) is null.
+struct FieldChange {
+    QString field;
+    QVariant before;
+    QVariant after;
+};
+
+// What the operations record (操作记录) keeps of one operation: where it was
+// done, what was done (新增, 修改, 删除, 取机, 作废, 结算, 登录, 登录失败 …), to
+// what (YW-15, PJ-3, XS-…, 收支#120, an account), and the fields it changed.
+struct Operation {
+    QString window;
+    QString action;
+    QString object;
+    QVector<FieldChange> changes;
+};
+
+// A stored record. Each carries the hash of its own content and of the
+// record before it (the chain), so that a record changed, removed or put in
+// outside the program shows.
+struct OperationRecord {
+    qint64 number = 0;  // 序号, 1, 2, 3 … without gaps
+    QString time;       // the program's clock, stored form
+    QString account;
+    QString window;
+    QString action;
+    QString object;
+    QString content;  // the changes as compact JSON: {"field":[before, after], …}
+    QString previousHash;
+    QString hash;
+};
+
+// The rows the condition picks, each as {column: value}: what a record of
+// their deletion keeps, so that they can be told and put back.
+Result<QVariantList> rowsOf(Database& db, const QString& table, const QString& where,
+                            const QVariantList& binds);
+
+// The changes as the record stores them; only fields whose value differs.
+QString operationContent(const QVector<FieldChange>& changes);
+// BLAKE2b-256 (hex) over the record's number, time, account, window,
+// action, object, content and the previous record's hash.
+QString operationHash(const OperationRecord& record);
+
+// Appends the operation to the record, stamped with the database's clock
+// and signed-in account, inside the caller's transaction: the record and
+// the change it records are stored together or not at all. On a server the
+// chain's head row is locked, so that counters saving at once append one
+// after the other. False when it could not be written.
+bool recordOperation(Database& db, const Operation& operation);
+
+// The result of walking the chain from its first record.
+struct ChainCheck {
+    qint64 records = 0;
+    QString head;  // the last record's hash, as the chain's head row keeps it
+    // The number of the last record that is still sound when a record after
+    // it was changed, removed or put in outside the program (0: the first
+    // one already); nothing for a sound chain.
+    std::optional<qint64> brokenAfter;
+};
+Result<ChainCheck> checkOperationChain(Database& db);
+
+// "操作记录第N条之后的记录被改动过！"
+QString brokenChainText(qint64 afterRecord);
+
+}  // namespace rs

@@ -1,0 +1,228 @@
+// The operations record: one record for each operation, in the operation's
+// transaction, chained by hashes so that a record changed, removed or put in
+// outside the program is found.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "Seeds.h"
+#include "TestWorkspace.h"
+#include "core/OperationLog.h"
+#include "core/Session.h"
+#include "core/db/Database.h"
+#include "jobs/JobParts.h"
+#include "jobs/JobSettlement.h"
+#include "people/Payroll.h"
+#include "stock/SalesStore.h"
+
+using namespace rs;
+
+namespace {
+
+const QDate kDay(2011, 2, 17);
+const QDateTime kNow(kDay, QTime(15, 30, 20));
+
+qint64 records(test::TestWorkspace& tw) {
+    return tw.scalar(QStringLiteral("SELECT count(*) FROM \"操作记录\"")).toLongLong();
+}
+
+// The newest record: "account|window|action|object" and its content.
+std::pair<QString, QJsonObject> newest(test::TestWorkspace& tw) {
+    QSqlQuery q = tw.db().query(QStringLiteral(
+        "SELECT \"账号\", \"窗口\", \"操作\", \"对象\", \"内容\" FROM \"操作记录\" ORDER BY "
+        "\"序号\" DESC LIMIT 1"));
+    if (!q.next()) return {};
+    return {QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString()}
+                .join(u'|'),
+            QJsonDocument::fromJson(q.value(4).toString().toUtf8()).object()};
+}
+
+void addSale(test::TestWorkspace& tw, const QString& number) {
+    SaleLine line;
+    line.partNumber = 7;
+    line.name = QStringLiteral("件7");
+    line.model = QStringLiteral("M");
+    line.quantity = 2;
+    line.unitPrice = 5;
+    line.total = 10;
+    line.purchasePrice = 1;
+    const SaleDocument doc{number, kDay, QStringLiteral("王五"), QStringLiteral("客"),
+                           {},     {},   SalePayment::Settled,   false};
+    QCOMPARE(SalesStore(tw.db()).save(doc, {line}, kDay), SalesStore::SaveResult::Saved);
+}
+
+// Takes the guards off the record, as someone with the database's own
+// tools could.
+void dropGuards(test::TestWorkspace& tw) {
+    const QString on = test::onServerBackend() ? QStringLiteral(" ON \"操作记录\"") : QString();
+    for (const char* guard : {"操作记录_不改", "操作记录_不删"})
+        QVERIFY(tw.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(QString::fromUtf8(guard)) + on));
+}
+
+}  // namespace
+
+class OperationRecordTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // Each operation leaves exactly one record, naming who did what to
+    // which object, and what it changed.
+    void eachOperationIsRecordedOnce() {
+        test::TestWorkspace tw;
+        tw.db().setAccount(QStringLiteral("张三"));
+        QVERIFY(test::addPart(tw.db(), test::PartSeed(7).stock(10)));
+        for (qint64 n : {1, 2})
+            QVERIFY(test::addJob(tw.db(),
+                                 test::JobSeed(n).status(3).technician(QStringLiteral("李四"))));
+        QCOMPARE(JobParts(tw.db()).add(2, test::PartSeed(7).stock(10)), JobParts::AddResult::Added);
+        QVERIFY(tw.exec(
+            QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"合计\") VALUES (2, 88.5)")));
+        const qint64 before = records(tw);
+
+        QVERIFY(JobSettlement(tw.db()).pickup({1, 0, 30, 0}, kNow));
+        QCOMPARE(records(tw), before + 1);
+        auto [what, content] = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|维修处理|取机|YW-1"));
+        QCOMPARE(content.value(QStringLiteral("维修状态")).toArray(), (QJsonArray{3, 4}));
+        QCOMPARE(content.value(QStringLiteral("入账")).toArray(),
+                 (QJsonArray{QJsonValue::Null, 30}));
+
+        QCOMPARE(JobSettlement(tw.db()).cancel(2), JobSettlement::CancelResult::Cancelled);
+        QCOMPARE(records(tw), before + 2);
+        std::tie(what, content) = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|维修处理|作废|YW-2"));
+        // The job, its quote and its part as they were.
+        const QJsonArray job = content.value(QStringLiteral("维修业务")).toArray()[0].toArray();
+        QCOMPARE(job.size(), 1);
+        QCOMPARE(job.at(0).toObject().value(QStringLiteral("业务编号")).toDouble(), 2.0);
+        QCOMPARE(content.value(QStringLiteral("费用"))
+                     .toArray()[0]
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("合计"))
+                     .toDouble(),
+                 88.5);
+        QCOMPARE(content.value(QStringLiteral("检修配件")).toArray()[0].toArray().size(), 1);
+
+        addSale(tw, QStringLiteral("XS-1"));
+        const qint64 afterSale = records(tw);
+        QVERIFY(SalesStore(tw.db()).remove(QStringLiteral("XS-1"), kDay).ok());
+        QCOMPARE(records(tw), afterSale + 1);
+        std::tie(what, content) = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|销售管理|删除|XS-1"));
+        QCOMPARE(content.value(QStringLiteral("销售配件")).toArray()[0].toArray().size(), 1);
+        QCOMPARE(content.value(QStringLiteral("收入删除")).toArray(),
+                 (QJsonArray{8, QJsonValue::Null}));
+
+        Payroll payroll(tw.db(), tw.session->pay, tw.session->paths().settingsFile());
+        QCOMPARE(payroll.settle({{QStringLiteral("李四"), {}}}, {}, kNow).outcome,
+                 Payroll::Outcome::Settled);
+        std::tie(what, content) = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|员工管理|结算|RC-2011-2-17工资"));
+        QCOMPARE(content.value(QStringLiteral("工资合计")).toArray().at(1).toDouble(), 3.0);
+
+        const ChainCheck chain = checkOperationChain(tw.db()).value();
+        QCOMPARE(chain.records, records(tw));
+        QVERIFY(!chain.brokenAfter);
+    }
+
+    // What is refused or fails leaves no record, and a record never stays
+    // without its change.
+    void nothingWithoutItsChange() {
+        test::TestWorkspace tw;
+        QVERIFY(test::addPart(tw.db(), test::PartSeed(7).stock(10)));
+        QVERIFY(test::addJob(tw.db(), test::JobSeed(1).status(3)));
+        QVERIFY(JobSettlement(tw.db()).pickup({1, 0, 30, 0}, kNow));
+        const qint64 before = records(tw);
+        // A picked-up job is not cancelled; a job that is not there is not
+        // picked up.
+        QCOMPARE(JobSettlement(tw.db()).cancel(1), JobSettlement::CancelResult::Finished);
+        QVERIFY(!JobSettlement(tw.db()).pickup({99, 0, 1, 0}, kNow));
+        QCOMPARE(records(tw), before);
+        // A deletion the database refuses half way rolls back with its record.
+        addSale(tw, QStringLiteral("XS-1"));
+        const qint64 withSale = records(tw);
+        if (test::onServerBackend()) {
+            QVERIFY(tw.exec(QStringLiteral(
+                "CREATE FUNCTION \"拒绝\"() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                "EXCEPTION 'refused'; END $$")));
+            QVERIFY(
+                tw.exec(QStringLiteral("CREATE TRIGGER \"拒绝删除\" BEFORE DELETE ON "
+                                       "\"销售管理\" FOR EACH ROW EXECUTE FUNCTION \"拒绝\"()")));
+        } else {
+            QVERIFY(
+                tw.exec(QStringLiteral("CREATE TRIGGER \"拒绝删除\" BEFORE DELETE ON "
+                                       "\"销售管理\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        QVERIFY(!SalesStore(tw.db()).remove(QStringLiteral("XS-1"), kDay).ok());
+        QCOMPARE(records(tw), withSale);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"销售配件\"")).toLongLong(), 1);
+        QVERIFY(!checkOperationChain(tw.db()).value().brokenAfter);
+    }
+
+    // The program's own connection cannot change or delete a record.
+    void recordsAreAppendedOnly() {
+        test::TestWorkspace tw;
+        QVERIFY(recordOperation(
+            tw.db(), {QStringLiteral("测试"), QStringLiteral("新增"), QStringLiteral("甲"), {}}));
+        QVERIFY(!tw.db().exec(QStringLiteral("UPDATE \"操作记录\" SET \"对象\" = '乙'")));
+        QVERIFY(!tw.db().exec(QStringLiteral("DELETE FROM \"操作记录\"")));
+        QCOMPARE(records(tw), 1);
+    }
+
+    // A record changed, removed or put in past the guards is found at its
+    // place: the chain is sound up to the record before it.
+    void tamperingIsFound_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("soundUpTo");
+        QTest::newRow("content changed")
+            << QStringLiteral(
+                   "UPDATE \"操作记录\" SET \"内容\" = '{\"合计\":[100,1]}' WHERE "
+                   "\"序号\" = 3")
+            << qint64(2);
+        QTest::newRow("account changed")
+            << QStringLiteral("UPDATE \"操作记录\" SET \"账号\" = '李四' WHERE \"序号\" = 1")
+            << qint64(0);
+        QTest::newRow("a record removed")
+            << QStringLiteral("DELETE FROM \"操作记录\" WHERE \"序号\" = 2") << qint64(1);
+        QTest::newRow("the newest removed")
+            << QStringLiteral("DELETE FROM \"操作记录\" WHERE \"序号\" = 4") << qint64(3);
+        QTest::newRow("a record put in")
+            << QStringLiteral(
+                   "INSERT INTO \"操作记录\" (\"序号\", \"时间\", \"账号\", \"窗口\", "
+                   "\"操作\", \"对象\", \"内容\", \"前哈希\", \"哈希\") SELECT 5, \"时间\", "
+                   "\"账号\", \"窗口\", \"操作\", \"对象\", \"内容\", \"哈希\", 'x' FROM "
+                   "\"操作记录\" WHERE \"序号\" = 4")
+            << qint64(4);
+        QTest::newRow("renumbered after a removal")
+            << QStringLiteral(
+                   "DELETE FROM \"操作记录\" WHERE \"序号\" = 2; UPDATE \"操作记录\" "
+                   "SET \"序号\" = 2 WHERE \"序号\" = 3; UPDATE \"操作记录\" SET "
+                   "\"序号\" = 3 WHERE \"序号\" = 4")
+            << qint64(1);
+    }
+    void tamperingIsFound() {
+        QFETCH(QString, change);
+        QFETCH(qint64, soundUpTo);
+        test::TestWorkspace tw;
+        for (const char* object : {"YW-1", "YW-2", "XS-1", "PJ-4"})
+            QVERIFY(recordOperation(tw.db(), {QStringLiteral("测试"),
+                                              QStringLiteral("删除"),
+                                              QString::fromUtf8(object),
+                                              {{QStringLiteral("合计"), 100, {}}}}));
+        QVERIFY(!checkOperationChain(tw.db()).value().brokenAfter);
+        dropGuards(tw);
+        for (const QString& statement : change.split(QStringLiteral("; ")))
+            QVERIFY(tw.exec(statement));
+        const ChainCheck check = checkOperationChain(tw.db()).value();
+        QCOMPARE(check.brokenAfter, std::optional<qint64>(soundUpTo));
+        QCOMPARE(brokenChainText(*check.brokenAfter),
+                 QStringLiteral("操作记录第%1条之后的记录被改动过！").arg(soundUpTo));
+    }
+};
+
+QTEST_MAIN(OperationRecordTest)
+#include "operation_record_test.moc"

@@ -16,6 +16,7 @@
 #include "core/FileModes.h"
 #include "core/IniFile.h"
 #include "core/InstallSettings.h"
+#include "core/OperationLog.h"
 #include "core/ServerBackup.h"
 #include "core/Session.h"
 #include "core/db/DatabaseCheck.h"
@@ -234,7 +235,8 @@ bool ensureBackupFolder(const AppPaths& paths) {
     return QFileInfo(paths.backupDir()).isDir() || makeOwnerOnlyDir(paths.backupDir());
 }
 
-bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success) {
+bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success,
+                      const QString& note) {
     QByteArray existing;
     if (pathExists(logPath)) {
         QFile f(logPath);
@@ -243,8 +245,9 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
         if (f.error() != QFileDevice::NoError) return false;
     }
     // The old lines are kept byte for byte, whatever code page wrote them.
-    const QString entry =
-        dateTimeText(when) + (success ? QStringLiteral("备份成功") : QStringLiteral("备份失败"));
+    const QString entry = dateTimeText(when) +
+                          (success ? QStringLiteral("备份成功") : QStringLiteral("备份失败")) +
+                          (note.isEmpty() ? QString() : QStringLiteral(" ") + note);
     return writeOwnerOnlyFile(logPath, entry.toUtf8() + QByteArrayLiteral("\r\n") + existing);
 }
 
@@ -322,6 +325,9 @@ bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now
                       const ArchiveProgress& progress, bool* locationStored) {
     const AppPaths& paths = ws.paths;
     bool ok = false;
+    // The operations record's head as the archive holds it: a record
+    // rewritten later is caught against it.
+    const Result<ChainHead> head = chainHead(ws.db);
     if (usesServer(ws)) {
         // The dump is a consistent snapshot while the counters go on working.
         ok = writeServerBackupArchive(ws.install.server, paths, target, progress);
@@ -329,7 +335,14 @@ bool backupDataFolder(Workspace& ws, const QString& target, const QDateTime& now
         DataFilesClosed closed(ws);
         ok = writeFolderArchive(paths, target, progress);
     }
-    prependBackupLog(paths.backupLogFile(), now, ok);
+    prependBackupLog(paths.backupLogFile(), now, ok,
+                     ok && head && head->records > 0 ? chainHeadNote(*head) : QString());
+    recordOperation(
+        ws.db,
+        {QStringLiteral("数据备份"),
+         QStringLiteral("备份"),
+         QFileInfo(target).fileName(),
+         {{QStringLiteral("结果"), {}, ok ? QStringLiteral("成功") : QStringLiteral("失败")}}});
     if (ok)
         qCInfo(lcData).noquote() << "backup written:" << target;
     else

@@ -43,7 +43,10 @@ bool ensureBackupFolder(const AppPaths& paths);
 // Puts "<date-time text>备份成功" (or 备份失败) and CR LF in front of the log
 // and writes it again. A log that exists but cannot be read is left as it is
 // (false), so that its history is never replaced by one line.
-bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success);
+// `note` follows the outcome on the entry's line (the operations record's
+// head at the backup).
+bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success,
+                      const QString& note = {});
 
 // On an installation whose settings name a PostgreSQL server (install.ini
 // in paths), the archive functions below work on the server's database

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -167,6 +168,42 @@ Result<ChainCheck> checkOperationChain(Database& db) {
     if (headNumber != check.records || check.head != previous)
         check.brokenAfter = std::min(headNumber, check.records);
     return check;
+}
+
+Result<ChainHead> chainHead(Database& db) {
+    ChainHead head;
+    QSqlQuery q = db.query(QStringLiteral("SELECT \"序号\", \"哈希\" FROM \"操作记录链\""));
+    if (!q.isActive()) return db.lastFailure();
+    if (q.next()) {
+        head.records = q.value(0).toLongLong();
+        head.hash = q.value(1).toString();
+    }
+    return head;
+}
+
+QString chainHeadNote(const ChainHead& head) {
+    return QStringLiteral("操作记录第%1条 %2").arg(head.records).arg(head.hash.left(16));
+}
+
+QVector<ChainHead> notedChainHeads(const QString& logText) {
+    static const QRegularExpression noted(QStringLiteral("操作记录第(\\d+)条 ([0-9a-f]{16})"));
+    QVector<ChainHead> heads;
+    for (auto it = noted.globalMatch(logText); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        heads.push_back({m.captured(1).toLongLong(), m.captured(2)});
+    }
+    return heads;
+}
+
+Result<std::optional<ChainHead>> firstHeadLost(Database& db, const QVector<ChainHead>& heads) {
+    for (const ChainHead& h : heads) {
+        if (h.records == 0) continue;
+        const auto stored = db.scalar(
+            QStringLiteral("SELECT \"哈希\" FROM \"操作记录\" WHERE \"序号\" = ?"), {h.records});
+        if (!stored && !db.lastError().isEmpty()) return db.lastFailure();
+        if (!stored || !stored->toString().startsWith(h.hash)) return std::optional<ChainHead>(h);
+    }
+    return std::optional<ChainHead>();
 }
 
 QString brokenChainText(qint64 afterRecord) {

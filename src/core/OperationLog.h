@@ -73,6 +73,21 @@ struct ChainCheck {
 };
 Result<ChainCheck> checkOperationChain(Database& db);
 
+// The chain's head: its last record's number and hash.
+struct ChainHead {
+    qint64 records = 0;
+    QString hash;
+};
+Result<ChainHead> chainHead(Database& db);
+// "操作记录第12条 9f86d081884c7d65": the head as the backup log notes it.
+QString chainHeadNote(const ChainHead& head);
+// The heads noted in a backup log's text, newest first.
+QVector<ChainHead> notedChainHeads(const QString& logText);
+// Whether the record still holds each noted head: the record of that number
+// with a hash that begins with the noted one. The first noted head the
+// record no longer holds, or nothing.
+Result<std::optional<ChainHead>> firstHeadLost(Database& db, const QVector<ChainHead>& heads);
+
 // "操作记录第N条之后的记录被改动过！"
 QString brokenChainText(qint64 afterRecord);
 

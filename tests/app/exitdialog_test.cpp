@@ -122,10 +122,15 @@ class ExitDialogTest : public QObject {
         answerExit(ctx, QStringLiteral("按钮1"));
         QVERIFY(w.close());
         QVERIFY(readAll(chosen) != menuArchive);
-        QCOMPARE(readAll(tw.ws->paths.backupLogFile()),
-                 QStringLiteral(
-                     "2011年2月17日15时31分20秒备份成功\r\n2011年2月17日15时30分20秒备份成功\r\n")
-                     .toUtf8());
+        // The second line notes the operations record's head: the first
+        // backup's record.
+        const QStringList log =
+            QString::fromUtf8(readAll(tw.ws->paths.backupLogFile())).split(QStringLiteral("\r\n"));
+        QCOMPARE(log.size(), 3);
+        QVERIFY2(
+            log[0].startsWith(QStringLiteral("2011年2月17日15时31分20秒备份成功 操作记录第1条 ")),
+            qPrintable(log[0]));
+        QCOMPARE(log[1], QStringLiteral("2011年2月17日15时30分20秒备份成功"));
     }
 
     void aFailedExitBackupIsShownBeforeTheEnd() {

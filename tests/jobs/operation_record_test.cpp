@@ -204,6 +204,57 @@ class OperationRecordTest : public QObject {
                    "\"序号\" = 3 WHERE \"序号\" = 4")
             << qint64(1);
     }
+    // A chain rewritten from its start, every hash made anew, passes its own
+    // check; the head an older backup noted catches it.
+    void aRewrittenChainIsCaughtByAnOlderHead() {
+        test::TestWorkspace tw;
+        for (const char* object : {"YW-1", "YW-2", "XS-1"})
+            QVERIFY(recordOperation(tw.db(), {QStringLiteral("测试"),
+                                              QStringLiteral("删除"),
+                                              QString::fromUtf8(object),
+                                              {{QStringLiteral("合计"), 100, {}}}}));
+        const QString log = QStringLiteral("2011年2月17日15时30分20秒备份成功 ") +
+                            chainHeadNote(chainHead(tw.db()).value()) +
+                            QStringLiteral("\r\n2011年2月16日9时0分0秒备份失败\r\n");
+        const QVector<ChainHead> heads = notedChainHeads(log);
+        QCOMPARE(heads.size(), 1);
+        QCOMPARE(heads[0].records, 3);
+        QVERIFY(!firstHeadLost(tw.db(), heads).value());
+
+        // Record 2 says 50 now, and every hash from it on is made anew.
+        dropGuards(tw);
+        QVector<OperationRecord> chain;
+        QSqlQuery q = tw.db().query(QStringLiteral(
+            "SELECT \"序号\", \"时间\", \"账号\", \"窗口\", \"操作\", \"对象\", \"内容\" FROM "
+            "\"操作记录\" ORDER BY \"序号\""));
+        while (q.next())
+            chain.push_back({q.value(0).toLongLong(),
+                             q.value(1).toString(),
+                             q.value(2).toString(),
+                             q.value(3).toString(),
+                             q.value(4).toString(),
+                             q.value(5).toString(),
+                             q.value(6).toString(),
+                             {},
+                             {}});
+        q.finish();
+        chain[1].content = QStringLiteral("{\"合计\":[50,null]}");
+        QString previous = QStringLiteral("");
+        for (OperationRecord& r : chain) {
+            r.previousHash = previous;
+            r.hash = operationHash(r);
+            previous = r.hash;
+            QVERIFY(tw.exec(QStringLiteral("UPDATE \"操作记录\" SET \"内容\" = ?, \"前哈希\" = ?, "
+                                           "\"哈希\" = ? WHERE \"序号\" = ?"),
+                            {r.content, r.previousHash, r.hash, r.number}));
+        }
+        QVERIFY(tw.exec(QStringLiteral("UPDATE \"操作记录链\" SET \"哈希\" = ?"), {previous}));
+        QVERIFY(!checkOperationChain(tw.db()).value().brokenAfter);
+        const std::optional<ChainHead> lost = firstHeadLost(tw.db(), heads).value();
+        QVERIFY(lost);
+        QCOMPARE(lost->records, 3);
+    }
+
     void tamperingIsFound() {
         QFETCH(QString, change);
         QFETCH(qint64, soundUpTo);

@@ -181,8 +181,20 @@ class BackupTest : public QObject {
         // The second dialog starts at the archive just written.
         QCOMPARE(ctx.fileDialogs[1].startPath, target);
 
+        // Each backup is in the operations record; the log notes the
+        // record's head as the archive holds it (none before the first).
+        QCOMPARE(tw.ws->db
+                     .scalar(QStringLiteral("SELECT count(*) FROM \"操作记录\" WHERE \"操作\" = "
+                                            "'备份'"))
+                     ->toLongLong(),
+                 2);
+        const QString first =
+            tw.ws->db
+                .scalar(QStringLiteral("SELECT \"哈希\" FROM \"操作记录\" WHERE \"序号\" = 1"))
+                ->toString();
         QCOMPARE(readAll(tw.ws->paths.backupLogFile()),
-                 QStringLiteral("2011年2月18日9时备份成功\r\n2011年2月17日15时30分20秒备份成功\r\n")
+                 (QStringLiteral("2011年2月18日9时备份成功 操作记录第1条 ") + first.left(16) +
+                  QStringLiteral("\r\n2011年2月17日15时30分20秒备份成功\r\n"))
                      .toUtf8());
         QCOMPARE(storedBackupLocation(tw.ws->paths), target);
         IniFile ini(tw.ws->paths.backupLocationFile());

@@ -101,9 +101,11 @@ void AppController::showLogin() {
     loginSucceeded_ = false;
     login_ = new LoginWindow(ctx_, ws_.accounts);
     connect(login_, &LoginWindow::loggedIn, this, &AppController::onLoggedIn);
+    // The business database opens with the main window: a refused sign-in
+    // is recorded then, at its own time.
     connect(login_, &LoginWindow::loginRefused, this, [this](const QString& name) {
-        ws_.db.setAccount(QString());
-        recordOperation(ws_.db, {QStringLiteral("登录"), QStringLiteral("登录失败"), name, {}});
+        refusedLogins_.push_back(
+            {{QStringLiteral("登录"), QStringLiteral("登录失败"), name, {}}, ctx_.now()});
     });
     // A login window closed by its close box, without a login, leaves no
     // window: the program ends instead of running on unseen.
@@ -129,7 +131,6 @@ void AppController::onLoggedIn(const LoginResult& result) {
     session_->user = result.user;
     session_->scheme = result.scheme;
     ws_.db.setAccount(result.user);
-    recordOperation(ws_.db, {QStringLiteral("登录"), QStringLiteral("登录"), result.user, {}});
     if (!ws_.windowSettingsFile.isEmpty()) {
         windowMemory_ = std::make_unique<WindowMemory>(ws_.windowSettingsFile, result.user);
         qApp->installEventFilter(windowMemory_.get());
@@ -145,6 +146,7 @@ void AppController::onLoggedIn(const LoginResult& result) {
         return;
     }
     main_ = preload_->mainWindow();
+    recordSignIn(result.user);
     // The whole-file check and the day's dated backup once the main window
     // shows; queued, so that it is painted first. Both run while the clerk
     // works.
@@ -156,6 +158,16 @@ void AppController::onLoggedIn(const LoginResult& result) {
         Qt::QueuedConnection);
     connect(main_, &MainWindow::logOffConfirmed, this, &AppController::onLogOff);
     connect(main_, &QObject::destroyed, this, &AppController::onMainGone);
+}
+
+void AppController::recordSignIn(const QString& user) {
+    // Refused ones without an account: nobody was signed in.
+    ws_.db.setAccount(QString());
+    for (const auto& [refused, at] : std::as_const(refusedLogins_))
+        recordOperation(ws_.db, refused, at);
+    refusedLogins_.clear();
+    ws_.db.setAccount(user);
+    recordOperation(ws_.db, {QStringLiteral("登录"), QStringLiteral("登录"), user, {}});
 }
 
 void AppController::onLogOff() {

@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/InstanceLock.h"
 #include "core/Login.h"
+#include "core/OperationLog.h"
 #include "core/Session.h"
 
 namespace rs {
@@ -41,6 +42,9 @@ class AppController : public QObject {
     void showLogin();
     void onLoggedIn(const LoginResult& result);
     void onLogOff();
+    // The refused sign-ins since the last one, then this one, in the
+    // operations record (the database is open now).
+    void recordSignIn(const QString& user);
     void onMainGone();
 
     AppContext& ctx_;
@@ -51,6 +55,7 @@ class AppController : public QObject {
     QPointer<PreloadWindow> preload_;
     QPointer<MainWindow> main_;
     bool loggingOff_ = false;
+    QVector<std::pair<Operation, QDateTime>> refusedLogins_;
     bool loginSucceeded_ = false;                 // the current login window ended in a login
     bool exitRequested_ = false;                  // ... or in its 退 出 button
     InstanceLock lock_;                           // held until the controller goes

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Pickers.h"
 #include "core/ExternalTools.h"
+#include "core/OperationLog.h"
 #include "core/ui/AboutWindow.h"
 #include "core/ui/BackupActions.h"
 #include "core/ui/SchemeAdminWindow.h"
@@ -79,6 +80,20 @@ QVector<Feature> makeFeatures() {
          {},
          modal<SchemeAdminWindow>()},
         {u"系统"_s, u"用户管理"_s, false, P::UserAdmin, {}, {}, {}, {}, modal<UserAdminWindow>()},
+        // Whether anyone changed the operations record past the program.
+        {u"系统"_s,
+         u"操作记录校验"_s,
+         false,
+         P::UserAdmin,
+         {},
+         {},
+         {},
+         {},
+         [](MainWindow& w) {
+             w.context().message(
+                 checkOperationRecord(w.session().db(), w.session().paths().backupLogFile()),
+                 QStringLiteral("操作记录校验"));
+         }},
         {u"系统"_s,
          u"注销"_s,
          true,

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "core/AppContext.h"
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
 
@@ -90,7 +92,7 @@ QString operationHash(const OperationRecord& r) {
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex());
 }
 
-bool recordOperation(Database& db, const Operation& operation) {
+bool recordOperation(Database& db, const Operation& operation, const QDateTime& at) {
     Transaction tx(db, "operation record");
     if (!tx.active()) return false;
     // Advancing the head first takes its row lock on a server: a second
@@ -109,7 +111,7 @@ bool recordOperation(Database& db, const Operation& operation) {
     r.previousHash = head.value(1).toString();
     // Stored as texts, empty ones too (never as no value).
     const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
-    r.time = toDbDateTime(db.clockNow());
+    r.time = toDbDateTime(at.isValid() ? at : db.clockNow());
     r.account = text(db.account());
     r.window = text(operation.window);
     r.action = text(operation.action);
@@ -208,6 +210,24 @@ Result<std::optional<ChainHead>> firstHeadLost(Database& db, const QVector<Chain
 
 QString brokenChainText(qint64 afterRecord) {
     return QStringLiteral("操作记录第%1条之后的记录被改动过！").arg(afterRecord);
+}
+
+QString checkOperationRecord(Database& db, const QString& logPath) {
+    const Result<ChainCheck> chain = checkOperationChain(db);
+    if (!chain) return kReadFailedText;
+    if (chain->brokenAfter) return brokenChainText(*chain->brokenAfter);
+    QFile log(logPath);
+    const QVector<ChainHead> heads = log.open(QIODevice::ReadOnly)
+                                         ? notedChainHeads(QString::fromUtf8(log.readAll()))
+                                         : QVector<ChainHead>();
+    const Result<std::optional<ChainHead>> lost = firstHeadLost(db, heads);
+    if (!lost) return kReadFailedText;
+    if (*lost)
+        return QStringLiteral("操作记录第%1条与备份日志记下的不符，记录被改写过！")
+            .arg((*lost)->records);
+    return QStringLiteral("操作记录完好：共%1条，与备份日志记下的%2个链头相符。")
+        .arg(chain->records)
+        .arg(heads.size());
 }
 
 }  // namespace rs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -60,7 +61,8 @@ QString operationHash(const OperationRecord& record);
 // the change it records are stored together or not at all. On a server the
 // chain's head row is locked, so that counters saving at once append one
 // after the other. False when it could not be written.
-bool recordOperation(Database& db, const Operation& operation);
+// `at` is when it was done, if not now (the database's clock).
+bool recordOperation(Database& db, const Operation& operation, const QDateTime& at = {});
 
 // The result of walking the chain from its first record.
 struct ChainCheck {
@@ -90,5 +92,9 @@ Result<std::optional<ChainHead>> firstHeadLost(Database& db, const QVector<Chain
 
 // "操作记录第N条之后的记录被改动过！"
 QString brokenChainText(qint64 afterRecord);
+
+// 操作记录校验: the chain walked and held against the heads the backup log
+// at logPath noted, as a text for the clerk.
+QString checkOperationRecord(Database& db, const QString& logPath);
 
 }  // namespace rs

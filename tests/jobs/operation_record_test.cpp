@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Seeds.h"
@@ -220,6 +221,14 @@ class OperationRecordTest : public QObject {
         QCOMPARE(heads.size(), 1);
         QCOMPARE(heads[0].records, 3);
         QVERIFY(!firstHeadLost(tw.db(), heads).value());
+        QTemporaryDir dir;
+        const QString logPath = dir.filePath(QStringLiteral("备份日志.txt"));
+        QFile file(logPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(log.toUtf8());
+        file.close();
+        QCOMPARE(checkOperationRecord(tw.db(), logPath),
+                 QStringLiteral("操作记录完好：共3条，与备份日志记下的1个链头相符。"));
 
         // Record 2 says 50 now, and every hash from it on is made anew.
         dropGuards(tw);
@@ -253,6 +262,8 @@ class OperationRecordTest : public QObject {
         const std::optional<ChainHead> lost = firstHeadLost(tw.db(), heads).value();
         QVERIFY(lost);
         QCOMPARE(lost->records, 3);
+        QCOMPARE(checkOperationRecord(tw.db(), logPath),
+                 QStringLiteral("操作记录第3条与备份日志记下的不符，记录被改写过！"));
     }
 
     void tamperingIsFound() {

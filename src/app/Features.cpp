@@ -8,6 +8,7 @@
 #include "core/OperationLog.h"
 #include "core/ui/AboutWindow.h"
 #include "core/ui/BackupActions.h"
+#include "core/ui/OperationRecordWindow.h"
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
@@ -80,6 +81,15 @@ QVector<Feature> makeFeatures() {
          {},
          modal<SchemeAdminWindow>()},
         {u"系统"_s, u"用户管理"_s, false, P::UserAdmin, {}, {}, {}, {}, modal<UserAdminWindow>()},
+        {u"系统"_s,
+         u"操作记录"_s,
+         false,
+         P::UserAdmin,
+         {},
+         {},
+         {},
+         {},
+         modal<OperationRecordWindow>()},
         // Whether anyone changed the operations record past the program.
         {u"系统"_s,
          u"操作记录校验"_s,

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/AppContext.h"
 #include "core/db/Database.h"
@@ -228,6 +230,117 @@ QString checkOperationRecord(Database& db, const QString& logPath) {
     return QStringLiteral("操作记录完好：共%1条，与备份日志记下的%2个链头相符。")
         .arg(chain->records)
         .arg(heads.size());
+}
+
+namespace {
+
+const QString kRecordColumns = QStringLiteral(
+    "\"序号\", \"时间\", \"账号\", \"窗口\", \"操作\", \"对象\", \"内容\", \"前哈希\", \"哈希\"");
+
+OperationRecord recordOf(const QSqlQuery& q) {
+    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString(),   q.value(4).toString(), q.value(5).toString(),
+            q.value(6).toString(),   q.value(7).toString(), q.value(8).toString()};
+}
+
+QString valueText(const QJsonValue& v) {
+    if (v.isNull() || v.isUndefined()) return QStringLiteral("（无）");
+    if (v.isDouble()) return numberText(v.toDouble());
+    if (v.isString()) return v.toString();
+    // Rows of a deletion: each row on its own line.
+    QStringList rows;
+    const QJsonArray list = v.isArray() ? v.toArray() : QJsonArray{v};
+    for (const QJsonValue& row : list) {
+        if (!row.isObject()) {
+            rows << valueText(row);
+            continue;
+        }
+        QStringList cells;
+        const QJsonObject o = row.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!it.value().isNull()) cells << it.key() + QLatin1Char('=') + valueText(it.value());
+        rows << QStringLiteral("  ") + cells.join(QStringLiteral("，"));
+    }
+    return rows.isEmpty() ? QStringLiteral("（无）")
+                          : QStringLiteral("\n") + rows.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QVector<KeyedRecord<OperationRecord>> OperationRecordSource::read(qsizetype first,
+                                                                  qsizetype count) {
+    return readNumbered<OperationRecord>(numbers_, first, count, [this](const QVector<qint64>& n) {
+        const auto [marks, binds] = numberBinds(n);
+        QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM \"操作记录\" WHERE \"序号\" IN (%2)")
+                                    .arg(kRecordColumns, marks),
+                                binds);
+        QHash<qint64, OperationRecord> found;
+        while (q.next()) {
+            const OperationRecord r = recordOf(q);
+            found.insert(r.number, r);
+        }
+        return found;
+    });
+}
+
+qsizetype OperationRecordSource::find(const QVariant& number) {
+    return numbers_.indexOf(number.toLongLong());
+}
+
+void OperationRecordSource::remove(qsizetype row) {
+    if (row >= 0 && row < numbers_.size()) numbers_.removeAt(row);
+}
+
+Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
+                                                              const OperationFilter& f) {
+    QStringList where{QStringLiteral("\"时间\" >= ?"), QStringLiteral("\"时间\" < ?")};
+    QVariantList binds{toDbDate(f.from), toDbDate(f.to.addDays(1))};
+    if (!f.account.isEmpty()) {
+        where << QStringLiteral("\"账号\" = ?");
+        binds << f.account;
+    }
+    if (!f.action.isEmpty()) {
+        where << QStringLiteral("\"操作\" = ?");
+        binds << f.action;
+    }
+    if (!f.object.isEmpty()) {
+        where << db.likeTest(QStringLiteral("\"对象\""));
+        binds << likeContains(f.object);
+    }
+    if (!f.text.isEmpty()) {
+        where << db.likeTest(QStringLiteral("\"内容\""));
+        binds << likeContains(f.text);
+    }
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT \"序号\" FROM \"操作记录\" WHERE %1 ORDER BY \"序号\" DESC")
+                     .arg(where.join(QStringLiteral(" AND "))),
+                 binds);
+    if (!q.isActive()) return db.lastFailure();
+    QVector<qint64> numbers;
+    while (q.next()) numbers << q.value(0).toLongLong();
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return std::make_shared<OperationRecordSource>(db, std::move(numbers));
+}
+
+Result<QStringList> recordedValues(Database& db, const QString& column) {
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT DISTINCT \"%1\" FROM \"操作记录\" ORDER BY 1").arg(column));
+    if (!q.isActive()) return db.lastFailure();
+    QStringList out;
+    while (q.next())
+        if (!q.value(0).toString().isEmpty()) out << q.value(0).toString();
+    return out;
+}
+
+QString changesText(const QString& content) {
+    const QJsonObject o = QJsonDocument::fromJson(content.toUtf8()).object();
+    QStringList lines;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QJsonArray pair = it.value().toArray();
+        lines << it.key() + QStringLiteral("：") + valueText(pair.at(0)) + QStringLiteral(" → ") +
+                     valueText(pair.at(1));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace rs

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
+#include "core/db/RecordBlocks.h"
 #include "core/db/Result.h"
 
 namespace rs {
@@ -89,6 +91,39 @@ QVector<ChainHead> notedChainHeads(const QString& logText);
 // with a hash that begins with the noted one. The first noted head the
 // record no longer holds, or nothing.
 Result<std::optional<ChainHead>> firstHeadLost(Database& db, const QVector<ChainHead>& heads);
+
+// What the window of the record lists: a period (both days included), and
+// optionally one account, one action, an object containing a text and
+// content containing a text.
+struct OperationFilter {
+    QDate from;
+    QDate to;
+    QString account;
+    QString action;
+    QString object;
+    QString text;
+};
+
+// The records the filter picks, newest first, read as a grid shows them.
+class OperationRecordSource : public RecordBlockSource<OperationRecord> {
+  public:
+    OperationRecordSource(Database& db, QVector<qint64> numbers)
+        : db_(db), numbers_(std::move(numbers)) {}
+    qsizetype size() const override { return numbers_.size(); }
+    QVector<KeyedRecord<OperationRecord>> read(qsizetype first, qsizetype count) override;
+    qsizetype find(const QVariant& number) override;
+    void remove(qsizetype row) override;
+
+  private:
+    Database& db_;
+    QVector<qint64> numbers_;
+};
+Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
+                                                              const OperationFilter& filter);
+// The accounts and the actions the record holds, for the filters' choices.
+Result<QStringList> recordedValues(Database& db, const QString& column);
+// A record's changes for the clerk, a line a field: "合计：88.5 → （无）".
+QString changesText(const QString& content);
 
 // "操作记录第N条之后的记录被改动过！"
 QString brokenChainText(qint64 afterRecord);

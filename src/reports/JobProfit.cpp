@@ -101,26 +101,14 @@ Result<std::shared_ptr<JobProfitSource>> listJobProfits(Database& db, const Repo
 }
 
 QVector<KeyedRecord<JobProfit>> JobProfitSource::read(qsizetype first, qsizetype count) {
-    QVector<KeyedRecord<JobProfit>> rows;
-    first = std::clamp<qsizetype>(first, 0, numbers_.size());
-    count = std::clamp<qsizetype>(count, 0, numbers_.size() - first);
-    if (count == 0) return rows;
-    QVariantList binds;
-    for (qsizetype i = first; i < first + count; ++i) binds << numbers_[i];
-    QStringList marks(binds.size(), QStringLiteral("?"));
-    QHash<qint64, JobProfit> found;
-    const Result<QVector<JobProfit>> read = readProfitsWhere(
-        db_, QStringLiteral("\"维修业务\".\"业务编号\" IN (%1)").arg(marks.join(QLatin1Char(','))),
-        binds);
-    for (const JobProfit& p : read.value_or({})) found.insert(p.number, p);
-    rows.reserve(count);
-    // A job deleted meanwhile comes back without a key.
-    for (qsizetype i = first; i < first + count; ++i) {
-        const auto it = found.constFind(numbers_[i]);
-        rows.push_back(it != found.cend() ? KeyedRecord<JobProfit>{it->number, *it}
-                                          : KeyedRecord<JobProfit>{});
-    }
-    return rows;
+    return readNumbered<JobProfit>(numbers_, first, count, [this](const QVector<qint64>& n) {
+        const auto [marks, binds] = numberBinds(n);
+        QHash<qint64, JobProfit> found;
+        const Result<QVector<JobProfit>> read = readProfitsWhere(
+            db_, QStringLiteral("\"维修业务\".\"业务编号\" IN (%1)").arg(marks), binds);
+        for (const JobProfit& p : read.value_or({})) found.insert(p.number, p);
+        return found;
+    });
 }
 
 qsizetype JobProfitSource::find(const QVariant& number) {

@@ -206,11 +206,11 @@ class MainWindowTest : public QObject {
         for (const char* m :
              {"系统初始化", "数据备份", "数据恢复", "用户管理", "业务登记", "维修检修", "客户回访",
               "权限管理", "客户管理", "员工管理", "配件管理", "收支管理", "基础信息", "配件资料",
-              "家电资料", "销售管理", "经营报表", "操作记录校验"})
+              "家电资料", "销售管理", "经营报表", "操作记录", "操作记录校验"})
             if (!w.menuAction(QString::fromUtf8(m))->isEnabled()) ++disabled;
         // The reports read the ledger and follow its right; the check of the
         // operations record is the administration's.
-        QCOMPARE(disabled, flag == 12 || flag == 4 ? 2 : 1);
+        QCOMPARE(disabled, flag == 12 ? 2 : flag == 4 ? 3 : 1);
     }
 
     void unknownSchemeForbidsEverything() {
@@ -250,7 +250,8 @@ class MainWindowTest : public QObject {
         FakeContext ctx;
         MainWindow w(ctx, *tw.session);
         const QStringList expected{
-            "&S.系统:系统初始化,-,数据备份,数据恢复,-,权限管理,用户管理,操作记录校验,-,注销,退出",
+            "&S.系统:系统初始化,-,数据备份,数据恢复,-,权限管理,用户管理,操作记录,操作记录校验,-,"
+            "注销,退出",
             "&W.维修业务:业务登记,维修检修,客户回访,-,销售管理",
             "&D.数据:客户管理,员工管理,配件管理,收支管理,经营报表",
             "&Y.预置:基础信息,-,配件资料,家电资料",

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
+#include <functional>
 
 namespace rs {
 
@@ -30,5 +33,34 @@ class RecordBlockSource {
     // Takes a record out of the list (its row was deleted).
     virtual void remove(qsizetype row) = 0;
 };
+
+// Records [first, first + count) of a list known by its numbers, in list
+// order: fetch reads the block's numbers and gives the records found by
+// number; a number not found (deleted meanwhile) comes back without a key.
+template <class T>
+QVector<KeyedRecord<T>> readNumbered(
+    const QVector<qint64>& numbers, qsizetype first, qsizetype count,
+    const std::function<QHash<qint64, T>(const QVector<qint64>&)>& fetch) {
+    QVector<KeyedRecord<T>> rows;
+    first = std::clamp<qsizetype>(first, 0, numbers.size());
+    count = std::clamp<qsizetype>(count, 0, numbers.size() - first);
+    if (count == 0) return rows;
+    const QHash<qint64, T> found = fetch(numbers.mid(first, count));
+    rows.reserve(count);
+    for (qsizetype i = first; i < first + count; ++i) {
+        const auto it = found.constFind(numbers[i]);
+        rows.push_back(it != found.cend() ? KeyedRecord<T>{numbers[i], *it} : KeyedRecord<T>{});
+    }
+    return rows;
+}
+
+// "?, ?, ?" and the numbers as binds, for an IN list.
+inline std::pair<QString, QVariantList> numberBinds(const QVector<qint64>& numbers) {
+    QVariantList binds;
+    for (qint64 n : numbers) binds << n;
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < numbers.size(); ++i) marks += QStringLiteral(",?");
+    return {marks, binds};
+}
 
 }  // namespace rs

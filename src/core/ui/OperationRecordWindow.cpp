@@ -1,0 +1,167 @@
+#include "core/ui/OperationRecordWindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/OperationLog.h"
+#include "core/Session.h"
+#include "widgets/CursorTableView.h"
+#include "widgets/ExportButton.h"
+#include "widgets/FormControls.h"
+#include "widgets/GridExport.h"
+#include "widgets/RecordTableModel.h"
+
+namespace rs {
+
+namespace {
+
+const QString kAll = QStringLiteral("全部");
+
+}  // namespace
+
+OperationRecordWindow::OperationRecordWindow(AppContext& ctx, Session& session, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), session_(session) {
+    setObjectName(QStringLiteral("操作记录"));
+    setWindowTitle(QStringLiteral("操作记录"));
+    resize(900, 640);
+    buildUi();
+    fillChoices();
+    query();
+}
+
+void OperationRecordWindow::buildUi() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    auto* filters = new QHBoxLayout;
+    // This month's records first; the clerk widens the period.
+    const QDate today = ctx_.today();
+    from_ =
+        namedDateEdit(QStringLiteral("日期_记录从"), QDate(today.year(), today.month(), 1), this);
+    to_ = namedDateEdit(QStringLiteral("日期_记录到"), today, this);
+    account_ = new QComboBox(this);
+    account_->setObjectName(QStringLiteral("组合框_记录账号"));
+    action_ = new QComboBox(this);
+    action_->setObjectName(QStringLiteral("组合框_记录操作"));
+    object_ = new QLineEdit(this);
+    object_->setObjectName(QStringLiteral("编辑框_记录对象"));
+    object_->setPlaceholderText(QStringLiteral("YW-15、XS-…、账号"));
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("编辑框_记录查找"));
+    text_->setPlaceholderText(QStringLiteral("改动的内容"));
+    auto* search = namedButton(QStringLiteral("按钮_记录查询"), QStringLiteral("查询"), this);
+    search->setDefault(true);
+    const std::pair<const char16_t*, QWidget*> parts[] = {{u"从", from_},      {u"到", to_},
+                                                          {u"账号", account_}, {u"操作", action_},
+                                                          {u"对象", object_},  {u"查找", text_}};
+    for (const auto& [label, widget] : parts) {
+        filters->addWidget(new QLabel(QString::fromUtf16(label), this));
+        filters->addWidget(widget);
+    }
+    filters->addWidget(search);
+    root->addLayout(filters);
+
+    model_ = new RecordTableModel<OperationRecord>(this);
+    using C = RecordColumn<OperationRecord>;
+    model_->setColumns({
+        C(
+            QStringLiteral("序号"),
+            [](const OperationRecord& r) { return QString::number(r.number); },
+            Qt::AlignRight | Qt::AlignVCenter),
+        C(QStringLiteral("时间"), [](const OperationRecord& r) { return r.time; }),
+        C(QStringLiteral("账号"), [](const OperationRecord& r) { return r.account; }),
+        C(QStringLiteral("窗口"), [](const OperationRecord& r) { return r.window; }),
+        C(QStringLiteral("操作"), [](const OperationRecord& r) { return r.action; }),
+        C(QStringLiteral("对象"), [](const OperationRecord& r) { return r.object; }),
+        C(QStringLiteral("内容"), [](const OperationRecord& r) { return r.content.left(120); }),
+    });
+    grid_ = makeRowGrid(QStringLiteral("表格_操作记录"), model_, this);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    root->addWidget(grid_, 3);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("标_记录条数"));
+    root->addWidget(count_);
+    detail_ = new QPlainTextEdit(this);
+    detail_->setObjectName(QStringLiteral("编辑框_记录详情"));
+    detail_->setReadOnly(true);
+    root->addWidget(new QLabel(QStringLiteral("改动前 → 改动后"), this));
+    root->addWidget(detail_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* check = namedButton(QStringLiteral("按钮_记录校验"), QStringLiteral("校验"), this);
+    auto* close = namedButton(QStringLiteral("按钮_记录关闭"), QStringLiteral("关闭"), this);
+    buttons->addWidget(check);
+    buttons->addWidget(new ExportButton(
+        ctx_, QStringLiteral("操作记录"),
+        [this]() -> std::unique_ptr<ExportSource> {
+            return gridExportSource(
+                *model_, {CellKind::Number, CellKind::DateTime, CellKind::Text, CellKind::Text,
+                          CellKind::Text, CellKind::Text, CellKind::Text});
+        },
+        this));
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    root->addLayout(buttons);
+
+    connect(search, &QPushButton::clicked, this, &OperationRecordWindow::query);
+    for (QComboBox* box : {account_, action_})
+        connect(box, &QComboBox::activated, this, &OperationRecordWindow::query);
+    connect(grid_, &CursorTableView::cursorMoved, this, &OperationRecordWindow::showChosen);
+    connect(check, &QPushButton::clicked, this, &OperationRecordWindow::check);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void OperationRecordWindow::fillChoices() {
+    const std::pair<QComboBox*, const char16_t*> boxes[] = {{account_, u"账号"},
+                                                            {action_, u"操作"}};
+    for (const auto& [box, column] : boxes) {
+        box->clear();
+        box->addItem(kAll);
+        box->addItems(recordedValues(session_.db(), QString::fromUtf16(column)).value_or({}));
+    }
+}
+
+void OperationRecordWindow::query() {
+    OperationFilter f;
+    f.from = std::min(from_->date(), to_->date());
+    f.to = std::max(from_->date(), to_->date());
+    f.account = account_->currentIndex() > 0 ? account_->currentText() : QString();
+    f.action = action_->currentIndex() > 0 ? action_->currentText() : QString();
+    f.object = object_->text().trimmed();
+    f.text = text_->text().trimmed();
+    const Result<std::shared_ptr<OperationRecordSource>> found = listOperations(session_.db(), f);
+    if (!found) {
+        model_->clearRows();
+        count_->clear();
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    model_->setSource(*found);
+    count_->setText(QStringLiteral("共%1条记录").arg((*found)->size()));
+    detail_->clear();
+    if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+    showChosen();
+}
+
+void OperationRecordWindow::showChosen() {
+    const OperationRecord* r = model_->record(grid_->currentIndex().row());
+    detail_->setPlainText(
+        r ? QStringLiteral("%1 %2 %3 %4 %5\n%6")
+                .arg(r->time, r->account, r->window, r->action, r->object, changesText(r->content))
+          : QString());
+}
+
+void OperationRecordWindow::check() {
+    ctx_.message(checkOperationRecord(session_.db(), session_.paths().backupLogFile()),
+                 QStringLiteral("操作记录校验"));
+}
+
+}  // namespace rs

@@ -1,0 +1,104 @@
+// The operations record's window driven through its controls.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "FakeContext.h"
+#include "TestWorkspace.h"
+#include "core/OperationLog.h"
+#include "core/ui/OperationRecordWindow.h"
+#include "widgets/RecordTableModel.h"
+
+using namespace rs;
+
+namespace {
+
+// Four records of 2011-02 by two accounts, one of January.
+void seed(test::TestWorkspace& tw) {
+    const struct {
+        const char* account;
+        const char* action;
+        const char* object;
+        QDateTime at;
+        double total;
+    } records[] = {
+        {"张三", "取机", "YW-15", QDateTime(QDate(2011, 1, 30), QTime(9, 0)), 80},
+        {"张三", "删除", "XS-20112177", QDateTime(QDate(2011, 2, 3), QTime(9, 0)), 35.5},
+        {"李四", "作废", "YW-16", QDateTime(QDate(2011, 2, 10), QTime(9, 0)), 120},
+        {"张三", "取机", "YW-17", QDateTime(QDate(2011, 2, 16), QTime(9, 0)), 60},
+        {"李四", "登录", "李四", QDateTime(QDate(2011, 2, 17), QTime(9, 0)), 0},
+    };
+    for (const auto& r : records) {
+        tw.db().setAccount(QString::fromUtf8(r.account));
+        QVERIFY(recordOperation(
+            tw.db(),
+            {QStringLiteral("测试"), QString::fromUtf8(r.action), QString::fromUtf8(r.object),
+             r.total > 0 ? QVector<FieldChange>{{QStringLiteral("合计"), r.total, {}}}
+                         : QVector<FieldChange>{}},
+            r.at));
+    }
+}
+
+}  // namespace
+
+class OperationRecordWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void filtersAndDetail() {
+        test::TestWorkspace tw;
+        test::FakeContext ctx;
+        seed(tw);
+        OperationRecordWindow w(ctx, *tw.session);
+        w.show();
+        auto* grid = w.findChild<QTableView*>(QStringLiteral("表格_操作记录"));
+        auto* count = w.findChild<QLabel*>(QStringLiteral("标_记录条数"));
+        auto* detail = w.findChild<QPlainTextEdit*>(QStringLiteral("编辑框_记录详情"));
+        const auto objects = [&] {
+            QStringList out;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                out << grid->model()->index(r, 5).data().toString();
+            return out;
+        };
+        // This month, newest first; the newest chosen with its changes.
+        QCOMPARE(objects(), (QStringList{"李四", "YW-17", "YW-16", "XS-20112177"}));
+        QCOMPARE(count->text(), QStringLiteral("共4条记录"));
+        QVERIFY(detail->toPlainText().contains(QStringLiteral("李四 测试 登录")));
+        // The arrow key moves to the next record and shows what it changed.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QVERIFY2(detail->toPlainText().endsWith(QStringLiteral("合计：60 → （无）")),
+                 qPrintable(detail->toPlainText()));
+
+        auto* account = w.findChild<QComboBox*>(QStringLiteral("组合框_记录账号"));
+        QCOMPARE(account->count(), 3);  // 全部, 张三, 李四 (sorted)
+        const int zhang = account->findText(QStringLiteral("张三"));
+        account->setCurrentIndex(zhang);
+        emit account->activated(zhang);
+        QCOMPARE(objects(), (QStringList{"YW-17", "XS-20112177"}));
+        // A wider period, then an object and a text to find.
+        w.findChild<QDateEdit*>(QStringLiteral("日期_记录从"))->setDate(QDate(2011, 1, 1));
+        w.findChild<QLineEdit*>(QStringLiteral("编辑框_记录对象"))->setText(QStringLiteral("YW"));
+        w.findChild<QPushButton*>(QStringLiteral("按钮_记录查询"))->click();
+        QCOMPARE(objects(), (QStringList{"YW-17", "YW-15"}));
+        w.findChild<QLineEdit*>(QStringLiteral("编辑框_记录查找"))->setText(QStringLiteral("80"));
+        QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("编辑框_记录查找")), Qt::Key_Return);
+        QCOMPARE(objects(), (QStringList{"YW-15"}));
+        // A text that would be a pattern is a text.
+        w.findChild<QLineEdit*>(QStringLiteral("编辑框_记录查找"))->setText(QStringLiteral("%"));
+        w.findChild<QPushButton*>(QStringLiteral("按钮_记录查询"))->click();
+        QCOMPARE(objects(), QStringList());
+        QCOMPARE(count->text(), QStringLiteral("共0条记录"));
+
+        w.findChild<QPushButton*>(QStringLiteral("按钮_记录校验"))->click();
+        QCOMPARE(ctx.lastText(),
+                 QStringLiteral("操作记录完好：共5条，与备份日志记下的0个链头相符。"));
+    }
+};
+
+QTEST_MAIN(OperationRecordWindowTest)
+#include "operation_record_window_test.moc"

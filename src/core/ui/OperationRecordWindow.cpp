@@ -80,11 +80,17 @@ void OperationRecordWindow::buildUi() {
         C(QStringLiteral("窗口"), [](const OperationRecord& r) { return r.window; }),
         C(QStringLiteral("操作"), [](const OperationRecord& r) { return r.action; }),
         C(QStringLiteral("对象"), [](const OperationRecord& r) { return r.object; }),
-        C(QStringLiteral("内容"), [](const OperationRecord& r) { return r.content.left(120); }),
+        C(QStringLiteral("内容"),
+          [](const OperationRecord& r) {
+              return changesText(r.content)
+                  .replace(QLatin1Char('\n'), QStringLiteral("；"))
+                  .left(120);
+          }),
     });
     grid_ = makeRowGrid(QStringLiteral("表格_操作记录"), model_, this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(1, 150);
     root->addWidget(grid_, 3);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("标_记录条数"));

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
@@ -271,19 +272,54 @@ LedgerStore::AddResult LedgerStore::add(const LedgerEntry& entry) {
 
 Result<void> LedgerStore::change(qint64 id, const LedgerEntry& entry) {
     if (!usableEntry(entry)) return fail(QStringLiteral("ledger entry out of range"));
+    Transaction tx(db_, "ledger change");
+    if (!tx.active()) return db_.lastFailure();
+    const QString where = QStringLiteral("\"编号\" = ?");
+    const Result<QVariantList> before = rowsOf(db_, QStringLiteral("日常收支"), where, {id});
+    if (!before) return before.failure();
+    if (before->size() != 1) return fail(QStringLiteral("no ledger row %1 to change").arg(id));
     int changed = 0;
-    if (!db_.exec(
-            QStringLiteral("UPDATE %1 SET \"日期\" = ?, \"类型\" = ?, \"客户\" = ?, "
-                           "\"金额\" = ?, \"备注\" = ? WHERE \"编号\" = ?")
-                .arg(kTable),
-            {toDbDate(entry.date), entry.type, entry.customer, entry.amount, entry.remark, id},
-            &changed))
+    const QVariantList values{toDbDate(entry.date), entry.type, entry.customer, entry.amount,
+                              entry.remark};
+    if (!db_.exec(QStringLiteral("UPDATE %1 SET \"日期\" = ?, \"类型\" = ?, \"客户\" = ?, "
+                                 "\"金额\" = ?, \"备注\" = ? WHERE \"编号\" = ?")
+                      .arg(kTable),
+                  values + QVariantList{id}, &changed))
         return db_.lastFailure();
     if (changed != 1) return fail(QStringLiteral("no ledger row %1 to change").arg(id));
+    // The fields as stored before and after.
+    const Result<QVariantList> after = rowsOf(db_, QStringLiteral("日常收支"), where, {id});
+    if (!after || after->size() != 1) return db_.lastFailure();
+    const QVariantMap old = before->first().toMap();
+    const QVariantMap now = after->first().toMap();
+    QVector<FieldChange> changes;
+    for (const char* field : {"日期", "类型", "客户", "金额", "备注"}) {
+        const QString f = QString::fromUtf8(field);
+        changes.push_back({f, old.value(f), now.value(f)});
+    }
+    if (!recordOperation(
+            db_, {QStringLiteral("收支管理"), QStringLiteral("修改"), rowObject(id), changes}) ||
+        !tx.commit())
+        return db_.lastFailure();
     return {};
 }
 
 Result<void> LedgerStore::remove(qint64 id) {
+    Transaction tx(db_, "ledger deletion");
+    if (!tx.active()) return db_.lastFailure();
+    const Result<QVariantList> rows =
+        rowsOf(db_, QStringLiteral("日常收支"), QStringLiteral("\"编号\" = ?"), {id});
+    if (!rows) return rows.failure();
+    if (!recordOperation(db_, {QStringLiteral("收支管理"),
+                               QStringLiteral("删除"),
+                               rowObject(id),
+                               {{QStringLiteral("日常收支"), *rows, {}}}}))
+        return db_.lastFailure();
+    if (const Result<void> removed = removeBooked(id); !removed) return removed;
+    return tx.commit() ? Result<void>() : db_.lastFailure();
+}
+
+Result<void> LedgerStore::removeBooked(qint64 id) {
     int removed = 0;
     if (!deleteRows(db_, QStringLiteral("日常收支"), QStringLiteral("\"编号\" = ?"), {id},
                     &removed))
@@ -291,6 +327,8 @@ Result<void> LedgerStore::remove(qint64 id) {
     if (removed != 1) return fail(QStringLiteral("no ledger row %1 to delete").arg(id));
     return {};
 }
+
+QString LedgerStore::rowObject(qint64 id) { return QStringLiteral("收支#%1").arg(id); }
 
 Result<void> LedgerStore::book(const LedgerBooking& row) {
     if (const auto outside = db_.requireTransaction("ledger booking")) return *outside;

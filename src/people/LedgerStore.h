@@ -140,7 +140,13 @@ class LedgerStore {
     // with this 编号; its number stays. A failure when no row changed.
     Result<void> change(qint64 id, const LedgerEntry& entry);
     // Deletes exactly the row with this 编号; a failure when none was deleted.
+    // The change and the deletion are in the operations record.
     Result<void> remove(qint64 id);
+    // The same inside an operation that records itself (a sale's deletion),
+    // in its transaction.
+    Result<void> removeBooked(qint64 id);
+    // "收支#120": a ledger row as the operations record names it.
+    static QString rowObject(qint64 id);
 
     // Books one row inside the caller's transaction, so the ledger row and
     // what it books for are kept or lost together; fails outside one.

@@ -253,7 +253,8 @@ Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today
     booked.finish();
     LedgerStore ledger(db_);
     for (const auto& [id, amount] : open) {
-        if (const Result<void> removed = ledger.remove(id); !removed) return fail(removed.error());
+        if (const Result<void> removed = ledger.removeBooked(id); !removed)
+            return fail(removed.error());
         out.incomeRemoved += amount;
     }
     for (const auto& [id, amount] : settled) {

@@ -15,6 +15,7 @@
 #include "core/db/Database.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
+#include "people/LedgerStore.h"
 #include "people/Payroll.h"
 #include "stock/SalesStore.h"
 
@@ -128,6 +129,43 @@ class OperationRecordTest : public QObject {
         const ChainCheck chain = checkOperationChain(tw.db()).value();
         QCOMPARE(chain.records, records(tw));
         QVERIFY(!chain.brokenAfter);
+    }
+
+    // A ledger row changed by hand keeps its fields before and after; a
+    // deleted one the whole row.
+    void ledgerRowsChangedAndDeleted() {
+        test::TestWorkspace tw;
+        tw.db().setAccount(QStringLiteral("张三"));
+        LedgerStore ledger(tw.db());
+        QCOMPARE(ledger.add({QStringLiteral("手1"), kDay, 0, QStringLiteral("客"), 100,
+                             QStringLiteral("备")}),
+                 LedgerStore::AddResult::Added);
+        const qint64 id =
+            tw.scalar(QStringLiteral("SELECT max(\"编号\") FROM \"日常收支\"")).toLongLong();
+        const qint64 before = records(tw);
+        QVERIFY(ledger.change(id, {QStringLiteral("手1"), kDay, 0, QStringLiteral("客"), 90.5,
+                                   QStringLiteral("备")}));
+        auto [what, content] = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|收支管理|修改|收支#%1").arg(id));
+        // Only the amount changed.
+        QCOMPARE(content.keys(), QStringList{QStringLiteral("金额")});
+        QCOMPARE(content.value(QStringLiteral("金额")).toArray(), (QJsonArray{100, 90.5}));
+        QVERIFY(ledger.remove(id));
+        std::tie(what, content) = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|收支管理|删除|收支#%1").arg(id));
+        QCOMPARE(content.value(QStringLiteral("日常收支"))
+                     .toArray()[0]
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("金额"))
+                     .toDouble(),
+                 90.5);
+        QCOMPARE(records(tw), before + 2);
+        // No row to change or delete: nothing recorded.
+        QVERIFY(!ledger.remove(id));
+        QVERIFY(!ledger.change(id, {QStringLiteral("手1"), kDay, 0, {}, 1, {}}));
+        QCOMPARE(records(tw), before + 2);
     }
 
     // What is refused or fails leaves no record, and a record never stays

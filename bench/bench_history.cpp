@@ -38,6 +38,7 @@
 #include "core/AppPaths.h"
 #include "core/Backup.h"
 #include "core/DataFolder.h"
+#include "core/OperationLog.h"
 #include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -941,6 +942,38 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
 
 }  // namespace
 
+// Appends records to the operations record of a folder (in one
+// transaction, as a long history would have them) and times a check of the
+// whole chain.
+int chain(const QString& dir, qint64 count) {
+    Shop shop(dir);
+    if (!shop.ok) return 1;
+    Database& db = shop.ws.db;
+    QElapsedTimer t;
+    t.start();
+    {
+        Transaction tx(db, "bench records");
+        for (qint64 i = 0; i < count; ++i)
+            if (!recordOperation(db, {QStringLiteral("维修处理"),
+                                      QStringLiteral("取机"),
+                                      QStringLiteral("YW-%1").arg(i + 1),
+                                      {{QStringLiteral("维修状态"), 3, 4},
+                                       {QStringLiteral("合计"), {}, 128.5},
+                                       {QStringLiteral("入账"), {}, 96.25}}}))
+                return 1;
+        if (!tx.commit()) return 1;
+    }
+    std::printf("appended %lld records in %.1f s\n", (long long)count, msSince(t) / 1000);
+    for (int run = 0; run < 3; ++run) {
+        t.restart();
+        const auto checked = checkOperationChain(db);
+        std::printf("| check the chain of %lld records | %.1f | %s |\n",
+                    checked ? (long long)checked->records : -1LL, msSince(t),
+                    checked && !checked->brokenAfter ? "sound" : "broken");
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -957,10 +990,13 @@ int main(int argc, char** argv) {
             qPrintable(r.error));
         return r.ok ? 0 : 1;
     }
+    if (args.size() >= 4 && args[1] == QStringLiteral("chain"))
+        return chain(args[2], args[3].toLongLong());
     if (args.size() >= 3 && args[1] == QStringLiteral("run"))
         return run(args[2], args.contains(QStringLiteral("--backup")),
                    args.contains(QStringLiteral("--backup-only")));
     std::fprintf(stderr,
-                 "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only]\n");
+                 "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
+                 "chain DIR RECORDS\n");
     return 2;
 }

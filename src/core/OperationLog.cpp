@@ -16,6 +16,7 @@
 
 #include "core/AppContext.h"
 #include "core/db/Database.h"
+#include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -62,6 +63,21 @@ Result<QVariantList> rowsOf(Database& db, const QString& table, const QString& w
     }
     if (q.lastError().isValid()) return fail(q.lastError().text());
     return rows;
+}
+
+Result<int> deleteRecorded(Database& db, const QString& window, const QString& table,
+                           const QString& key, qint64 number, const QString& object) {
+    Transaction tx(db, "recorded deletion");
+    if (!tx.active()) return db.lastFailure();
+    const QString where = QStringLiteral("\"%1\" = ?").arg(key);
+    const Result<QVariantList> rows = rowsOf(db, table, where, {number});
+    if (!rows) return rows.failure();
+    if (rows->isEmpty()) return 0;
+    int removed = 0;
+    if (!recordOperation(db, {window, QStringLiteral("删除"), object, {{table, *rows, {}}}}) ||
+        !deleteRows(db, table, where, {number}, &removed) || !tx.commit())
+        return db.lastFailure();
+    return removed;
 }
 
 QString operationContent(const QVector<FieldChange>& changes) {

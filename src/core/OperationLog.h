@@ -52,6 +52,12 @@ struct OperationRecord {
 Result<QVariantList> rowsOf(Database& db, const QString& table, const QString& where,
                             const QVariantList& binds);
 
+// Deletes the rows of `table` whose `key` is `number`, recording the
+// deletion (the rows as they were) under `object` in the same transaction.
+// Removed is how many rows went; a failure leaves rows and record as they were.
+Result<int> deleteRecorded(Database& db, const QString& window, const QString& table,
+                           const QString& key, qint64 number, const QString& object);
+
 // The changes as the record stores them; only fields whose value differs.
 QString operationContent(const QVector<FieldChange>& changes);
 // BLAKE2b-256 (hex) over the record's number, time, account, window,

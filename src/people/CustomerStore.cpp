@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TableColumns.h"
@@ -140,11 +141,12 @@ Result<void> CustomerStore::change(const CustomerRecord& customer) {
 }
 
 Result<void> CustomerStore::remove(qint64 number) {
-    int removed = 0;
-    if (!deleteRows(db_, QStringLiteral("客户管理"), QStringLiteral("\"客户编号\" = ?"), {number},
-                    &removed))
-        return db_.lastFailure();
-    if (removed == 0) return fail(QStringLiteral("no customer %1 to delete").arg(number));
+    // The deletion and the row as it was go into the operations record.
+    const Result<int> removed =
+        deleteRecorded(db_, QStringLiteral("客户管理"), QStringLiteral("客户管理"),
+                       QStringLiteral("客户编号"), number, shownNumber(number));
+    if (!removed) return removed.failure();
+    if (*removed == 0) return fail(QStringLiteral("no customer %1 to delete").arg(number));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TableColumns.h"
@@ -166,11 +167,12 @@ Result<void> StaffStore::change(const EmployeeRecord& employee) {
 }
 
 Result<void> StaffStore::remove(qint64 number) {
-    int removed = 0;
-    if (!deleteRows(db_, QStringLiteral("员工管理"), QStringLiteral("\"员工编号\" = ?"), {number},
-                    &removed))
-        return db_.lastFailure();
-    if (removed == 0) return fail(QStringLiteral("no employee %1 to delete").arg(number));
+    // The deletion and the row as it was go into the operations record.
+    const Result<int> removed =
+        deleteRecorded(db_, QStringLiteral("员工管理"), QStringLiteral("员工管理"),
+                       QStringLiteral("员工编号"), number, shownNumber(number));
+    if (!removed) return removed.failure();
+    if (*removed == 0) return fail(QStringLiteral("no employee %1 to delete").arg(number));
     return {};
 }
 

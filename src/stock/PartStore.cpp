@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TableColumns.h"
@@ -207,11 +208,12 @@ PartStore::SaveResult PartStore::change(const PartRecord& part,
 }
 
 Result<void> PartStore::remove(qint64 number) {
-    int removed = 0;
-    if (!deleteRows(db_, QStringLiteral("配件管理"), QStringLiteral("\"配件编号\" = ?"), {number},
-                    &removed))
-        return db_.lastFailure();
-    if (removed == 0) return fail(QStringLiteral("no part %1").arg(number));
+    // The deletion and the row as it was go into the operations record.
+    const Result<int> removed =
+        deleteRecorded(db_, QStringLiteral("配件管理"), QStringLiteral("配件管理"),
+                       QStringLiteral("配件编号"), number, shownNumber(number));
+    if (!removed) return removed.failure();
+    if (*removed == 0) return fail(QStringLiteral("no part %1").arg(number));
     return {};
 }
 

@@ -15,8 +15,11 @@
 #include "core/db/Database.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
+#include "people/CustomerStore.h"
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
+#include "people/StaffStore.h"
+#include "stock/PartStore.h"
 #include "stock/SalesStore.h"
 
 using namespace rs;
@@ -166,6 +169,42 @@ class OperationRecordTest : public QObject {
         QVERIFY(!ledger.remove(id));
         QVERIFY(!ledger.change(id, {QStringLiteral("手1"), kDay, 0, {}, 1, {}}));
         QCOMPARE(records(tw), before + 2);
+    }
+
+    // A part, a customer and an employee deleted: one record each, naming
+    // it by its shown number and keeping its row.
+    void registersDeleted_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("object");
+        QTest::newRow("part") << QStringLiteral("配件管理") << QStringLiteral("PJ-7");
+        QTest::newRow("customer") << QStringLiteral("客户管理") << QStringLiteral("KH-7");
+        QTest::newRow("employee") << QStringLiteral("员工管理") << QStringLiteral("YG-7");
+    }
+    void registersDeleted() {
+        QFETCH(QString, table);
+        QFETCH(QString, object);
+        test::TestWorkspace tw;
+        const QString key = table == QStringLiteral("配件管理")   ? QStringLiteral("配件编号")
+                            : table == QStringLiteral("客户管理") ? QStringLiteral("客户编号")
+                                                                  : QStringLiteral("员工编号");
+        QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (7)").arg(table, key)));
+        const qint64 before = records(tw);
+        const auto remove = [&](qint64 n) {
+            if (table == QStringLiteral("配件管理")) return PartStore(tw.db()).remove(n).ok();
+            if (table == QStringLiteral("客户管理")) return CustomerStore(tw.db()).remove(n).ok();
+            return StaffStore(tw.db()).remove(n).ok();
+        };
+        QVERIFY(remove(7));
+        QCOMPARE(records(tw), before + 1);
+        const auto [what, content] = newest(tw);
+        QVERIFY2(what.endsWith(QStringLiteral("|删除|") + object), qPrintable(what));
+        QCOMPARE(content.value(table).toArray()[0].toArray().at(0).toObject().value(key).toDouble(),
+                 7.0);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong(),
+                 0);
+        // Nothing left to delete: refused, nothing recorded.
+        QVERIFY(!remove(7));
+        QCOMPARE(records(tw), before + 1);
     }
 
     // What is refused or fails leaves no record, and a record never stays

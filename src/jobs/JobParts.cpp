@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/db/TableColumns.h"
 #include "core/db/TextForms.h"
+#include "jobs/Job.h"
 #include "jobs/JobReminders.h"
 #include "stock/PartStore.h"
 
@@ -190,10 +192,18 @@ JobParts::RemoveResult JobParts::remove(qint64 jobNumber, qint64 partNumber) {
     if (!taken || taken->isNull()) return RemoveResult::Failed;
     if (taken->toDouble() > 0 && !PartStore(db_).take(partNumber, -taken->toDouble()))
         return RemoveResult::Failed;
+    const QString where = QStringLiteral("\"业务编号\" = ? AND \"配件编号\" = ?");
+    // The line as it was, and what went back to stock, in the record.
+    const Result<QVariantList> line =
+        rowsOf(db_, QStringLiteral("检修配件"), where, {jobNumber, partNumber});
+    if (!line || !recordOperation(db_, {QStringLiteral("维修处理"),
+                                        QStringLiteral("删除配件"),
+                                        jobNumberText(jobNumber),
+                                        {{QStringLiteral("检修配件"), *line, {}},
+                                         {QStringLiteral("退回库存"), {}, *taken}}}))
+        return RemoveResult::Failed;
     int removed = 0;
-    if (!deleteRows(db_, QStringLiteral("检修配件"),
-                    QStringLiteral("\"业务编号\" = ? AND \"配件编号\" = ?"),
-                    {jobNumber, partNumber}, &removed) ||
+    if (!deleteRows(db_, QStringLiteral("检修配件"), where, {jobNumber, partNumber}, &removed) ||
         removed == 0 || !markJobChanged(db_, jobNumber) || !tx.commit())
         return RemoveResult::Failed;
     return RemoveResult::Removed;

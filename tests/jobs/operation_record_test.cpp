@@ -82,6 +82,16 @@ class OperationRecordTest : public QObject {
             QVERIFY(test::addJob(tw.db(),
                                  test::JobSeed(n).status(3).technician(QStringLiteral("李四"))));
         QCOMPARE(JobParts(tw.db()).add(2, test::PartSeed(7).stock(10)), JobParts::AddResult::Added);
+        // A part taken off a job: its line as it was.
+        QCOMPARE(JobParts(tw.db()).add(1, test::PartSeed(7).stock(10)), JobParts::AddResult::Added);
+        const qint64 beforePart = records(tw);
+        QCOMPARE(JobParts(tw.db()).remove(1, 7), JobParts::RemoveResult::Removed);
+        QCOMPARE(records(tw), beforePart + 1);
+        {
+            const auto [line, removed] = newest(tw);
+            QCOMPARE(line, QStringLiteral("张三|维修处理|删除配件|YW-1"));
+            QCOMPARE(removed.value(QStringLiteral("检修配件")).toArray()[0].toArray().size(), 1);
+        }
         QVERIFY(tw.exec(
             QStringLiteral("INSERT INTO \"费用\" (\"业务编号\", \"合计\") VALUES (2, 88.5)")));
         const qint64 before = records(tw);

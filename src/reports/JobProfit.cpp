@@ -160,7 +160,8 @@ Result<QMap<QString, CreditedIncome>> readCreditedIncome(Database& db, const Rep
 }
 
 Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const ReportPeriod& period,
-                                                         const CommissionRates& rates) {
+                                                         const CommissionRates& rates,
+                                                         const ReportPeriod& before) {
     QMap<QString, TechnicianFigures> byName;
     if (!period.isValid()) return QVector<TechnicianFigures>();
     const auto named = [&](const QString& name) -> TechnicianFigures& {
@@ -181,6 +182,21 @@ Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const Rep
         t.partsCost.addCents(picked.value(3).toLongLong());
     }
     if (picked.lastError().isValid()) return fail(picked.lastError().text());
+    if (before.isValid()) {
+        QSqlQuery earlier = db.query(
+            QStringLiteral(
+                "SELECT \"维修人员\", sum(\"台数\") FROM \"取机日汇总\" WHERE \"日期\" >= ? "
+                "AND \"日期\" < ? GROUP BY \"维修人员\""),
+            {before.first.toString(Qt::ISODate), before.end().toString(Qt::ISODate)});
+        if (!earlier.isActive()) return db.lastFailure();
+        // Only those of this period: a technician of the period before alone
+        // has nothing of this one to be beside.
+        while (earlier.next()) {
+            const auto it = byName.find(earlier.value(0).toString());
+            if (it != byName.end()) it->jobsBefore = earlier.value(1).toLongLong();
+        }
+        if (earlier.lastError().isValid()) return fail(earlier.lastError().text());
+    }
 
     // Finished by the day the work was recorded done (picked up, or
     // repaired and waiting for pickup), and the turnaround of those picked

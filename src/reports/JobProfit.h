@@ -84,7 +84,8 @@ struct TechnicianFigures {
     // Finished in the period (picked up, or repaired and waiting), by the
     // day the work was recorded done.
     qint64 finished = 0;
-    qint64 jobs = 0;  // picked up in the period
+    qint64 jobs = 0;        // picked up in the period
+    qint64 jobsBefore = 0;  // picked up in the period before
     MoneySum charged;
     MoneySum partsCost;
     double profit() const { return fromCents(charged.cents() - partsCost.cents()); }
@@ -95,8 +96,10 @@ struct TechnicianFigures {
 
 // Every technician of the period's finished or picked-up jobs and every
 // employee the ledger credits pickups to in it, by name.
+// With a period before, each one's pickups in it too (from the day sums).
 Result<QVector<TechnicianFigures>> readTechnicianFigures(Database& db, const ReportPeriod& period,
-                                                         const CommissionRates& rates);
+                                                         const CommissionRates& rates,
+                                                         const ReportPeriod& before = {});
 
 // Income of one kind credited to each employee in the period, by name.
 Result<QMap<QString, CreditedIncome>> readCreditedIncome(Database& db, const ReportPeriod& period,

@@ -77,6 +77,7 @@ class JobProfitTest : public QObject {
         job(2, "李四", "2011-02-01 00:00:00", "2011-02-05 00:00:00", 50.5);
         addLine(tw, 2, 7, 1, 20.25);
         job(3, "", "2011-02-02 00:00:00", "2011-02-02 12:00:00", 30);
+        job(4, "李四", "2011-01-10 00:00:00", "2011-01-20 00:00:00", 10);  // January
         const auto ledger = [&](const char* who, const QString& kind, int type, double amount) {
             QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"日常收支\" (\"单据编号\", \"日期\", "
                                            "\"类型\", \"金额\", \"收入类型\", \"员工\") VALUES "
@@ -115,6 +116,14 @@ class JobProfitTest : public QObject {
                  7.03},
                 {QStringLiteral("赵六"), qint64(1), qint64(0), 0.0, 0.0, 0.0, -1.0, 0.0, 0.0},
                 {QStringLiteral("钱七"), qint64(0), qint64(0), 0.0, 0.0, 0.0, -1.0, 12.5, 1.25}}));
+        // Beside January: 李四 picked one up then.
+        const QVector<TechnicianFigures> beside =
+            readTechnicianFigures(tw.db(), feb, {0.1, 0.05},
+                                  {QDate(2011, 1, 1), QDate(2011, 1, 31)})
+                .value();
+        QVector<qint64> before;
+        for (const TechnicianFigures& t : beside) before << t.jobsBefore;
+        QCOMPARE(before, (QVector<qint64>{0, 1, 0, 0}));
     }
 };
 

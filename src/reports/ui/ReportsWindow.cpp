@@ -696,6 +696,13 @@ QWidget* ReportsWindow::buildStaff(QWidget* parent) {
           [](const F& t) { return t.name.isEmpty() ? QStringLiteral("（未填）") : t.name; }),
         countColumn<F>(QStringLiteral("完工台数"), [](const F& t) { return t.finished; }),
         countColumn<F>(QStringLiteral("取机台数"), [](const F& t) { return t.jobs; }),
+        T(
+            QStringLiteral("上期取机"),
+            [](const F& t) {
+                return QString::number(t.jobsBefore) + QStringLiteral("（") +
+                       changeText(double(t.jobs), double(t.jobsBefore)) + QStringLiteral("）");
+            },
+            kRight),
         moneyColumn<F>(QStringLiteral("收费"), [](const F& t) { return t.charged.value(); }),
         moneyColumn<F>(QStringLiteral("配件成本"), [](const F& t) { return t.partsCost.value(); }),
         moneyColumn<F>(QStringLiteral("毛利"), [](const F& t) { return t.profit(); }),
@@ -711,7 +718,7 @@ QWidget* ReportsWindow::buildStaff(QWidget* parent) {
     onRowOpened(this, technicianGrid_, [this](const QModelIndex& index) {
         const TechnicianFigures* t = technicianModel_->record(index.row());
         if (!t) return;
-        if (index.column() >= 7) {
+        if (index.column() >= 8) {
             if (openers_.openLedgerRows)
                 openers_.openLedgerRows(
                     LedgerListRequest::employeeRowsBetween(t->name, period_.first, period_.last));
@@ -947,7 +954,7 @@ bool ReportsWindow::loadStaff() {
     const CommissionRates rates{pay.repairCommission() ? pay.repairRate() : 0.0,
                                 pay.salesCommission() ? pay.salesRate() : 0.0};
     const Result<QVector<TechnicianFigures>> technicians =
-        readTechnicianFigures(session_.db(), period_, rates);
+        readTechnicianFigures(session_.db(), period_, rates, earlier_);
     if (!technicians) return false;
     // The handlers' documents are the takings' sales of the period.
     QVector<SaleTakings> sales = takings_.sales;
@@ -1194,8 +1201,8 @@ std::pair<const CursorTableView*, QVector<CellKind>> ReportsWindow::shownTable()
                     {K::Text, K::Text, K::Text, K::Date, K::Number, K::Number, K::Number}};
         case StaffTab:
             return {technicianGrid_,
-                    {K::Text, K::Number, K::Number, K::Number, K::Number, K::Number, K::Number,
-                     K::Number, K::Number}};
+                    {K::Text, K::Number, K::Number, K::Text, K::Number, K::Number, K::Number,
+                     K::Number, K::Number, K::Number}};
         case PartsTab:
             return {
                 partsGrid_,

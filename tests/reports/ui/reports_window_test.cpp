@@ -304,8 +304,8 @@ class ReportsWindowTest : public QObject {
         auto* technicians = b.control<QTableView>("表格_技术员");
         QCOMPARE(technicians->model()->rowCount(), 1);
         QStringList cells;
-        for (int c = 0; c < 6; ++c) cells << technicians->model()->index(0, c).data().toString();
-        QCOMPARE(cells, (QStringList{"（未填）", "3", "3", "134.5", "0", "134.5"}));
+        for (int c = 0; c < 7; ++c) cells << technicians->model()->index(0, c).data().toString();
+        QCOMPARE(cells, (QStringList{"（未填）", "3", "3", "0（—）", "134.5", "0", "134.5"}));
     }
 
     // 营业额: what was charged beside the ledger, every difference named on
@@ -358,11 +358,11 @@ class ReportsWindowTest : public QObject {
         b.showTab(ReportsWindow::StaffTab);
         // The commission at the settlement's default 10% of the 31 credited.
         QCOMPARE(b.cells("表格_技术员", 0),
-                 (QStringList{"李四", "1", "1", "30", "0", "30", "", "31", "3.1"}));
+                 (QStringList{"李四", "1", "1", "0（—）", "30", "0", "30", "", "31", "3.1"}));
         QCOMPARE(b.cells("表格_经手人", 0), (QStringList{"王五", "1", "10", "1", "9", "9", "0.9"}));
         const ReportPeriod feb{QDate(2011, 2, 1), QDate(2011, 2, 28)};
         QVERIFY(test::doubleClickRow(b.control<QTableView>("表格_技术员"), 0));
-        b.enterAt("表格_技术员", 0, 7);
+        b.enterAt("表格_技术员", 0, 8);
         b.enterAt("表格_经手人", 0, 0);
         QCOMPARE(b.jobsOpened, (QVector<JobListRequest>{JobListRequest::finishedBetween(
                                    feb.first, feb.last, QStringLiteral("李四"))}));

@@ -283,30 +283,6 @@ QString valueText(const QJsonValue& v) {
 
 }  // namespace
 
-QVector<KeyedRecord<OperationRecord>> OperationRecordSource::read(qsizetype first,
-                                                                  qsizetype count) {
-    return readNumbered<OperationRecord>(numbers_, first, count, [this](const QVector<qint64>& n) {
-        const auto [marks, binds] = numberBinds(n);
-        QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM \"操作记录\" WHERE \"序号\" IN (%2)")
-                                    .arg(kRecordColumns, marks),
-                                binds);
-        QHash<qint64, OperationRecord> found;
-        while (q.next()) {
-            const OperationRecord r = recordOf(q);
-            found.insert(r.number, r);
-        }
-        return found;
-    });
-}
-
-qsizetype OperationRecordSource::find(const QVariant& number) {
-    return numbers_.indexOf(number.toLongLong());
-}
-
-void OperationRecordSource::remove(qsizetype row) {
-    if (row >= 0 && row < numbers_.size()) numbers_.removeAt(row);
-}
-
 Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
                                                               const OperationFilter& f) {
     QStringList where{QStringLiteral("\"时间\" >= ?"), QStringLiteral("\"时间\" < ?")};
@@ -335,7 +311,20 @@ Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
     QVector<qint64> numbers;
     while (q.next()) numbers << q.value(0).toLongLong();
     if (q.lastError().isValid()) return fail(q.lastError().text());
-    return std::make_shared<OperationRecordSource>(db, std::move(numbers));
+    return std::make_shared<OperationRecordSource>(
+        std::move(numbers), [&db](const QVector<qint64>& block) {
+            const auto [marks, binds] = numberBinds(block);
+            QSqlQuery rows =
+                db.query(QStringLiteral("SELECT %1 FROM \"操作记录\" WHERE \"序号\" IN (%2)")
+                             .arg(kRecordColumns, marks),
+                         binds);
+            QHash<qint64, OperationRecord> found;
+            while (rows.next()) {
+                const OperationRecord r = recordOf(rows);
+                found.insert(r.number, r);
+            }
+            return found;
+        });
 }
 
 Result<QStringList> recordedValues(Database& db, const QString& column) {

@@ -111,19 +111,7 @@ struct OperationFilter {
 };
 
 // The records the filter picks, newest first, read as a grid shows them.
-class OperationRecordSource : public RecordBlockSource<OperationRecord> {
-  public:
-    OperationRecordSource(Database& db, QVector<qint64> numbers)
-        : db_(db), numbers_(std::move(numbers)) {}
-    qsizetype size() const override { return numbers_.size(); }
-    QVector<KeyedRecord<OperationRecord>> read(qsizetype first, qsizetype count) override;
-    qsizetype find(const QVariant& number) override;
-    void remove(qsizetype row) override;
-
-  private:
-    Database& db_;
-    QVector<qint64> numbers_;
-};
+using OperationRecordSource = NumberedBlockSource<OperationRecord>;
 Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
                                                               const OperationFilter& filter);
 // The accounts and the actions the record holds, for the filters' choices.

@@ -97,26 +97,15 @@ Result<std::shared_ptr<JobProfitSource>> listJobProfits(Database& db, const Repo
         while (q.next()) numbers << q.value(0).toLongLong();
         if (q.lastError().isValid()) return fail(q.lastError().text());
     }
-    return std::make_shared<JobProfitSource>(db, std::move(numbers));
-}
-
-QVector<KeyedRecord<JobProfit>> JobProfitSource::read(qsizetype first, qsizetype count) {
-    return readNumbered<JobProfit>(numbers_, first, count, [this](const QVector<qint64>& n) {
-        const auto [marks, binds] = numberBinds(n);
-        QHash<qint64, JobProfit> found;
-        const Result<QVector<JobProfit>> read = readProfitsWhere(
-            db_, QStringLiteral("\"维修业务\".\"业务编号\" IN (%1)").arg(marks), binds);
-        for (const JobProfit& p : read.value_or({})) found.insert(p.number, p);
-        return found;
-    });
-}
-
-qsizetype JobProfitSource::find(const QVariant& number) {
-    return numbers_.indexOf(number.toLongLong());
-}
-
-void JobProfitSource::remove(qsizetype row) {
-    if (row >= 0 && row < numbers_.size()) numbers_.removeAt(row);
+    return std::make_shared<JobProfitSource>(
+        std::move(numbers), [&db](const QVector<qint64>& block) {
+            const auto [marks, binds] = numberBinds(block);
+            QHash<qint64, JobProfit> found;
+            const Result<QVector<JobProfit>> read = readProfitsWhere(
+                db, QStringLiteral("\"维修业务\".\"业务编号\" IN (%1)").arg(marks), binds);
+            for (const JobProfit& p : read.value_or({})) found.insert(p.number, p);
+            return found;
+        });
 }
 
 Result<PickupTotals> readPickupTotals(Database& db, const ReportPeriod& period) {

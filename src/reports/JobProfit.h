@@ -40,19 +40,7 @@ Result<QVector<JobProfit>> readJobProfits(Database& db, const ReportPeriod& peri
 // The same list read as a grid shows it: the jobs' numbers in pickup order
 // at once (from one index), each block of jobs when its rows are shown. A
 // job's key is its number.
-class JobProfitSource : public RecordBlockSource<JobProfit> {
-  public:
-    JobProfitSource(Database& db, QVector<qint64> numbers)
-        : db_(db), numbers_(std::move(numbers)) {}
-    qsizetype size() const override { return numbers_.size(); }
-    QVector<KeyedRecord<JobProfit>> read(qsizetype first, qsizetype count) override;
-    qsizetype find(const QVariant& number) override;
-    void remove(qsizetype row) override;
-
-  private:
-    Database& db_;
-    QVector<qint64> numbers_;
-};
+using JobProfitSource = NumberedBlockSource<JobProfit>;
 Result<std::shared_ptr<JobProfitSource>> listJobProfits(Database& db, const ReportPeriod& period);
 
 // The period's pickups added up, from the sums by day the database keeps.

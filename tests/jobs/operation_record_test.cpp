@@ -46,14 +46,7 @@ std::pair<QString, QJsonObject> newest(test::TestWorkspace& tw) {
 }
 
 void addSale(test::TestWorkspace& tw, const QString& number) {
-    SaleLine line;
-    line.partNumber = 7;
-    line.name = QStringLiteral("件7");
-    line.model = QStringLiteral("M");
-    line.quantity = 2;
-    line.unitPrice = 5;
-    line.total = 10;
-    line.purchasePrice = 1;
+    const SaleLine line = test::saleLineOf(7, 2, 5, 1);
     const SaleDocument doc{number, kDay, QStringLiteral("王五"), QStringLiteral("客"),
                            {},     {},   SalePayment::Settled,   false};
     QCOMPARE(SalesStore(tw.db()).save(doc, {line}, kDay), SalesStore::SaveResult::Saved);

@@ -57,14 +57,7 @@ void seedFebruary(test::TestWorkspace& tw) {
     doc.handler = QStringLiteral("王五");
     doc.customer = QStringLiteral("客");
     doc.payment = SalePayment::OnCredit;
-    SaleLine line;
-    line.partNumber = 7;
-    line.name = QStringLiteral("件7");
-    line.model = QStringLiteral("M");
-    line.quantity = 2;
-    line.unitPrice = 30;
-    line.total = 60;
-    line.purchasePrice = 12;
+    const SaleLine line = test::saleLineOf(7, 2, 30, 12);
     QCOMPARE(SalesStore(tw.db()).save(doc, {line}, QDate(2011, 2, 5)),
              SalesStore::SaveResult::Saved);
     book(tw, QDate(2011, 2, 9), 1, 80.25, kWagesKind);

@@ -27,18 +27,6 @@ const QDate kDay(2011, 2, 17);
 const QDateTime kNow(kDay, QTime(15, 30, 20));
 const ReportPeriod kFebruary{QDate(2011, 2, 1), QDate(2011, 2, 28)};
 
-SaleLine saleLine(qint64 part, double quantity, double unitPrice, double purchasePrice) {
-    SaleLine l;
-    l.partNumber = part;
-    l.name = QStringLiteral("件%1").arg(part);
-    l.model = QStringLiteral("M");
-    l.quantity = quantity;
-    l.unitPrice = unitPrice;
-    l.total = quantity * unitPrice;
-    l.purchasePrice = purchasePrice;
-    return l;
-}
-
 // Job 1: three pieces of part 7 (bought 0.05, charged 0.1 each) with a repair
 // fee of 0.2 and a service fee of 0.1, charged 0.6, booking 0.45. Job 2: a
 // repair fee of 50. Sale XS-1 (settled): two of part 8 at 12.5, bought 7.3.
@@ -60,11 +48,13 @@ void openShop(test::TestWorkspace& tw) {
     SaleDocument settled{QStringLiteral("XS-1"), kDay, QStringLiteral("王五"),
                          QStringLiteral("客"),   {},   {},
                          SalePayment::Settled,   false};
-    QCOMPARE(sales.save(settled, {saleLine(8, 2, 12.5, 7.3)}, kDay), SalesStore::SaveResult::Saved);
+    QCOMPARE(sales.save(settled, {test::saleLineOf(8, 2, 12.5, 7.3)}, kDay),
+             SalesStore::SaveResult::Saved);
     SaleDocument credit = settled;
     credit.number = QStringLiteral("XS-2");
     credit.payment = SalePayment::OnCredit;
-    QCOMPARE(sales.save(credit, {saleLine(8, 1, 10, 7.3)}, kDay), SalesStore::SaveResult::Saved);
+    QCOMPARE(sales.save(credit, {test::saleLineOf(8, 1, 10, 7.3)}, kDay),
+             SalesStore::SaveResult::Saved);
 }
 
 // The pickups' sums the database keeps, and the same worked out from the

@@ -9,6 +9,18 @@ bool addPart(Database& db, const PartRecord& part) {
     return PartStore(db).add(part) == PartStore::SaveResult::Saved;
 }
 
+SaleLine saleLineOf(qint64 part, double quantity, double unitPrice, double purchasePrice) {
+    SaleLine l;
+    l.partNumber = part;
+    l.name = QStringLiteral("件%1").arg(part);
+    l.model = QStringLiteral("M");
+    l.quantity = quantity;
+    l.unitPrice = unitPrice;
+    l.total = quantity * unitPrice;
+    l.purchasePrice = purchasePrice;
+    return l;
+}
+
 bool addParts(Database& db, int count, const std::function<PartRecord(qint64)>& make) {
     Transaction tx(db, "test parts");
     if (!tx.active()) return false;

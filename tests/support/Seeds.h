@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "stock/PartRecord.h"
+#include "stock/SalesStore.h"
 
 namespace rs {
 class Database;
@@ -48,6 +49,10 @@ bool addPart(Database& db, const PartRecord& part);
 // Parts 1 … count as make(n) gives them, inserted in one transaction (fast
 // enough for several pages of parts); false when one was refused.
 bool addParts(Database& db, int count, const std::function<PartRecord(qint64)>& make);
+
+// A sale line of PartSeed(part) as the sales window composes it: named 件n,
+// model M, total = quantity × unit price.
+SaleLine saleLineOf(qint64 part, double quantity, double unitPrice, double purchasePrice);
 
 // A job as a row of 维修业务: JobSeed(15) is 张三's job 15, waiting (status
 // 0), with no technician and no fault stored; name what differs:

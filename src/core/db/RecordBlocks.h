@@ -34,25 +34,42 @@ class RecordBlockSource {
     virtual void remove(qsizetype row) = 0;
 };
 
-// Records [first, first + count) of a list known by its numbers, in list
-// order: fetch reads the block's numbers and gives the records found by
-// number; a number not found (deleted meanwhile) comes back without a key.
+// A long list known by its records' numbers, in list order: fetch reads one
+// block's numbers and gives the records found by number; a number not found
+// (its record deleted meanwhile) comes back without a key.
 template <class T>
-QVector<KeyedRecord<T>> readNumbered(
-    const QVector<qint64>& numbers, qsizetype first, qsizetype count,
-    const std::function<QHash<qint64, T>(const QVector<qint64>&)>& fetch) {
-    QVector<KeyedRecord<T>> rows;
-    first = std::clamp<qsizetype>(first, 0, numbers.size());
-    count = std::clamp<qsizetype>(count, 0, numbers.size() - first);
-    if (count == 0) return rows;
-    const QHash<qint64, T> found = fetch(numbers.mid(first, count));
-    rows.reserve(count);
-    for (qsizetype i = first; i < first + count; ++i) {
-        const auto it = found.constFind(numbers[i]);
-        rows.push_back(it != found.cend() ? KeyedRecord<T>{numbers[i], *it} : KeyedRecord<T>{});
+class NumberedBlockSource : public RecordBlockSource<T> {
+  public:
+    using Fetch = std::function<QHash<qint64, T>(const QVector<qint64>&)>;
+    NumberedBlockSource(QVector<qint64> numbers, Fetch fetch)
+        : numbers_(std::move(numbers)), fetch_(std::move(fetch)) {}
+
+    qsizetype size() const override { return numbers_.size(); }
+    QVector<KeyedRecord<T>> read(qsizetype first, qsizetype count) override {
+        QVector<KeyedRecord<T>> rows;
+        first = std::clamp<qsizetype>(first, 0, numbers_.size());
+        count = std::clamp<qsizetype>(count, 0, numbers_.size() - first);
+        if (count == 0) return rows;
+        const QHash<qint64, T> found = fetch_(numbers_.mid(first, count));
+        rows.reserve(count);
+        for (qsizetype i = first; i < first + count; ++i) {
+            const auto it = found.constFind(numbers_[i]);
+            rows.push_back(it != found.cend() ? KeyedRecord<T>{numbers_[i], *it}
+                                              : KeyedRecord<T>{});
+        }
+        return rows;
     }
-    return rows;
-}
+    qsizetype find(const QVariant& number) override {
+        return numbers_.indexOf(number.toLongLong());
+    }
+    void remove(qsizetype row) override {
+        if (row >= 0 && row < numbers_.size()) numbers_.removeAt(row);
+    }
+
+  private:
+    QVector<qint64> numbers_;
+    Fetch fetch_;
+};
 
 // "?, ?, ?" and the numbers as binds, for an IN list.
 inline std::pair<QString, QVariantList> numberBinds(const QVector<qint64>& numbers) {

@@ -102,14 +102,7 @@ void smallShop(test::TestWorkspace& tw) {
     QVERIFY(test::addJob(tw.db(), test::JobSeed(1).status(3).technician(QStringLiteral("李四"))));
     QVERIFY(
         JobSettlement(tw.db()).pickup({1, 0, 30, 0}, QDateTime(QDate(2011, 2, 17), QTime(10, 0))));
-    SaleLine line;
-    line.partNumber = 7;
-    line.name = QStringLiteral("件7");
-    line.model = QStringLiteral("M");
-    line.quantity = 1;
-    line.unitPrice = 10;
-    line.total = 10;
-    line.purchasePrice = 1;
+    const SaleLine line = test::saleLineOf(7, 1, 10, 1);
     const SaleDocument sale{QStringLiteral("XS-1"),
                             QDate(2011, 2, 17),
                             QStringLiteral("王五"),

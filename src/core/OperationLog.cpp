@@ -328,8 +328,13 @@ Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
 }
 
 Result<QStringList> recordedValues(Database& db, const QString& column) {
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT DISTINCT \"%1\" FROM \"操作记录\" ORDER BY 1").arg(column));
+    // From value to next value along the column's index: a few steps for a
+    // few names, however many records hold them.
+    QSqlQuery q = db.query(
+        QStringLiteral("WITH RECURSIVE v(x) AS (SELECT min(\"%1\") FROM \"操作记录\" UNION ALL "
+                       "SELECT (SELECT min(\"%1\") FROM \"操作记录\" WHERE \"%1\" > v.x) FROM v "
+                       "WHERE v.x IS NOT NULL) SELECT x FROM v WHERE x IS NOT NULL")
+            .arg(column));
     if (!q.isActive()) return db.lastFailure();
     QStringList out;
     while (q.next())

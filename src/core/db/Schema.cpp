@@ -247,6 +247,8 @@ const char* const kVersion9[] = {
         "内容" TEXT NOT NULL, "前哈希" TEXT NOT NULL, "哈希" TEXT NOT NULL))",
     R"(CREATE INDEX "操作记录_时间" ON "操作记录" ("时间"))",
     R"(CREATE INDEX "操作记录_对象" ON "操作记录" ("对象", "序号"))",
+    R"(CREATE INDEX "操作记录_账号" ON "操作记录" ("账号"))",
+    R"(CREATE INDEX "操作记录_操作" ON "操作记录" ("操作"))",
     R"(CREATE TABLE "操作记录链" (
         "键" INTEGER PRIMARY KEY, "序号" INTEGER NOT NULL, "哈希" TEXT NOT NULL))",
 };

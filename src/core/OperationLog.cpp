@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "core/AppContext.h"
 #include "core/db/Database.h"
@@ -58,7 +59,9 @@ Result<QVariantList> rowsOf(Database& db, const QString& table, const QString& w
         // The server's generated row id is none of the row's own values.
         for (int i = 0; i < record.count(); ++i)
             if (record.fieldName(i) != QLatin1String("rowid"))
-                row.insert(record.fieldName(i), record.value(i));
+                // A NULL stays null: the driver's typed empty value would be
+                // kept as "" and put back as text.
+                row.insert(record.fieldName(i), q.isNull(i) ? QVariant() : record.value(i));
         rows << row;
     }
     if (q.lastError().isValid()) return fail(q.lastError().text());
@@ -351,6 +354,85 @@ QString changesText(const QString& content) {
                      valueText(pair.at(1));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+Result<std::optional<OperationRecord>> readOperation(Database& db, qint64 number) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT %1 FROM \"操作记录\" WHERE \"序号\" = ?").arg(kRecordColumns),
+        {number});
+    if (!q.isActive()) return db.lastFailure();
+    if (!q.next()) return std::optional<OperationRecord>();
+    return std::optional<OperationRecord>(recordOf(q));
+}
+
+bool isRestorable(const OperationRecord& r) {
+    if (r.action == QStringLiteral("作废")) return r.window == QStringLiteral("维修处理");
+    if (r.action != QStringLiteral("删除")) return false;
+    for (const char* window : {"销售管理", "收支管理", "配件管理", "客户管理", "员工管理"})
+        if (r.window == QString::fromUtf8(window)) return true;
+    return false;
+}
+
+Result<std::optional<qint64>> restoredBy(Database& db, const OperationRecord& record) {
+    // Restores of the same object after the deletion: the object's index
+    // holds them in order.
+    QSqlQuery q = db.query(QStringLiteral("SELECT \"序号\", \"内容\" FROM \"操作记录\" WHERE "
+                                          "\"对象\" = ? AND \"序号\" > ? AND \"操作\" = ? "
+                                          "ORDER BY \"序号\""),
+                           {record.object, record.number, QStringLiteral("恢复")});
+    if (!q.isActive()) return db.lastFailure();
+    while (q.next()) {
+        const QJsonObject o = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
+        if (o.value(QStringLiteral("恢复记录")).toArray().at(1).toDouble() == double(record.number))
+            return std::optional<qint64>(q.value(0).toLongLong());
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return std::optional<qint64>();
+}
+
+QVariantList recordedRows(const OperationRecord& record, const QString& table) {
+    const QJsonObject o = QJsonDocument::fromJson(record.content.toUtf8()).object();
+    return o.value(table).toArray().at(0).toArray().toVariantList();
+}
+
+QVariant recordedAfter(const OperationRecord& record, const QString& field) {
+    const QJsonObject o = QJsonDocument::fromJson(record.content.toUtf8()).object();
+    return o.value(field).toArray().at(1).toVariant();
+}
+
+bool insertRecordedRows(Database& db, const QString& table, const QVariantList& rows) {
+    for (const QVariant& row : rows) {
+        const QVariantMap values = row.toMap();
+        if (values.isEmpty()) return false;
+        QStringList columns, marks;
+        QVariantList binds;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            columns << ident(it.key());
+            marks << QStringLiteral("?");
+            const QVariant& v = it.value();
+            if (!v.isValid() || v.isNull()) {
+                binds << QVariant();
+            } else if (isNumberType(v)) {
+                // JSON keeps every number as a double: whole numbers go back
+                // as integers, so that a key column takes them on either
+                // backend.
+                const double d = v.toDouble();
+                if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
+                    binds << qint64(d);
+                else
+                    binds << d;
+            } else {
+                const QString text = v.toString();
+                binds << (text.isNull() ? QStringLiteral("") : text);
+            }
+        }
+        if (!db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(ident(table), columns.join(QLatin1Char(',')),
+                              marks.join(QLatin1Char(','))),
+                     binds))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace rs

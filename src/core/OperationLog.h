@@ -119,6 +119,30 @@ Result<QStringList> recordedValues(Database& db, const QString& column);
 // A record's changes for the clerk, a line a field: "合计：88.5 → （无）".
 QString changesText(const QString& content);
 
+// One stored record, or nothing when there is none of that number.
+Result<std::optional<OperationRecord>> readOperation(Database& db, qint64 number);
+
+// Whether the record is of a deletion that 恢复此记录 can undo: a job
+// cancelled, a sales document, a ledger row, a part, a customer or an
+// employee deleted.
+bool isRestorable(const OperationRecord& record);
+// The number of the record that already restored this one, if any.
+Result<std::optional<qint64>> restoredBy(Database& db, const OperationRecord& record);
+// The rows a deletion record kept of `table` (the "before" side), each as
+// {column: value}.
+QVariantList recordedRows(const OperationRecord& record, const QString& table);
+// The "after" side the record kept of a field.
+QVariant recordedAfter(const OperationRecord& record, const QString& field);
+// Puts the rows back into `table` as they were stored, every column
+// included, inside the caller's transaction.
+bool insertRecordedRows(Database& db, const QString& table, const QVariantList& rows);
+
+// What a restore did, or why it did not.
+struct RestoreOutcome {
+    bool restored = false;
+    QString message;  // what came back, or the reason it was refused
+};
+
 // "操作记录第N条之后的记录被改动过！"
 QString brokenChainText(qint64 afterRecord);
 

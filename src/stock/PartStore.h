@@ -99,9 +99,10 @@ class PartStore {
     Result<QStringList> modelsOf(const QString& partName);
     Result<QStringList> suppliers();
 
-  private:
     // Whether another part than `except` has the pair already.
     Result<bool> pairTaken(const QString& name, const QString& model, std::optional<qint64> except);
+
+  private:
     Result<PartRows> readAll(const ListQuery& query);
 
     Database& db_;

@@ -252,17 +252,35 @@ Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today
     if (booked.lastError().isValid()) return fail(booked.lastError().text());
     booked.finish();
     LedgerStore ledger(db_);
+    // The rows removed and the reversals booked are recorded whole, so that
+    // a restore of the document puts back exactly what went.
+    QVariantList removedIncome, reversals;
     for (const auto& [id, amount] : open) {
+        const Result<QVariantList> row =
+            rowsOf(db_, QStringLiteral("日常收支"), QStringLiteral("\"编号\" = ?"), {id});
+        if (!row) return row.failure();
+        removedIncome += *row;
         if (const Result<void> removed = ledger.removeBooked(id); !removed)
             return fail(removed.error());
         out.incomeRemoved += amount;
     }
     for (const auto& [id, amount] : settled) {
         if (!ledger.book({ledgerNumber(today), today, 1, customer.toString(), amount,
-                          QStringLiteral("删除销售单据"), kSaleIncomeKind, number, handler}))
+                          kSaleReversalRemark, kSaleIncomeKind, number, handler}))
             return db_.lastFailure();
+        // The document is locked: the newest reversal of it is this one.
+        QSqlQuery newest = db_.query(
+            QStringLiteral("SELECT max(\"编号\") FROM \"日常收支\" WHERE \"收入类型\" = ? AND "
+                           "\"收入编号\" = ? AND \"类型\" = 1 AND \"备注\" = ?"),
+            {kSaleIncomeKind, number, kSaleReversalRemark});
+        if (!newest.isActive() || !newest.next()) return db_.lastFailure();
+        reversals << newest.value(0).toLongLong();
         out.incomeReversed += amount;
     }
+    QVariantList stockBack;
+    for (const StockMove& m : out.returned)
+        stockBack << QVariantMap{{QStringLiteral("配件编号"), m.partNumber},
+                                 {QStringLiteral("数量"), m.quantity}};
 
     // The record keeps the document and its lines as they were, and what
     // the deletion did to the ledger.
@@ -272,6 +290,9 @@ Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today
         if (!rows) return rows.failure();
         removedRows.push_back({QString::fromUtf8(table), *rows, {}});
     }
+    removedRows.push_back({QStringLiteral("日常收支"), removedIncome, {}});
+    removedRows.push_back({QStringLiteral("冲回收支"), {}, reversals});
+    removedRows.push_back({QStringLiteral("退回库存"), {}, stockBack});
     removedRows.push_back({QStringLiteral("收入删除"), out.incomeRemoved, {}});
     removedRows.push_back({QStringLiteral("收入冲回"), {}, out.incomeReversed});
     if (!recordOperation(db_,

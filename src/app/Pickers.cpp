@@ -1,6 +1,9 @@
 #include "app/Pickers.h"
 
 #include "core/AppContext.h"
+#include "core/Session.h"
+#include "core/ui/OperationRecordWindow.h"
+#include "jobs/RecordRestore.h"
 #include "people/ui/CustomerWindow.h"
 #include "people/ui/LedgerOpeners.h"
 #include "stock/ui/PartsInventoryWindow.h"
@@ -43,6 +46,10 @@ void provideProgramServices(AppContext& ctx) {
     ctx.provide<JobPickers>(&defaultJobPickers);
     ctx.provide<LedgerOpeners>(&programLedgerOpeners);
     ctx.provide<ReportOpeners>(&programReportOpeners);
+    ctx.provide<RecordRestorer>([](AppContext&, Session& session) {
+        return RecordRestorer{
+            [&session](qint64 number) { return restoreRecord(session.db(), number); }};
+    });
 }
 
 }  // namespace rs

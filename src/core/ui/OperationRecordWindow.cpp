@@ -28,7 +28,10 @@ const QString kAll = QStringLiteral("全部");
 }  // namespace
 
 OperationRecordWindow::OperationRecordWindow(AppContext& ctx, Session& session, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), session_(session) {
+    : QDialog(parent),
+      ctx_(ctx),
+      session_(session),
+      restorer_(ctx.services<RecordRestorer>(session)) {
     setObjectName(QStringLiteral("操作记录"));
     setWindowTitle(QStringLiteral("操作记录"));
     resize(900, 640);
@@ -104,7 +107,10 @@ void OperationRecordWindow::buildUi() {
     auto* buttons = new QHBoxLayout;
     auto* check = namedButton(QStringLiteral("按钮_记录校验"), QStringLiteral("校验"), this);
     auto* close = namedButton(QStringLiteral("按钮_记录关闭"), QStringLiteral("关闭"), this);
+    restore_ = namedButton(QStringLiteral("按钮_记录恢复"), QStringLiteral("恢复此记录"), this);
+    restore_->setEnabled(false);
     buttons->addWidget(check);
+    buttons->addWidget(restore_);
     buttons->addWidget(new ExportButton(
         ctx_, QStringLiteral("操作记录"),
         [this]() -> std::unique_ptr<ExportSource> {
@@ -122,6 +128,7 @@ void OperationRecordWindow::buildUi() {
         connect(box, &QComboBox::activated, this, &OperationRecordWindow::query);
     connect(grid_, &CursorTableView::cursorMoved, this, &OperationRecordWindow::showChosen);
     connect(check, &QPushButton::clicked, this, &OperationRecordWindow::check);
+    connect(restore_, &QPushButton::clicked, this, &OperationRecordWindow::restoreChosen);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -163,6 +170,28 @@ void OperationRecordWindow::showChosen() {
         r ? QStringLiteral("%1 %2 %3 %4 %5\n%6")
                 .arg(r->time, r->account, r->window, r->action, r->object, changesText(r->content))
           : QString());
+    restore_->setEnabled(r && restorer_.restore && isRestorable(*r));
+}
+
+void OperationRecordWindow::restoreChosen() {
+    const OperationRecord* r = model_->record(grid_->currentIndex().row());
+    if (!r || !restorer_.restore || !isRestorable(*r)) return;
+    if (ctx_.message(
+            QStringLiteral("恢复操作记录第%1条%2的%3？").arg(r->number).arg(r->action, r->object),
+            QStringLiteral("恢复此记录"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    const qint64 number = r->number;
+    const Result<RestoreOutcome> outcome = restorer_.restore(number);
+    if (!outcome) {
+        ctx_.message(QStringLiteral("恢复失败！"), QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    ctx_.message(outcome->message, QStringLiteral("恢复此记录"),
+                 outcome->restored ? MsgIcon::Information : MsgIcon::Warning);
+    if (!outcome->restored) return;
+    // The restore is the newest record: the list shows it on top.
+    fillChoices();
+    query();
 }
 
 void OperationRecordWindow::check() {

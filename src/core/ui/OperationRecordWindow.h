@@ -1,25 +1,36 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+
+#include "core/OperationLog.h"
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace rs {
 
 class AppContext;
 struct Session;
 class CursorTableView;
-struct OperationRecord;
 template <class T>
 class RecordTableModel;
 
+// How the window puts a deletion back (恢复此记录): the program's set
+// restores every kind of deletion the record keeps; a window without it
+// offers no restore.
+struct RecordRestorer {
+    std::function<Result<RestoreOutcome>(qint64 recordNumber)> restore;
+};
+
 // 操作记录: the operations record, newest first, filtered by period,
 // account, action and object and searched in what was changed; the chosen
-// record's changes before and after; 校验 checks the chain. For accounts
+// record's changes before and after; 校验 checks the chain; 恢复此记录 puts
+// a deletion back. For accounts
 // with the administration right.
 class OperationRecordWindow : public QDialog {
     Q_OBJECT
@@ -32,6 +43,7 @@ class OperationRecordWindow : public QDialog {
     void query();
     void showChosen();
     void check();
+    void restoreChosen();
 
     AppContext& ctx_;
     Session& session_;
@@ -45,6 +57,8 @@ class OperationRecordWindow : public QDialog {
     RecordTableModel<OperationRecord>* model_ = nullptr;
     CursorTableView* grid_ = nullptr;
     QPlainTextEdit* detail_ = nullptr;
+    QPushButton* restore_ = nullptr;
+    RecordRestorer restorer_;
 };
 
 }  // namespace rs

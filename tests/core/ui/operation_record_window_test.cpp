@@ -12,6 +12,8 @@
 #include "TestWorkspace.h"
 #include "core/OperationLog.h"
 #include "core/ui/OperationRecordWindow.h"
+#include "jobs/RecordRestore.h"
+#include "people/CustomerStore.h"
 #include "widgets/RecordTableModel.h"
 
 using namespace rs;
@@ -97,6 +99,54 @@ class OperationRecordWindowTest : public QObject {
         w.findChild<QPushButton*>(QStringLiteral("按钮_记录校验"))->click();
         QCOMPARE(ctx.lastText(),
                  QStringLiteral("操作记录完好：共5条，与备份日志记下的0个链头相符。"));
+    }
+
+    // A deletion chosen in the list is put back after a question; what
+    // cannot be put back says why; other records offer no restore.
+    void restoresTheChosenDeletion() {
+        test::TestWorkspace tw;
+        test::FakeContext ctx;
+        ctx.provide<RecordRestorer>([](AppContext&, Session& session) {
+            return RecordRestorer{[&session](qint64 n) { return restoreRecord(session.db(), n); }};
+        });
+        seed(tw);
+        QVERIFY(tw.exec(QStringLiteral(
+            "INSERT INTO \"客户管理\" (\"客户编号\", \"姓名\") VALUES (5, '王五')")));
+        QVERIFY(CustomerStore(tw.db()).remove(5));
+        OperationRecordWindow w(ctx, *tw.session);
+        w.show();
+        w.findChild<QDateEdit*>(QStringLiteral("日期_记录从"))->setDate(QDate(2000, 1, 1));
+        w.findChild<QDateEdit*>(QStringLiteral("日期_记录到"))->setDate(QDate(2100, 1, 1));
+        w.findChild<QPushButton*>(QStringLiteral("按钮_记录查询"))->click();
+        auto* grid = w.findChild<QTableView*>(QStringLiteral("表格_操作记录"));
+        auto* restore = w.findChild<QPushButton*>(QStringLiteral("按钮_记录恢复"));
+        const auto chosen = [&] {
+            return grid->currentIndex().siblingAtColumn(5).data().toString();
+        };
+        QCOMPARE(chosen(), QStringLiteral("KH-5"));  // the deletion, newest
+        QVERIFY(restore->isEnabled());
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);  // 登录: nothing to put back
+        QVERIFY(!restore->isEnabled());
+        QTest::keyClick(grid, Qt::Key_Up);
+
+        ctx.answers.enqueue(MsgResult::No);
+        restore->click();
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"客户管理\"")).toInt(), 0);
+        ctx.answers.enqueue(MsgResult::Yes);
+        restore->click();
+        QCOMPARE(ctx.lastText(), QStringLiteral("KH-5已恢复。"));
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT \"姓名\" FROM \"客户管理\"")).toString(),
+                 QStringLiteral("王五"));
+        // The restore is on top, the deletion under it; once more is refused.
+        QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("恢复"));
+        QVERIFY(!restore->isEnabled());
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(chosen(), QStringLiteral("KH-5"));
+        ctx.answers.enqueue(MsgResult::Yes);
+        restore->click();
+        QCOMPARE(ctx.lastText(), QStringLiteral("这条记录已在操作记录第7条恢复过！"));
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"客户管理\"")).toInt(), 1);
     }
 };
 

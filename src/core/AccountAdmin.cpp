@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "core/PasswordHash.h"
+#include "core/db/Database.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
@@ -44,6 +45,18 @@ AdminResult keepsAdministrator(const QVector<Account>& accountsBefore,
         return AdminResult::LastSchemeAdministrator;
     return AdminResult::Ok;
 }
+
+// The functions a scheme forbids, as the record shows them.
+QString forbiddenText(const PermissionFlags& flags) {
+    QStringList out;
+    for (int p = 1; p <= kPermissionCount; ++p)
+        if (isForbidden(flags, Permission(p))) out << permissionLabel(Permission(p));
+    return out.isEmpty() ? QStringLiteral("（无）") : out.join(QStringLiteral("、"));
+}
+
+const QString kUserWindow = QStringLiteral("用户管理");
+const QString kSchemeWindow = QStringLiteral("权限管理");
+const QString kForbidden = QStringLiteral("禁止");
 
 }  // namespace
 
@@ -94,14 +107,24 @@ AdminResult AccountAdmin::addAccount(const QString& nameText, const QString& pas
     const auto scheme = schemes_.find(schemeName);
     if (!scheme) return AdminResult::StoreFailed;
     if (!*scheme) return AdminResult::UnknownScheme;
-    return accounts_.add(name, password, schemeName) ? AdminResult::Ok : AdminResult::StoreFailed;
+    return recorded(
+        {kUserWindow, QStringLiteral("新增"), name, {{QStringLiteral("权限方案"), {}, schemeName}}},
+        [&] {
+            return accounts_.add(name, password, schemeName) ? AdminResult::Ok
+                                                             : AdminResult::StoreFailed;
+        });
 }
 
 AdminResult AccountAdmin::changePassword(qint64 accountId, const QString& password,
                                          const QString& repeated) {
     if (password.isEmpty()) return AdminResult::EmptyPassword;
     if (password != repeated) return AdminResult::PasswordMismatch;
-    return accounts_.setPassword(accountId, password) ? AdminResult::Ok : AdminResult::StoreFailed;
+    const auto who = account(accountId);
+    if (!who || !*who) return AdminResult::StoreFailed;
+    return recorded({kUserWindow, QStringLiteral("修改密码"), (*who)->name, {}}, [&] {
+        return accounts_.setPassword(accountId, password) ? AdminResult::Ok
+                                                          : AdminResult::StoreFailed;
+    });
 }
 
 AdminResult AccountAdmin::changeScheme(qint64 accountId, const QString& schemeName) {
@@ -117,7 +140,17 @@ AdminResult AccountAdmin::changeScheme(qint64 accountId, const QString& schemeNa
     if (const AdminResult r = keepsAdministrator(*before, *schemes, after, *schemes);
         r != AdminResult::Ok)
         return r;
-    return accounts_.setScheme(accountId, schemeName) ? AdminResult::Ok : AdminResult::StoreFailed;
+    const auto who = account(accountId);
+    if (!who || !*who) return AdminResult::StoreFailed;
+    return recorded({kUserWindow,
+                     QStringLiteral("权限变更"),
+                     (*who)->name,
+                     {{QStringLiteral("权限方案"), (*who)->scheme, schemeName}}},
+                    [&] {
+                        return accounts_.setScheme(accountId, schemeName)
+                                   ? AdminResult::Ok
+                                   : AdminResult::StoreFailed;
+                    });
 }
 
 AdminResult AccountAdmin::removeAccount(qint64 accountId) {
@@ -130,7 +163,14 @@ AdminResult AccountAdmin::removeAccount(qint64 accountId) {
     if (const AdminResult r = keepsAdministrator(*before, *schemes, after, *schemes);
         r != AdminResult::Ok)
         return r;
-    return accounts_.remove(accountId) ? AdminResult::Ok : AdminResult::StoreFailed;
+    const auto who = account(accountId);
+    if (!who || !*who) return AdminResult::StoreFailed;
+    return recorded(
+        {kUserWindow,
+         QStringLiteral("删除"),
+         (*who)->name,
+         {{QStringLiteral("权限方案"), (*who)->scheme, {}}}},
+        [&] { return accounts_.remove(accountId) ? AdminResult::Ok : AdminResult::StoreFailed; });
 }
 
 AdminResult AccountAdmin::addScheme(const QString& nameText, const PermissionFlags& flags) {
@@ -139,7 +179,9 @@ AdminResult AccountAdmin::addScheme(const QString& nameText, const PermissionFla
     const auto taken = schemeNameTaken(name);
     if (!taken) return AdminResult::StoreFailed;
     if (*taken) return AdminResult::DuplicateName;
-    return schemes_.add(name, flags) ? AdminResult::Ok : AdminResult::StoreFailed;
+    return recorded(
+        {kSchemeWindow, QStringLiteral("新增"), name, {{kForbidden, {}, forbiddenText(flags)}}},
+        [&] { return schemes_.add(name, flags) ? AdminResult::Ok : AdminResult::StoreFailed; });
 }
 
 AdminResult AccountAdmin::renameScheme(qint64 schemeId, const QString& nameText) {
@@ -154,21 +196,28 @@ AdminResult AccountAdmin::renameScheme(qint64 schemeId, const QString& nameText)
     if (*taken) return AdminResult::DuplicateName;
     const auto accounts = accounts_.accounts();
     if (!accounts) return AdminResult::StoreFailed;
-    if (!schemes_.rename(schemeId, name)) return AdminResult::StoreFailed;
-    // The accounts follow, so that nobody is left naming a scheme that is
-    // gone (which would forbid everything at the next login). The two stores
-    // are separate files: a failure part way is undone by hand.
-    QVector<qint64> moved;
-    for (const Account& a : *accounts) {
-        if (a.scheme != old.name) continue;
-        if (!accounts_.setScheme(a.id, name)) {
-            for (qint64 id : moved) accounts_.setScheme(id, old.name);
-            schemes_.rename(schemeId, old.name);
-            return AdminResult::StoreFailed;
-        }
-        moved << a.id;
-    }
-    return AdminResult::Ok;
+    return recorded({kSchemeWindow,
+                     QStringLiteral("修改"),
+                     old.name,
+                     {{QStringLiteral("名称"), old.name, name}}},
+                    [&] {
+                        if (!schemes_.rename(schemeId, name)) return AdminResult::StoreFailed;
+                        // The accounts follow, so that nobody is left naming a scheme
+                        // that is gone (which would forbid everything at the next
+                        // login). The two stores are separate files: a failure part way
+                        // is undone by hand.
+                        QVector<qint64> moved;
+                        for (const Account& a : *accounts) {
+                            if (a.scheme != old.name) continue;
+                            if (!accounts_.setScheme(a.id, name)) {
+                                for (qint64 id : moved) accounts_.setScheme(id, old.name);
+                                schemes_.rename(schemeId, old.name);
+                                return AdminResult::StoreFailed;
+                            }
+                            moved << a.id;
+                        }
+                        return AdminResult::Ok;
+                    });
 }
 
 AdminResult AccountAdmin::setSchemeFlags(qint64 schemeId, const PermissionFlags& flags) {
@@ -181,7 +230,16 @@ AdminResult AccountAdmin::setSchemeFlags(qint64 schemeId, const PermissionFlags&
     if (const AdminResult r = keepsAdministrator(*accounts, *before, *accounts, after);
         r != AdminResult::Ok)
         return r;
-    return schemes_.setFlags(schemeId, flags) ? AdminResult::Ok : AdminResult::StoreFailed;
+    const auto found = scheme(schemeId);
+    if (!found || !*found) return AdminResult::StoreFailed;
+    return recorded({kSchemeWindow,
+                     QStringLiteral("权限变更"),
+                     (*found)->name,
+                     {{kForbidden, forbiddenText((*found)->flags), forbiddenText(flags)}}},
+                    [&] {
+                        return schemes_.setFlags(schemeId, flags) ? AdminResult::Ok
+                                                                  : AdminResult::StoreFailed;
+                    });
 }
 
 AdminResult AccountAdmin::removeScheme(qint64 schemeId) {
@@ -190,7 +248,32 @@ AdminResult AccountAdmin::removeScheme(qint64 schemeId) {
     if (!found || !*found || !accounts) return AdminResult::StoreFailed;
     for (const Account& a : *accounts)
         if (a.scheme == (*found)->name) return AdminResult::SchemeInUse;
-    return schemes_.remove(schemeId) ? AdminResult::Ok : AdminResult::StoreFailed;
+    return recorded(
+        {kSchemeWindow,
+         QStringLiteral("删除"),
+         (*found)->name,
+         {{kForbidden, forbiddenText((*found)->flags), {}}}},
+        [&] { return schemes_.remove(schemeId) ? AdminResult::Ok : AdminResult::StoreFailed; });
+}
+
+Result<std::optional<Account>> AccountAdmin::account(qint64 id) {
+    const auto all = accounts_.accounts();
+    if (!all) return all.failure();
+    for (const Account& a : *all)
+        if (a.id == id) return std::optional<Account>(a);
+    return std::optional<Account>();
+}
+
+AdminResult AccountAdmin::recorded(const Operation& operation,
+                                   const std::function<AdminResult()>& change) {
+    if (!record_) return change();
+    // The stores are files (or connections) of their own: the record waits
+    // in its transaction for the change and goes only with it.
+    Transaction tx(*record_, "recorded account change");
+    if (!tx.active() || !recordOperation(*record_, operation)) return AdminResult::StoreFailed;
+    const AdminResult done = change();
+    if (done != AdminResult::Ok) return done;
+    return tx.commit() ? AdminResult::Ok : AdminResult::StoreFailed;
 }
 
 }  // namespace rs

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "core/AccountStore.h"
+#include "core/OperationLog.h"
 #include "core/Permissions.h"
 
 namespace rs {
@@ -46,10 +48,15 @@ bool canBeAdministered(const QVector<Account>& accounts, const QVector<Permissio
 // administer both users and schemes, is refused, so the shop cannot lock
 // itself out. Names are stored without surrounding blanks, the
 // way the login looks them up; passwords exactly as typed, hashed.
+//
+// With the business database each change goes into its operations record
+// (新增, 修改密码, 权限变更, 修改, 删除; never a password): the record is
+// written in a transaction that commits only once the store's change did,
+// so a refused or failed change leaves none.
 class AccountAdmin {
   public:
-    AccountAdmin(AccountStore& accounts, SchemeStore& schemes)
-        : accounts_(accounts), schemes_(schemes) {}
+    AccountAdmin(AccountStore& accounts, SchemeStore& schemes, Database* record = nullptr)
+        : accounts_(accounts), schemes_(schemes), record_(record) {}
 
     AdminResult addAccount(const QString& name, const QString& password, const QString& repeated,
                            const QString& scheme);
@@ -65,10 +72,14 @@ class AccountAdmin {
 
   private:
     Result<std::optional<PermissionScheme>> scheme(qint64 id);
+    Result<std::optional<Account>> account(qint64 id);
+    // The change, recorded as `operation` when there is a record to keep.
+    AdminResult recorded(const Operation& operation, const std::function<AdminResult()>& change);
     Result<bool> schemeNameTaken(const QString& name, qint64 exceptId = 0);
 
     AccountStore& accounts_;
     SchemeStore& schemes_;
+    Database* record_;
 };
 
 }  // namespace rs

@@ -113,7 +113,7 @@ bool AdminListWindow::report(AdminResult r) {
 }
 
 bool AdminListWindow::addRecord(const Change& add) {
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes, &session_.db());
     if (!report(add(admin))) return false;
     // The new record is the last in store order.
     reload(std::nullopt, true);
@@ -125,7 +125,7 @@ bool AdminListWindow::changeSelected(const QString& prompt, const SelectedChange
                                      const QString& done) {
     const auto id = requireSelection(prompt);
     if (!id) return false;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes, &session_.db());
     if (!report(change(admin, *id))) return false;
     if (!done.isEmpty()) ctx_.message(done);
     return true;
@@ -140,7 +140,7 @@ bool AdminListWindow::removeSelected(const QString& prompt, const QString& quest
     if (ctx_.message(question.arg(name), kDefaultCaption, MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return false;
-    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes);
+    AccountAdmin admin(session_.ws.accounts, session_.ws.schemes, &session_.db());
     if (!report(remove(admin, *id))) return false;
     reload();
     return true;

@@ -16,8 +16,10 @@
 #include "core/AccountAdmin.h"
 #include "core/IniFile.h"
 #include "core/Login.h"
+#include "core/OperationLog.h"
 #include "core/PaySettings.h"
 #include "core/ShopDetails.h"
+#include "core/db/Database.h"
 #include "core/ui/SchemeAdminWindow.h"
 #include "core/ui/SettingsWindow.h"
 #include "core/ui/UserAdminWindow.h"
@@ -106,6 +108,65 @@ class AdminTest : public QObject {
                  AdminResult::Ok);
         QCOMPARE(admin.removeAccount(adminId), AdminResult::Ok);
         QCOMPARE(tw.ws->accounts.accounts()->front().name, QStringLiteral("老板"));
+    }
+
+    // With the business database every change of an account or a scheme
+    // is one record of who changed what (never a password); a refused
+    // change leaves none.
+    void accountChangesAreRecorded() {
+        TestWorkspace tw;
+        tw.db().setAccount(QStringLiteral("admin"));
+        AccountAdmin admin(tw.ws->accounts, tw.ws->schemes, &tw.db());
+        const auto newest = [&] {
+            QSqlQuery q = tw.db().query(
+                QStringLiteral("SELECT \"账号\", \"窗口\", \"操作\", \"对象\", \"内容\" FROM "
+                               "\"操作记录\" ORDER BY \"序号\" DESC LIMIT 1"));
+            if (!q.next()) return QString();
+            return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString(), changesText(q.value(4).toString())}
+                .join(u'|');
+        };
+        const auto records = [&] {
+            return tw.scalar(QStringLiteral("SELECT count(*) FROM \"操作记录\"")).toLongLong();
+        };
+        QCOMPARE(admin.addScheme(QStringLiteral("前台"), forbidding({Permission::UserAdmin})),
+                 AdminResult::Ok);
+        QCOMPARE(newest(), QStringLiteral("admin|权限管理|新增|前台|禁止：（无） → 用户管理"));
+        QCOMPARE(admin.addAccount(QStringLiteral("小王"), QStringLiteral("秘密1"),
+                                  QStringLiteral("秘密1"), QStringLiteral("前台")),
+                 AdminResult::Ok);
+        QCOMPARE(newest(), QStringLiteral("admin|用户管理|新增|小王|权限方案：（无） → 前台"));
+        const qint64 clerk = tw.ws->accounts.findFirst(QStringLiteral("小王")).value()->id;
+        const qint64 adminId = tw.ws->accounts.findFirst(QStringLiteral("admin")).value()->id;
+        QCOMPARE(admin.changePassword(clerk, QStringLiteral("秘密2"), QStringLiteral("秘密2")),
+                 AdminResult::Ok);
+        QCOMPARE(newest(), QStringLiteral("admin|用户管理|修改密码|小王|"));
+        QCOMPARE(admin.changeScheme(clerk, QStringLiteral("管理员")), AdminResult::Ok);
+        QCOMPARE(newest(), QStringLiteral("admin|用户管理|权限变更|小王|权限方案：前台 → 管理员"));
+        QCOMPARE(admin.setSchemeFlags(schemeId(tw, QStringLiteral("前台")),
+                                      forbidding({Permission::Sales, Permission::Backup})),
+                 AdminResult::Ok);
+        QVERIFY2(
+            newest().startsWith(QStringLiteral("admin|权限管理|权限变更|前台|禁止：用户管理 → ")),
+            qPrintable(newest()));
+        QCOMPARE(admin.renameScheme(schemeId(tw, QStringLiteral("前台")), QStringLiteral("柜台")),
+                 AdminResult::Ok);
+        QCOMPARE(newest(), QStringLiteral("admin|权限管理|修改|前台|名称：前台 → 柜台"));
+        QCOMPARE(admin.removeAccount(clerk), AdminResult::Ok);
+        QCOMPARE(newest(), QStringLiteral("admin|用户管理|删除|小王|权限方案：管理员 → （无）"));
+        QCOMPARE(admin.removeScheme(schemeId(tw, QStringLiteral("柜台"))), AdminResult::Ok);
+        QVERIFY(newest().startsWith(QStringLiteral("admin|权限管理|删除|柜台|禁止：")));
+        QCOMPARE(records(), 8);
+        // Refused: nothing recorded.
+        QCOMPARE(admin.removeAccount(adminId), AdminResult::LastAdministrator);
+        QCOMPARE(admin.addAccount(QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("1"),
+                                  QStringLiteral("管理员")),
+                 AdminResult::DuplicateName);
+        QCOMPARE(records(), 8);
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT count(*) FROM \"操作记录\" WHERE \"内容\" "
+                                          "LIKE '%秘密%'"))
+                     .toInt(),
+                 0);
     }
 
     // A store that cannot be read is never taken for an empty one: without

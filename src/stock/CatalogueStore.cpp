@@ -1,5 +1,6 @@
 #include "stock/CatalogueStore.h"
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/TextColumn.h"
 
@@ -39,13 +40,24 @@ Result<void> CatalogueStore::addName(const QString& name) {
 Result<void> CatalogueStore::removeName(const QString& name) {
     Transaction tx(db_, "catalogue name removal");
     if (!tx.active()) return db_.lastFailure();
+    // The name and its models as they were, in the operations record.
+    const Result<QStringList> models = this->models(name);
+    if (!models) return models.failure();
+    if (!recordOperation(db_, {windowName(),
+                               QStringLiteral("删除"),
+                               name,
+                               {{QStringLiteral("名称"), name, {}},
+                                {QStringLiteral("型号"),
+                                 QVariant(QVariantList(models->begin(), models->end())),
+                                 {}}}}))
+        return db_.lastFailure();
     int removed = 0;
     const Result<void> removedName = run(
         QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ?").arg(namesTable()), {name}, &removed);
     if (!removedName) return removedName;
-    const Result<void> models =
+    const Result<void> removedModels =
         run(QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ?").arg(modelsTable()), {name});
-    if (!models) return models;
+    if (!removedModels) return removedModels;
     if (!tx.commit()) return db_.lastFailure();
     return {};
 }
@@ -57,10 +69,23 @@ Result<void> CatalogueStore::addModel(const QString& name, const QString& model)
 }
 
 Result<void> CatalogueStore::removeModel(const QString& name, const QString& model) {
+    Transaction tx(db_, "catalogue model removal");
+    if (!tx.active()) return db_.lastFailure();
     int removed = 0;
-    return run(
-        QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ? AND \"型号\" = ?").arg(modelsTable()),
-        {name, model}, &removed);
+    const Result<void> done =
+        run(QStringLiteral("DELETE FROM %1 WHERE \"名称\" = ? AND \"型号\" = ?").arg(modelsTable()),
+            {name, model}, &removed);
+    if (!done) return done;
+    if (!recordOperation(
+            db_,
+            {windowName(), QStringLiteral("删除"), name, {{QStringLiteral("型号"), model, {}}}}) ||
+        !tx.commit())
+        return db_.lastFailure();
+    return {};
+}
+
+QString CatalogueStore::windowName() const {
+    return kind_ == CatalogueKind::Parts ? QStringLiteral("配件信息") : QStringLiteral("家电信息");
 }
 
 }  // namespace rs

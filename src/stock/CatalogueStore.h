@@ -40,6 +40,8 @@ class CatalogueStore {
   private:
     QString namesTable() const;
     QString modelsTable() const;
+    // The window the deletions are recorded under.
+    QString windowName() const;
     Result<void> run(const QString& sql, const QVariantList& binds, int* changed = nullptr);
 
     Database& db_;

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "people/StaffStore.h"
 
@@ -113,10 +114,31 @@ Result<void> PresetStore::remove(PresetCategory category, const QString& text) {
     if (category == PresetCategory::JobTitle) return removeJobTitle(text);
     const CategoryTable& t = tableOf(category);
     QVariantList binds{text};
-    QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ident(s(t.table)), ident(s(t.column)));
-    sql += kindCondition(t, binds);
-    return changeOne(sql, binds, text);
+    const QString where =
+        QStringLiteral("%1 = ?").arg(ident(s(t.column))) + kindCondition(t, binds);
+    Transaction tx(db_, "preset removal");
+    if (!tx.active()) return db_.lastFailure();
+    if (const Result<void> recorded = recordRemoval(category, where, binds, text); !recorded)
+        return recorded;
+    const Result<void> removed = changeOne(
+        QStringLiteral("DELETE FROM %1 WHERE ").arg(ident(s(t.table))) + where, binds, text);
+    if (!removed) return removed;
+    if (!tx.commit()) return db_.lastFailure();
+    return {};
+}
+
+Result<void> PresetStore::recordRemoval(PresetCategory category, const QString& where,
+                                        const QVariantList& binds, const QString& text) {
+    const CategoryTable& t = tableOf(category);
+    const Result<QVariantList> rows = rowsOf(db_, s(t.table), where, binds);
+    if (!rows) return rows.failure();
+    if (rows->isEmpty()) return fail(QStringLiteral("no entry ") + text);
+    if (!recordOperation(db_, {QStringLiteral("基本信息"),
+                               QStringLiteral("删除"),
+                               s(t.text) + QStringLiteral("：") + text,
+                               {{s(t.table), *rows, {}}}}))
+        return db_.lastFailure();
+    return {};
 }
 
 Result<void> PresetStore::removeJobTitle(const QString& title) {
@@ -131,6 +153,10 @@ Result<void> PresetStore::removeJobTitle(const QString& title) {
     if (!position || !held) return db_.lastFailure();
     if (held->toLongLong() != 1) return fail(QStringLiteral("not one job title ") + title);
     const qint64 p = position->toLongLong();
+    if (const Result<void> recorded =
+            recordRemoval(PresetCategory::JobTitle, QStringLiteral("\"职务\" = ?"), {title}, title);
+        !recorded)
+        return recorded;
     const Result<void> removed =
         changeOne(QStringLiteral("DELETE FROM \"职务\" WHERE \"职务\" = ?"), {title}, title);
     if (!removed) return removed;

@@ -59,6 +59,10 @@ class PresetStore {
     Result<void> remove(PresetCategory category, const QString& text);
 
   private:
+    // The entries the condition picks, recorded as deleted from the
+    // category, inside the caller's transaction.
+    Result<void> recordRemoval(PresetCategory category, const QString& where,
+                               const QVariantList& binds, const QString& text);
     Result<void> removeJobTitle(const QString& title);
     // Runs a statement meant for one entry; a failure when it failed or
     // changed no row.

@@ -19,7 +19,9 @@
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
 #include "people/StaffStore.h"
+#include "stock/CatalogueStore.h"
 #include "stock/PartStore.h"
+#include "stock/PresetStore.h"
 #include "stock/SalesStore.h"
 
 using namespace rs;
@@ -208,6 +210,44 @@ class OperationRecordTest : public QObject {
         // Nothing left to delete: refused, nothing recorded.
         QVERIFY(!remove(7));
         QCOMPARE(records(tw), before + 1);
+    }
+
+    // A preset entry and a catalogue name or model deleted: one record each
+    // with what went; nothing to delete, nothing recorded.
+    void presetsAndCatalogueDeleted() {
+        test::TestWorkspace tw;
+        tw.db().setAccount(QStringLiteral("张三"));
+        PresetStore presets(tw.db());
+        QVERIFY(presets.add(PresetCategory::JobTitle, QStringLiteral("学徒"), 1200));
+        QVERIFY(presets.add(PresetCategory::Fault, QStringLiteral("不制冷")));
+        CatalogueStore catalogue(tw.db(), CatalogueKind::Appliances);
+        QVERIFY(catalogue.addName(QStringLiteral("冰箱")));
+        for (const char* model : {"BCD-1", "BCD-2"})
+            QVERIFY(catalogue.addModel(QStringLiteral("冰箱"), QString::fromUtf8(model)));
+        const qint64 before = records(tw);
+
+        QVERIFY(presets.remove(PresetCategory::JobTitle, QStringLiteral("学徒")));
+        auto [what, content] = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|基本信息|删除|职务预置：学徒"));
+        QCOMPARE(changesText(QString::fromUtf8(QJsonDocument(content).toJson())),
+                 QStringLiteral("职务：\n  工资=1200，职务=学徒 → （无）"));
+        QVERIFY(presets.remove(PresetCategory::Fault, QStringLiteral("不制冷")));
+        QCOMPARE(newest(tw).first, QStringLiteral("张三|基本信息|删除|机器故障：不制冷"));
+        QVERIFY(catalogue.removeModel(QStringLiteral("冰箱"), QStringLiteral("BCD-1")));
+        std::tie(what, content) = newest(tw);
+        QCOMPARE(what, QStringLiteral("张三|家电信息|删除|冰箱"));
+        QCOMPARE(content.value(QStringLiteral("型号")).toArray(),
+                 (QJsonArray{QStringLiteral("BCD-1"), QJsonValue::Null}));
+        QVERIFY(catalogue.removeName(QStringLiteral("冰箱")));
+        std::tie(what, content) = newest(tw);
+        QCOMPARE(content.value(QStringLiteral("型号")).toArray().at(0).toArray(),
+                 (QJsonArray{QStringLiteral("BCD-2")}));
+        QCOMPARE(records(tw), before + 4);
+
+        QVERIFY(!presets.remove(PresetCategory::Fault, QStringLiteral("不制冷")));
+        QVERIFY(!presets.remove(PresetCategory::JobTitle, QStringLiteral("学徒")));
+        QVERIFY(!catalogue.removeModel(QStringLiteral("冰箱"), QStringLiteral("BCD-9")));
+        QCOMPARE(records(tw), before + 4);
     }
 
     // What is refused or fails leaves no record, and a record never stays

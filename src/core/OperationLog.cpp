@@ -356,6 +356,26 @@ QString changesText(const QString& content) {
     return lines.join(QLatin1Char('\n'));
 }
 
+bool recordChanges(Database& db, const Operation& operation) {
+    for (const FieldChange& c : operation.changes)
+        if (jsonOf(c.before) != jsonOf(c.after)) return recordOperation(db, operation);
+    return true;
+}
+
+QVector<FieldChange> rowChanges(const QVariantMap& before, const QVariantMap& after,
+                                const QStringList& skip) {
+    QVector<FieldChange> out;
+    QStringList fields = before.keys();
+    for (const QString& f : after.keys())
+        if (!before.contains(f)) fields << f;
+    for (const QString& f : fields) {
+        if (skip.contains(f)) continue;
+        const QVariant b = before.value(f), a = after.value(f);
+        if (jsonOf(b) != jsonOf(a)) out.push_back({f, b, a});
+    }
+    return out;
+}
+
 Result<std::optional<OperationRecord>> readOperation(Database& db, qint64 number) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM \"操作记录\" WHERE \"序号\" = ?").arg(kRecordColumns),

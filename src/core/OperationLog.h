@@ -119,6 +119,15 @@ Result<QStringList> recordedValues(Database& db, const QString& column);
 // A record's changes for the clerk, a line a field: "合计：88.5 → （无）".
 QString changesText(const QString& content);
 
+// Records the operation only when one of its fields changed: a save of
+// what was already stored leaves no record. False when it could not be
+// written.
+bool recordChanges(Database& db, const Operation& operation);
+// The columns whose values differ between two versions of a row, `skip`
+// left out.
+QVector<FieldChange> rowChanges(const QVariantMap& before, const QVariantMap& after,
+                                const QStringList& skip = {});
+
 // One stored record, or nothing when there is none of that number.
 Result<std::optional<OperationRecord>> readOperation(Database& db, qint64 number);
 

@@ -126,6 +126,8 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, double qu
         e.total = stored.value(2).toDouble();
         return e;
     }
+    const QVariant quantityBefore = readable ? stored.value(0) : QVariant();
+    const QVariant priceBefore = readable ? stored.value(1) : QVariant();
     stored.finish();
     // A figure below 0 or no number at all reads 0.
     const auto accepted = [](double v) { return !std::isnan(v) && v >= 0; };
@@ -174,7 +176,17 @@ JobParts::Edit JobParts::editLine(qint64 jobNumber, qint64 partNumber, double qu
             QStringLiteral("UPDATE \"检修配件\" SET \"数量\" = ?, \"价格\" = ?, \"总汇\" = ?, "
                            "\"已扣数量\" = ? WHERE \"业务编号\" = ? AND \"配件编号\" = ?"),
             {e.quantity, e.price, e.total, kept, jobNumber, partNumber}, &changed) ||
-        changed != 1 || !markJobChanged(db_, jobNumber) || !tx.commit())
+        changed != 1 || !markJobChanged(db_, jobNumber))
+        return failed();
+    const QString part = shownNumber(NumberSeries::Part, partNumber) + QLatin1Char(' ');
+    QVector<FieldChange> changes;
+    changes.push_back({part + QStringLiteral("数量"), quantityBefore, e.quantity});
+    changes.push_back({part + QStringLiteral("价格"), priceBefore, e.price});
+    if (kept < deducted)
+        changes.push_back({part + QStringLiteral("退回库存"), {}, deducted - kept});
+    if (!recordChanges(db_, {QStringLiteral("维修处理"), QStringLiteral("修改配件"),
+                             jobNumberText(jobNumber), changes}) ||
+        !tx.commit())
         return failed();
     return e;
 }

@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <cctype>
 
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
 #include "core/db/Numbers.h"
@@ -443,7 +444,11 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteFigures&
     const auto usable = [](const std::optional<double>& v) {
         return v && isUsableAmount(*v) && *v >= 0;
     };
-    if (count && usable(partCost) && usable(repairFee) && usable(serviceFee) && usable(total)) {
+    const QString quoteOfJob = QStringLiteral("\"业务编号\" = ?");
+    const Result<QVariantList> quoteBefore =
+        rowsOf(db_, QStringLiteral("费用"), quoteOfJob, {number});
+    if (count && quoteBefore && usable(partCost) && usable(repairFee) && usable(serviceFee) &&
+        usable(total)) {
         if (r.hadQuote) {
             int updated = 0;
             r.quoteSaved =
@@ -461,6 +466,17 @@ RepairRecordResult JobStore::saveRepairRecord(qint64 number, const QuoteFigures&
     }
 
     if (r.quoteSaved && !markJobChanged(db_, number)) r.quoteSaved = false;
+    // The fees as they were and as they are now, in the operations record.
+    if (r.quoteSaved) {
+        const Result<QVariantList> quoteAfter =
+            rowsOf(db_, QStringLiteral("费用"), quoteOfJob, {number});
+        r.quoteSaved =
+            quoteAfter && quoteAfter->size() == 1 &&
+            recordChanges(
+                db_, {QStringLiteral("维修处理"), QStringLiteral("修改"), jobNumberText(number),
+                      rowChanges(quoteBefore->value(0).toMap(), quoteAfter->first().toMap(),
+                                 {QStringLiteral("业务编号")})});
+    }
 
     changed = 0;
     r.measuresSaved = db_.exec(QStringLiteral("UPDATE ") + kJobs +

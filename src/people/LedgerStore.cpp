@@ -267,6 +267,17 @@ LedgerStore::AddResult LedgerStore::add(const LedgerEntry& entry) {
     if (!book({number, entry.date, entry.type, entry.customer, entry.amount, entry.remark,
                QVariant(), QVariant(), QVariant()}))
         return AddResult::Failed;
+    // The number is this row's alone (checked above).
+    const auto id = db_.scalar(
+        QStringLiteral("SELECT max(\"编号\") FROM %1 WHERE \"单据编号\" = ?").arg(kTable),
+        {number});
+    if (!id || !recordOperation(db_, {QStringLiteral("收支管理"),
+                                      QStringLiteral("新增"),
+                                      rowObject(id->toLongLong()),
+                                      {{QStringLiteral("类型"), {}, entry.type},
+                                       {QStringLiteral("金额"), {}, entry.amount},
+                                       {QStringLiteral("备注"), {}, entry.remark}}}))
+        return AddResult::Failed;
     return tx.commit() ? AddResult::Added : AddResult::Failed;
 }
 

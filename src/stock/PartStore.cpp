@@ -182,7 +182,13 @@ PartStore::SaveResult PartStore::add(const PartRecord& part, NumberUse use, qint
                 duplicate = true;
                 return false;
             }
-            return db_.exec(kParts.insertStatement(), kParts.insertValues(n, part));
+            return db_.exec(kParts.insertStatement(), kParts.insertValues(n, part)) &&
+                   recordOperation(db_, {QStringLiteral("配件管理"),
+                                         QStringLiteral("新增"),
+                                         shownNumber(n),
+                                         {{QStringLiteral("数量"), {}, part.quantity},
+                                          {QStringLiteral("进货价"), {}, part.purchasePrice},
+                                          {QStringLiteral("销售价"), {}, part.salePrice}}});
         });
     if (duplicate) return SaveResult::Duplicate;
     if (!number) return SaveResult::Failed;
@@ -200,9 +206,22 @@ PartStore::SaveResult PartStore::change(const PartRecord& part,
     // A quantity the clerk did not change keeps the stored one.
     const bool keepStock = loadedQuantity && *loadedQuantity == part.quantity;
     const QStringList leftOut = keepStock ? QStringList{QStringLiteral("数量")} : QStringList{};
+    // Prices and stock typed by hand go into the operations record, field by
+    // field as stored before and after.
+    const QString where = QStringLiteral("\"配件编号\" = ?");
+    const Result<QVariantList> before =
+        rowsOf(db_, QStringLiteral("配件管理"), where, {part.number});
+    if (!before || before->size() != 1) return SaveResult::Failed;
     int changed = 0;
     if (!db_.exec(kParts.updateStatement(leftOut), kParts.updateValues(part, leftOut), &changed) ||
         changed != 1)
+        return SaveResult::Failed;
+    const Result<QVariantList> after =
+        rowsOf(db_, QStringLiteral("配件管理"), where, {part.number});
+    if (!after || after->size() != 1 ||
+        !recordChanges(
+            db_, {QStringLiteral("配件管理"), QStringLiteral("修改"), shownNumber(part.number),
+                  rowChanges(before->first().toMap(), after->first().toMap())}))
         return SaveResult::Failed;
     return tx.commit() ? SaveResult::Saved : SaveResult::Failed;
 }

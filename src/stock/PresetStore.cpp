@@ -107,7 +107,23 @@ Result<void> PresetStore::rename(PresetCategory category, const QString& oldText
     sql += QStringLiteral(" WHERE %1 = ?").arg(ident(s(t.column)));
     binds << oldText;
     sql += kindCondition(t, binds);
-    return changeOne(sql, binds, oldText);
+    if (category != PresetCategory::JobTitle) return changeOne(sql, binds, oldText);
+    // A job title's wage is what the pay settlement pays: its change is in
+    // the operations record.
+    Transaction tx(db_, "job title change");
+    if (!tx.active()) return db_.lastFailure();
+    const QString where = QStringLiteral("\"职务\" = ?");
+    const Result<QVariantList> before = rowsOf(db_, QStringLiteral("职务"), where, {oldText});
+    if (!before) return before.failure();
+    if (const Result<void> changed = changeOne(sql, binds, oldText); !changed) return changed;
+    const Result<QVariantList> after = rowsOf(db_, QStringLiteral("职务"), where, {newText});
+    if (!after) return after.failure();
+    if (!recordChanges(db_, {QStringLiteral("基本信息"), QStringLiteral("修改"),
+                             s(t.text) + QStringLiteral("：") + oldText,
+                             rowChanges(before->value(0).toMap(), after->value(0).toMap())}) ||
+        !tx.commit())
+        return db_.lastFailure();
+    return {};
 }
 
 Result<void> PresetStore::remove(PresetCategory category, const QString& text) {

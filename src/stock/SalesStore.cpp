@@ -168,7 +168,16 @@ SalesStore::SaveResult SalesStore::save(const SaleDocument& document,
     if (!LedgerStore(db_).book({ledgerNumber(today), document.date, 0, document.customer, gain,
                                 kSaleIncomeKind, kSaleIncomeKind, number, document.handler}))
         return SaveResult::Failed;
-    if (!tx.commit()) return SaveResult::Failed;
+    QVector<StockMove> sold;
+    for (const SaleLine& l : lines) sold.push_back({l.partNumber, l.name, l.model, l.quantity});
+    if (!recordOperation(db_, {QStringLiteral("销售管理"),
+                               QStringLiteral("新增"),
+                               number,
+                               {{QStringLiteral("合计"), {}, total(lines)},
+                                {QStringLiteral("配件"), {}, stockMovesText(sold)},
+                                {QStringLiteral("入账"), {}, gain}}}) ||
+        !tx.commit())
+        return SaveResult::Failed;
     if (numberGiven) *numberGiven = number;
     return SaveResult::Saved;
 }

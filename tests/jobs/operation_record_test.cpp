@@ -15,6 +15,7 @@
 #include "core/db/Database.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
+#include "jobs/JobStore.h"
 #include "people/CustomerStore.h"
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
@@ -210,6 +211,93 @@ class OperationRecordTest : public QObject {
         // Nothing left to delete: refused, nothing recorded.
         QVERIFY(!remove(7));
         QCOMPARE(records(tw), before + 1);
+    }
+
+    // Amounts and quantities saved by hand: one record with the fields that
+    // changed; a save that changes nothing leaves none.
+    void amountsChangedByHand() {
+        test::TestWorkspace tw;
+        tw.db().setAccount(QStringLiteral("张三"));
+        QVERIFY(test::addJob(tw.db(), test::JobSeed(2).status(2)));
+        PresetStore presets(tw.db());
+        QVERIFY(presets.add(PresetCategory::JobTitle, QStringLiteral("学徒"), 1200));
+        const auto content = [&] {
+            return changesText(
+                QString::fromUtf8(QJsonDocument(newest(tw).second).toJson(QJsonDocument::Compact)));
+        };
+        struct Step {
+            const char* what;
+            std::function<bool()> run;
+            const char* record;   // "" when nothing is recorded
+            const char* changes;  // the record's changes, a line a field
+        };
+        PartStore parts(tw.db());
+        const PartRecord part = test::PartSeed(7).stock(10);
+        PartRecord repriced = part;
+        repriced.salePrice = 3.5;
+        const Step steps[] = {
+            {"a part added with its stock", [&] { return test::addPart(tw.db(), part); },
+             "配件管理|新增|PJ-7", "数量：（无） → 10\n进货价：（无） → 1\n销售价：（无） → 2"},
+            {"its sale price typed",
+             [&] { return parts.change(repriced) == PartStore::SaveResult::Saved; },
+             "配件管理|修改|PJ-7", "销售价：2 → 3.5"},
+            {"saved again unchanged",
+             [&] { return parts.change(repriced) == PartStore::SaveResult::Saved; }, "", ""},
+            {"the quote saved",
+             [&] {
+                 return JobStore(tw.db())
+                     .saveRepairRecord(2, {0.0, 30.0, 5.0, 35.0, QString()}, {}, kNow)
+                     .quoteSaved;
+             },
+             "维修处理|修改|YW-2",
+             "合计：（无） → 35\n服务费：（无） → 5\n维修费：（无） → 30\n配件费用：（无） → 0"},
+            {"its repair fee changed",
+             [&] {
+                 return JobStore(tw.db())
+                     .saveRepairRecord(2, {0.0, 40.0, 5.0, 45.0, QString()}, {}, kNow)
+                     .quoteSaved;
+             },
+             "维修处理|修改|YW-2", "合计：35 → 45\n维修费：30 → 40"},
+            {"a part line's quantity",
+             [&] {
+                 return JobParts(tw.db()).add(2, part) == JobParts::AddResult::Added &&
+                        JobParts(tw.db()).editLine(2, 7, 2, 3.5).outcome ==
+                            JobParts::Edit::Outcome::Stored;
+             },
+             "维修处理|修改配件|YW-2", "PJ-7 价格：2 → 3.5\nPJ-7 数量：0 → 2"},
+            {"a sale",
+             [&] {
+                 addSale(tw, QStringLiteral("XS-1"));
+                 return true;
+             },
+             "销售管理|新增|XS-1", "入账：（无） → 8\n合计：（无） → 10\n配件：（无） → 件7 M×2"},
+            {"a ledger row by hand",
+             [&] {
+                 return LedgerStore(tw.db()).add(
+                            {QStringLiteral("手1"), kDay, 1, {}, 66.6, QStringLiteral("房租")}) ==
+                        LedgerStore::AddResult::Added;
+             },
+             "收支管理|新增|收支#", "备注：（无） → 房租\n类型：（无） → 1\n金额：（无） → 66.6"},
+            {"a job title's wage",
+             [&] {
+                 return presets
+                     .rename(PresetCategory::JobTitle, QStringLiteral("学徒"),
+                             QStringLiteral("学徒"), 1500)
+                     .ok();
+             },
+             "基本信息|修改|职务预置：学徒", "工资：1200 → 1500"},
+        };
+        for (const Step& step : steps) {
+            const qint64 before = records(tw);
+            QVERIFY2(step.run(), step.what);
+            const QString expected = QString::fromUtf8(step.record);
+            QCOMPARE(records(tw), before + (expected.isEmpty() ? 0 : 1));
+            if (expected.isEmpty()) continue;
+            QVERIFY2(newest(tw).first.startsWith(QStringLiteral("张三|") + expected),
+                     qPrintable(QString::fromUtf8(step.what) + u' ' + newest(tw).first));
+            QVERIFY2(content() == QString::fromUtf8(step.changes),
+                     qPrintable(QString::fromUtf8(step.what) + u' ' + content()));
+        }
     }
 
     // A preset entry and a catalogue name or model deleted: one record each

@@ -235,8 +235,9 @@ bool ensureBackupFolder(const AppPaths& paths) {
     return QFileInfo(paths.backupDir()).isDir() || makeOwnerOnlyDir(paths.backupDir());
 }
 
-bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success,
-                      const QString& note) {
+namespace {
+
+bool prependLogLine(const QString& logPath, const QString& entry) {
     QByteArray existing;
     if (pathExists(logPath)) {
         QFile f(logPath);
@@ -245,10 +246,23 @@ bool prependBackupLog(const QString& logPath, const QDateTime& when, bool succes
         if (f.error() != QFileDevice::NoError) return false;
     }
     // The old lines are kept byte for byte, whatever code page wrote them.
-    const QString entry = dateTimeText(when) +
-                          (success ? QStringLiteral("备份成功") : QStringLiteral("备份失败")) +
-                          (note.isEmpty() ? QString() : QStringLiteral(" ") + note);
     return writeOwnerOnlyFile(logPath, entry.toUtf8() + QByteArrayLiteral("\r\n") + existing);
+}
+
+}  // namespace
+
+bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success,
+                      const QString& note) {
+    return prependLogLine(logPath,
+                          dateTimeText(when) +
+                              (success ? QStringLiteral("备份成功") : QStringLiteral("备份失败")) +
+                              (note.isEmpty() ? QString() : QStringLiteral(" ") + note));
+}
+
+bool prependRestoreLog(const QString& logPath, const QDateTime& when, const QString& archive,
+                       const QString& note) {
+    return prependLogLine(logPath, dateTimeText(when) + QStringLiteral("恢复成功 ") + archive +
+                                       (note.isEmpty() ? QString() : QStringLiteral(" ") + note));
 }
 
 bool packSnapshots(const AppPaths& paths, const QString& folder, const QString& target,
@@ -377,10 +391,27 @@ RestoreStatus restoreIntoFolder(const QString& archive, const AppPaths& paths, c
 
 RestoreStatus restoreDataFolder(Workspace& ws, const QString& archive, const QDateTime& now,
                                 const ArchiveProgress& progress) {
-    DataFilesClosed closed(ws);
-    const RestoreStatus status =
-        usesServer(ws) ? restoreServerArchive(ws.install.server, archive, ws.paths, now, progress)
-                       : restoreIntoFolder(archive, ws.paths, now, progress);
+    RestoreStatus status;
+    {
+        DataFilesClosed closed(ws);
+        status = usesServer(ws)
+                     ? restoreServerArchive(ws.install.server, archive, ws.paths, now, progress)
+                     : restoreIntoFolder(archive, ws.paths, now, progress);
+    }
+    // Into the record of the restored data, whose own chain goes on with
+    // it. A refused restore leaves the data as it was, to the byte; the
+    // program's log has it.
+    // The log notes the restored chain's head: the heads noted before
+    // belong to the data replaced, and a later check starts from this one.
+    if (status == RestoreStatus::Ok && ws.db.isOpen() &&
+        recordOperation(ws.db, {QStringLiteral("数据恢复"),
+                                QStringLiteral("恢复"),
+                                QFileInfo(archive).fileName(),
+                                {{QStringLiteral("结果"), {}, QStringLiteral("成功")}}})) {
+        const Result<ChainHead> head = chainHead(ws.db);
+        prependRestoreLog(ws.paths.backupLogFile(), now, QFileInfo(archive).fileName(),
+                          head ? chainHeadNote(*head) : QString());
+    }
     if (status == RestoreStatus::Ok)
         qCInfo(lcData).noquote() << "restored from" << archive;
     else

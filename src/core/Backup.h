@@ -47,6 +47,10 @@ bool ensureBackupFolder(const AppPaths& paths);
 // head at the backup).
 bool prependBackupLog(const QString& logPath, const QDateTime& when, bool success,
                       const QString& note = {});
+// "<date-time text>恢复成功 <archive> <note>": a restore in the same log. The
+// heads noted before it belong to data the restore replaced.
+bool prependRestoreLog(const QString& logPath, const QDateTime& when, const QString& archive,
+                       const QString& note);
 
 // On an installation whose settings name a PostgreSQL server (install.ini
 // in paths), the archive functions below work on the server's database

@@ -50,7 +50,8 @@ namespace {
 // Checks the archive written under its hidden name as a restore would, and
 // only then gives it its name; logs and prunes.
 void checkLogAndPrune(const AppPaths& paths, const QDateTime& now, int kept, bool written,
-                      const ArchiveProgress& checking, DailyBackupResult& r) {
+                      const ArchiveProgress& checking, const QString& headNote,
+                      DailyBackupResult& r) {
     using Status = DailyBackupResult::Status;
     const QString unchecked = uncheckedArchivePath(r.archive);
     bool ok = written;
@@ -73,7 +74,7 @@ void checkLogAndPrune(const AppPaths& paths, const QDateTime& now, int kept, boo
         ok = false;
     }
     if (!ok) QFile::remove(unchecked);
-    prependBackupLog(paths.backupLogFile(), now, ok);
+    prependBackupLog(paths.backupLogFile(), now, ok, ok ? headNote : QString());
     if (ok)
         qCInfo(lcData).noquote() << "daily backup written:" << r.archive;
     else
@@ -85,7 +86,7 @@ void checkLogAndPrune(const AppPaths& paths, const QDateTime& now, int kept, boo
 
 DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapshots,
                                     const QDateTime& now, int kept, const ArchiveProgress& packing,
-                                    const ArchiveProgress& checking) {
+                                    const ArchiveProgress& checking, const QString& headNote) {
     DailyBackupResult r;
     r.archive = dailyArchivePath(paths, now.date());
     bool ok = QFileInfo(snapshots + '/' + kBusinessFileName).isFile();
@@ -100,12 +101,12 @@ DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapsh
     }
     ok = ok && ensureBackupFolder(paths) &&
          packSnapshots(paths, snapshots, uncheckedArchivePath(r.archive), packing);
-    checkLogAndPrune(paths, now, kept, ok, checking, r);
+    checkLogAndPrune(paths, now, kept, ok, checking, headNote, r);
     return r;
 }
 
 DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, int kept,
-                                  const ArchiveProgress& progress) {
+                                  const ArchiveProgress& progress, const QString& headNote) {
     using Status = DailyBackupResult::Status;
     DailyBackupResult r;
     if (kept <= 0) return r;
@@ -116,7 +117,7 @@ DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, i
     }
     const bool ok = ensureBackupFolder(paths) &&
                     writeBackupArchive(paths, uncheckedArchivePath(r.archive), progress);
-    checkLogAndPrune(paths, now, kept, ok, progress, r);
+    checkLogAndPrune(paths, now, kept, ok, progress, headNote, r);
     return r;
 }
 

@@ -42,9 +42,12 @@ struct DailyBackupResult {
 // today's dated archive, checks it as a restore would, logs the attempt in
 // the backup log and keeps the newest `kept` dated archives, removing older
 // ones; nothing else in beifen/ is touched. An archive that fails the check
-// is removed, so a damaged copy is never kept as if it were good.
+// is removed, so a damaged copy is never kept as if it were good. A good
+// archive's log line carries `headNote`, the operations record's head as
+// the archive holds it (chainHeadNote), when there is one.
 DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, int kept,
-                                  const ArchiveProgress& progress = {});
+                                  const ArchiveProgress& progress = {},
+                                  const QString& headNote = {});
 
 // The rest of a dated backup whose databases were copied into `snapshots`
 // already (while the program went on working): each copy must pass
@@ -53,7 +56,8 @@ DailyBackupResult makeDailyBackup(const AppPaths& paths, const QDateTime& now, i
 DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapshots,
                                     const QDateTime& now, int kept,
                                     const ArchiveProgress& packing = {},
-                                    const ArchiveProgress& checking = {});
+                                    const ArchiveProgress& checking = {},
+                                    const QString& headNote = {});
 
 // Removes all but the newest `kept` dated archives; the names removed.
 QStringList pruneDailyBackups(const AppPaths& paths, int kept);

@@ -6,6 +6,7 @@
 
 #include "core/DataFiles.h"
 #include "core/DataFolder.h"
+#include "core/OperationLog.h"
 #include "core/Session.h"
 #include "core/db/Log.h"
 #include "core/db/SnapshotCopy.h"
@@ -41,17 +42,23 @@ bool DailyBackupRun::start(const QDateTime& now, int kept) {
     if (QFileInfo::exists(dailyArchivePath(ws_.paths, now.date()))) return false;
     now_ = now;
     kept_ = kept;
+    // The record's head now: the copy holds at least this much of it.
+    const Result<ChainHead> head = chainHead(ws_.db);
+    headNote_ = head && head->records > 0 ? chainHeadNote(*head) : QString();
     running_ = true;
     emit progressed(0);
     if (ws_.install.backend() == Backend::Postgres) {
         // The dump is a consistent snapshot while the counters work.
         const AppPaths paths = ws_.paths;
-        worker_ = std::thread([this, paths, now, kept] {
+        const QString note = headNote_;
+        worker_ = std::thread([this, paths, now, kept, note] {
             int last = -1;
-            const DailyBackupResult r =
-                makeDailyBackup(paths, now, kept, [this, &last](qint64 done, qint64 total) {
+            const DailyBackupResult r = makeDailyBackup(
+                paths, now, kept,
+                [this, &last](qint64 done, qint64 total) {
                     reportFromWorker(share(0, 100, done, total), last);
-                });
+                },
+                note);
             QMetaObject::invokeMethod(
                 this, [this, r] { end(r); }, Qt::QueuedConnection);
         });
@@ -116,7 +123,8 @@ void DailyBackupRun::startFinishing() {
     const QString folder = work_->path();
     const QDateTime now = now_;
     const int kept = kept_;
-    worker_ = std::thread([this, paths, folder, now, kept] {
+    const QString note = headNote_;
+    worker_ = std::thread([this, paths, folder, now, kept, note] {
         int last = -1;
         const DailyBackupResult r = finishDailyBackup(
             paths, folder, now, kept,
@@ -125,7 +133,8 @@ void DailyBackupRun::startFinishing() {
             },
             [&](qint64 done, qint64 total) {
                 reportFromWorker(share(kPacked, 100, done, total), last);
-            });
+            },
+            note);
         QMetaObject::invokeMethod(
             this, [this, r] { end(r); }, Qt::QueuedConnection);
     });
@@ -142,6 +151,19 @@ void DailyBackupRun::end(const DailyBackupResult& result) {
     if (worker_.joinable()) worker_.join();
     work_.reset();  // the copies go
     running_ = false;
+    using Status = DailyBackupResult::Status;
+    // An interrupted one was given up because the data was closed.
+    if (result.status != Status::NotDue && result.status != Status::Interrupted &&
+        result.status != Status::Off)
+        recordOperation(ws_.db,
+                        {QStringLiteral("每日备份"),
+                         QStringLiteral("备份"),
+                         QFileInfo(result.archive).fileName(),
+                         {{QStringLiteral("结果"),
+                           {},
+                           result.status == Status::Made || result.status == Status::Unchecked
+                               ? QStringLiteral("成功")
+                               : QStringLiteral("失败")}}});
     ws_.db.releaseMemory();
     emit progressed(100);
     emit finished(result);

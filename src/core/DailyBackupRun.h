@@ -57,6 +57,7 @@ class DailyBackupRun : public QObject {
     Workspace& ws_;
     QDateTime now_;
     int kept_ = 0;
+    QString headNote_;  // the operations record's head when the copy began
     bool running_ = false;
     QTimer slices_;
     std::unique_ptr<QTemporaryDir> work_;

@@ -211,9 +211,12 @@ QString chainHeadNote(const ChainHead& head) {
 QVector<ChainHead> notedChainHeads(const QString& logText) {
     static const QRegularExpression noted(QStringLiteral("操作记录第(\\d+)条 ([0-9a-f]{16})"));
     QVector<ChainHead> heads;
-    for (auto it = noted.globalMatch(logText); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        heads.push_back({m.captured(1).toLongLong(), m.captured(2)});
+    // Newest first, back to the newest restore: what was noted before it
+    // belongs to the data the restore replaced.
+    for (const QString& line : logText.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = noted.match(line);
+        if (m.hasMatch()) heads.push_back({m.captured(1).toLongLong(), m.captured(2)});
+        if (line.contains(QStringLiteral("恢复成功"))) break;
     }
     return heads;
 }

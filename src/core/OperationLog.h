@@ -91,7 +91,8 @@ struct ChainHead {
 Result<ChainHead> chainHead(Database& db);
 // "操作记录第12条 9f86d081884c7d65": the head as the backup log notes it.
 QString chainHeadNote(const ChainHead& head);
-// The heads noted in a backup log's text, newest first.
+// The heads noted in a backup log's text, newest first, back to the newest
+// restore (whose line notes the restored data's head).
 QVector<ChainHead> notedChainHeads(const QString& logText);
 // Whether the record still holds each noted head: the record of that number
 // with a hash that begins with the noted one. The first noted head the

@@ -15,6 +15,7 @@
 #include "core/DailyBackup.h"
 #include "core/DailyBackupRun.h"
 #include "core/FaultPoints.h"
+#include "core/OperationLog.h"
 #include "core/db/Database.h"
 #include "core/ui/BackupActions.h"
 #include "jobs/JobStore.h"
@@ -173,6 +174,11 @@ class DailyBackupTest : public QObject {
                 QVERIFY(dataFilesOpen(*tw.ws));
             }
         });
+        // The operations record's head when the copy begins goes into the
+        // log line; the backup itself is recorded when it ends.
+        QVERIFY(recordOperation(
+            tw.db(), {QStringLiteral("登录"), QStringLiteral("登录"), QStringLiteral("张三"), {}}));
+        const QString head = chainHeadNote(chainHead(tw.db()).value());
         QVERIFY(run.start(kMorning, 3));
         QVERIFY(run.isRunning());
         run.waitUntilDone();
@@ -186,7 +192,12 @@ class DailyBackupTest : public QObject {
         QCOMPARE(QDir(tw.ws->paths.programDir())
                      .entryList({QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList());
-        QCOMPARE(logText(tw.ws->paths), QStringLiteral("2011年2月17日8时5分9秒备份成功\r\n"));
+        QCOMPARE(logText(tw.ws->paths),
+                 QStringLiteral("2011年2月17日8时5分9秒备份成功 %1\r\n").arg(head));
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT \"窗口\" || \"操作\" || \"内容\" FROM "
+                                          "\"操作记录\" WHERE \"序号\" = 2"))
+                     .toString(),
+                 QStringLiteral("每日备份备份{\"结果\":[null,\"成功\"]}"));
         // Not due again the same day.
         QVERIFY(!run.start(kMorning.addSecs(60), 3));
     }

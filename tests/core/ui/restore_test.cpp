@@ -17,6 +17,7 @@
 #include "core/Backup.h"
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
+#include "core/OperationLog.h"
 #include "core/db/Schema.h"
 #include "core/ui/BackupActions.h"
 
@@ -209,9 +210,15 @@ class RestoreTest : public QObject {
         QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('海尔')")));
         QVERIFY(writeFile(data + QStringLiteral("/资料/说明.txt"), "manual"));
         const QString archive = tw.dir.filePath(QStringLiteral("beifen/shop.bfd"));
+        QVERIFY(recordOperation(
+            tw.db(),
+            {QStringLiteral("登录"), QStringLiteral("登录"), QStringLiteral("admin"), {}}));
         ctx.fileAnswers.enqueue(archive);
         w.menuAction(QStringLiteral("数据备份"))->trigger();
         QCOMPARE(ctx.lastText(), QStringLiteral("备份成功!"));
+        // A later backup notes a longer chain than the one restored.
+        QVERIFY(backupDataFolder(*tw.ws, tw.dir.filePath(QStringLiteral("beifen/later.bfd")),
+                                 ctx.now(), BackupKind::Exit));
 
         // Changes after the backup: data, an account, a lost file, a new file.
         QVERIFY(tw.exec(QStringLiteral("INSERT INTO \"品牌\" VALUES ('美的')")));
@@ -246,6 +253,16 @@ class RestoreTest : public QObject {
             tw.scalar(QStringLiteral("SELECT group_concat(\"品牌\") FROM \"品牌\"")).toString(),
             QStringLiteral("海尔"));
         QCOMPARE(tw.ws->accounts.accounts()->size(), 1);
+        // The restored data's record goes on with the restore, its chain sound.
+        QCOMPARE(tw.scalar(QStringLiteral("SELECT \"操作\" || ' ' || \"对象\" FROM \"操作记录\" "
+                                          "ORDER BY \"序号\" DESC LIMIT 1"))
+                     .toString(),
+                 QStringLiteral("恢复 shop.bfd"));
+        QVERIFY(!checkOperationChain(tw.ws->db).value().brokenAfter);
+        // The heads the later backup noted belong to the data replaced: the
+        // check holds the record against the restore's own.
+        QCOMPARE(checkOperationRecord(tw.ws->db, tw.ws->paths.backupLogFile()),
+                 QStringLiteral("操作记录完好：共2条，与备份日志记下的1个链头相符。"));
 
         // The replaced data is kept whole, named by the time of the restore.
         QCOMPARE(keptFolders(tw.dir.path()),

@@ -117,7 +117,7 @@ bool checkDataFile(Database& db, DataFile f, bool upgrade, PageCheck pages) {
     // index and its shadow tables (the server's trigram indexes lie on the
     // jobs table itself).
     for (auto t = layout->cbegin(); t != layout->cend(); ++t) {
-        if (t.key().startsWith(QStringLiteral("维修业务检索"))) continue;
+        if (isFileSearchTable(t.key())) continue;
         const auto have = actual->constFind(t.key());
         if (have == actual->cend()) return false;
         for (auto c = t->cbegin(); c != t->cend(); ++c)

@@ -289,34 +289,118 @@ QString valueText(const QJsonValue& v) {
 
 }  // namespace
 
-Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
-                                                              const OperationFilter& f) {
-    QStringList where{QStringLiteral("\"时间\" >= ?"), QStringLiteral("\"时间\" < ?")};
-    QVariantList binds{toDbDate(f.from), toDbDate(f.to.addDays(1))};
+namespace {
+
+// What the window's filter makes of the record: the tables read, the
+// conditions, and the key the list is ordered by (newest first).
+struct RecordQuery {
+    QString from = QStringLiteral("\"操作记录\" r");
+    QStringList where;
+    QVariantList binds;
+    QString key = QStringLiteral("r.\"序号\"");
+};
+
+// "yw-15" is typed for YW-15: the shown numbers' letters are capitals.
+QString objectTyped(const QString& text) {
+    static const QRegularExpression shown(QStringLiteral("^[A-Za-z]{2}-"));
+    return shown.match(text).hasMatch() ? text.left(2).toUpper() + text.mid(2) : text;
+}
+
+RecordQuery recordQuery(Database& db, const OperationFilter& f) {
+    RecordQuery q;
+    q.where << QStringLiteral("r.\"时间\" >= ?") << QStringLiteral("r.\"时间\" < ?");
+    q.binds << toDbDate(f.from) << toDbDate(f.to.addDays(1));
     if (!f.account.isEmpty()) {
-        where << QStringLiteral("\"账号\" = ?");
-        binds << f.account;
+        q.where << QStringLiteral("r.\"账号\" = ?");
+        q.binds << f.account;
     }
     if (!f.action.isEmpty()) {
-        where << QStringLiteral("\"操作\" = ?");
-        binds << f.action;
+        q.where << QStringLiteral("r.\"操作\" = ?");
+        q.binds << f.action;
     }
     if (!f.object.isEmpty()) {
-        where << db.likeTest(QStringLiteral("\"对象\""));
-        binds << likeContains(f.object);
+        // The object by how it begins, along its index.
+        const QString typed = objectTyped(f.object);
+        if (db.backend() == Backend::Postgres) {
+            q.where << QStringLiteral("r.\"对象\" LIKE ? ESCAPE '\\'");
+            q.binds << likeStartsWith(typed);
+        } else {
+            q.where << QStringLiteral("r.\"对象\" >= ?") << QStringLiteral("r.\"对象\" < ?");
+            q.binds << typed << typed + QString::fromUcs4(U"\U0010FFFF");
+        }
     }
     if (!f.text.isEmpty()) {
-        where << db.likeTest(QStringLiteral("\"内容\""));
-        binds << likeContains(f.text);
+        if (db.backend() == Backend::Sqlite && trigramAnswers(f.text)) {
+            // The trigram index, walked from the newest record down.
+            q.from =
+                QStringLiteral("\"操作记录检索\" f JOIN \"操作记录\" r ON r.\"序号\" = f.rowid");
+            q.key = QStringLiteral("f.rowid");
+            q.where << QStringLiteral("f.\"内容\" MATCH ?");
+            q.binds << trigramPhrase(f.text);
+        } else {
+            // A short text (or on a server, its trigram index).
+            q.where << db.likeTest(QStringLiteral("r.\"内容\""));
+            q.binds << likeContains(f.text);
+        }
     }
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT \"序号\" FROM \"操作记录\" WHERE %1 ORDER BY \"序号\" DESC")
-                     .arg(where.join(QStringLiteral(" AND "))),
-                 binds);
-    if (!q.isActive()) return db.lastFailure();
+    return q;
+}
+
+QString recordColumnsOf(const QString& alias) {
+    QStringList out;
+    for (const QString& c : kRecordColumns.split(QStringLiteral(", ")))
+        out << alias + QLatin1Char('.') + c;
+    return out.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+Result<OperationPage> operationPage(Database& db, const OperationFilter& filter, qint64 before,
+                                    int size) {
+    RecordQuery q = recordQuery(db, filter);
+    if (before > 0) {
+        q.where << q.key + QStringLiteral(" < ?");
+        q.binds << before;
+    }
+    QSqlQuery rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 DESC LIMIT %5")
+                                  .arg(recordColumnsOf(QStringLiteral("r")), q.from,
+                                       q.where.join(QStringLiteral(" AND ")), q.key)
+                                  .arg(size + 1),
+                              q.binds);
+    if (!rows.isActive()) return db.lastFailure();
+    OperationPage page;
+    while (rows.next()) {
+        if (page.records.size() == size) {
+            page.more = true;
+            break;
+        }
+        page.records.push_back(recordOf(rows));
+    }
+    if (rows.lastError().isValid()) return fail(rows.lastError().text());
+    return page;
+}
+
+Result<qint64> countOperations(Database& db, const OperationFilter& filter, qint64 limit) {
+    const RecordQuery q = recordQuery(db, filter);
+    const auto n =
+        db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) c")
+                      .arg(q.from, q.where.join(QStringLiteral(" AND ")))
+                      .arg(limit + 1),
+                  q.binds);
+    if (!n) return db.lastFailure();
+    return n->toLongLong();
+}
+
+Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
+                                                              const OperationFilter& f) {
+    const RecordQuery q = recordQuery(db, f);
+    QSqlQuery keys = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 DESC")
+                                  .arg(q.key, q.from, q.where.join(QStringLiteral(" AND "))),
+                              q.binds);
+    if (!keys.isActive()) return db.lastFailure();
     QVector<qint64> numbers;
-    while (q.next()) numbers << q.value(0).toLongLong();
-    if (q.lastError().isValid()) return fail(q.lastError().text());
+    while (keys.next()) numbers << keys.value(0).toLongLong();
+    if (keys.lastError().isValid()) return fail(keys.lastError().text());
     return std::make_shared<OperationRecordSource>(
         std::move(numbers), [&db](const QVector<qint64>& block) {
             const auto [marks, binds] = numberBinds(block);

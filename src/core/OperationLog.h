@@ -100,8 +100,8 @@ QVector<ChainHead> notedChainHeads(const QString& logText);
 Result<std::optional<ChainHead>> firstHeadLost(Database& db, const QVector<ChainHead>& heads);
 
 // What the window of the record lists: a period (both days included), and
-// optionally one account, one action, an object containing a text and
-// content containing a text.
+// optionally one account, one action, an object beginning with a text
+// (YW-15, 收支#120) and content containing a text.
 struct OperationFilter {
     QDate from;
     QDate to;
@@ -111,7 +111,20 @@ struct OperationFilter {
     QString text;
 };
 
-// The records the filter picks, newest first, read as a grid shows them.
+// A page of the records the filter picks, newest first: those numbered
+// below `before` (all when 0), at most `size`; `more` when older ones
+// follow. Read by key, so that every page costs what the first one does.
+struct OperationPage {
+    QVector<OperationRecord> records;
+    bool more = false;
+};
+Result<OperationPage> operationPage(Database& db, const OperationFilter& filter, qint64 before,
+                                    int size);
+// How many records the filter picks, counted no further than limit + 1
+// (more than `limit`).
+Result<qint64> countOperations(Database& db, const OperationFilter& filter, qint64 limit);
+// Every record the filter picks, newest first, read as a grid or an export
+// reads them.
 using OperationRecordSource = NumberedBlockSource<OperationRecord>;
 Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
                                                               const OperationFilter& filter);

@@ -30,11 +30,10 @@ struct TargetColumn {
     QString type;  // the server's name: bigint, double precision, text
 };
 
-// SQLite's own tables and the jobs' trigram index (an FTS5 table and its
-// shadow tables), which the server replaces by indexes of the jobs table.
+// SQLite's own tables and the trigram indexes (FTS5 tables and their
+// shadow tables), which the server replaces by indexes of their tables.
 bool derivedFileTable(const QString& name) {
-    return name.startsWith(QLatin1String("sqlite_")) ||
-           name.startsWith(QStringLiteral("维修业务检索"));
+    return name.startsWith(QLatin1String("sqlite_")) || isFileSearchTable(name);
 }
 
 QStringList fileTables(Database& src, bool* ok) {

@@ -258,18 +258,6 @@ QString JobStore::jobNumberSearchText(const QString& typed) {
     return numberSearchText(typed, QStringLiteral("YW-"));
 }
 
-bool JobStore::trigramAnswers(const QString& text) {
-    const QList<uint> chars = text.toUcs4();
-    if (chars.size() < 3) return false;
-    for (uint c : chars) {
-        if (c < 128 ? std::isalpha(int(c)) != 0
-                    : QChar::isLower(c) || QChar::isUpper(c) || QChar::isTitleCase(c) ||
-                          QChar::toLower(c) != c || QChar::toUpper(c) != c)
-            return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The narrow index each search reads instead of the whole rows, and the
@@ -301,13 +289,6 @@ SearchPlan searchPlan(JobSearchField field) {
     return {u"", nullptr};
 }
 
-// A trigram phrase: the text as one quoted string.
-QString phraseOf(const QString& text) {
-    QString quoted = text;
-    quoted.replace('"', QStringLiteral("\"\""));
-    return '"' + quoted + '"';
-}
-
 }  // namespace
 
 Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, const QString& text) {
@@ -330,7 +311,7 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
                        QStringLiteral("SELECT rowid FROM \"维修业务检索\" WHERE ") +
                            ident(QString::fromUtf16(plan.trigramColumn)) +
                            QStringLiteral(" MATCH ? ORDER BY rowid"),
-                       {phraseOf(wanted)});
+                       {trigramPhrase(wanted)});
     } else {
         ids = readKeys(db_,
                        QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +

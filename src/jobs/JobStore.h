@@ -141,10 +141,6 @@ class JobStore {
     // without its first three characters, else the text as typed.
     static QString jobNumberSearchText(const QString& typed);
     static ListQuery statusList(const JobStatusFilter& filter);
-    // Whether the trigram index answers a contains-search for this text
-    // exactly: three characters or more, none of which has a case (the
-    // index folds case, LIKE only for ASCII letters).
-    static bool trigramAnswers(const QString& text);
 
   private:
     Database& db_;

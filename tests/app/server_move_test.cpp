@@ -141,7 +141,7 @@ int compareWithServer(const QString& dataDir, const ServerSettings& server,
         if (!src.open(dataDir + '/' + file)) return -1;
         QSqlQuery t = src.query(QStringLiteral(
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-            "AND name NOT LIKE '维修业务检索%' ORDER BY name"));
+            "AND name NOT LIKE '维修业务检索%' AND name NOT LIKE '操作记录检索%' ORDER BY name"));
         QStringList tables;
         while (t.next()) tables << t.value(0).toString();
         for (const QString& table : tables) {

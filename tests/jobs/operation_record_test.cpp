@@ -300,6 +300,92 @@ class OperationRecordTest : public QObject {
         }
     }
 
+    // The window's pages are read by key, newest first; the filters and the
+    // search (by trigrams for three characters or more) pick the same
+    // records a plain reading would.
+    void pagesAndSearches() {
+        test::TestWorkspace tw;
+        {
+            Transaction tx(tw.db(), "seed records");
+            for (int i = 1; i <= 250; ++i) {
+                tw.db().setAccount(i % 2 ? QStringLiteral("张三") : QStringLiteral("李四"));
+                QVERIFY(recordOperation(
+                    tw.db(),
+                    {QStringLiteral("维修处理"),
+                     i % 3 ? QStringLiteral("取机") : QStringLiteral("作废"),
+                     QStringLiteral("YW-%1").arg(i),
+                     {{QStringLiteral("客户"), {}, QStringLiteral("客户%1号").arg(i)}}},
+                    QDateTime(kDay.addDays(i / 50), QTime(9, 0))));
+            }
+            QVERIFY(tx.commit());
+        }
+        const auto numbersOf = [&](OperationFilter f) {
+            QList<qint64> out;
+            qint64 before = 0;
+            for (int guard = 0; guard < 100; ++guard) {
+                const OperationPage page = operationPage(tw.db(), f, before, 100).value();
+                for (const OperationRecord& r : page.records) out << r.number;
+                if (!page.more) break;
+                before = page.records.last().number;
+            }
+            return out;
+        };
+        const auto expected = [](const std::function<bool(int)>& picked) {
+            QList<qint64> out;
+            for (int i = 250; i >= 1; --i)
+                if (picked(i)) out << i;
+            return out;
+        };
+        OperationFilter all{kDay, kDay.addDays(10), {}, {}, {}, {}};
+        QCOMPARE(numbersOf(all), expected([](int) { return true; }));
+        const OperationPage first = operationPage(tw.db(), all, 0, 100).value();
+        QCOMPARE(first.records.size(), 100);
+        QVERIFY(first.more);
+        QCOMPARE(operationPage(tw.db(), all, 51, 100)->records.size(), 50);
+        QVERIFY(!operationPage(tw.db(), all, 51, 100)->more);
+        QCOMPARE(countOperations(tw.db(), all, 1000).value(), 250);
+        QCOMPARE(countOperations(tw.db(), all, 100).value(), 101);  // more than counted
+
+        const struct {
+            const char* what;
+            OperationFilter filter;
+            std::function<bool(int)> picked;
+        } cases[] = {
+            {"a period",
+             {kDay.addDays(1), kDay.addDays(2), {}, {}, {}, {}},
+             [](int i) { return i / 50 == 1 || i / 50 == 2; }},
+            {"an account",
+             {kDay, kDay.addDays(10), QStringLiteral("李四"), {}, {}, {}},
+             [](int i) { return i % 2 == 0; }},
+            {"an action and an account",
+             {kDay, kDay.addDays(10), QStringLiteral("张三"), QStringLiteral("作废"), {}, {}},
+             [](int i) { return i % 2 == 1 && i % 3 == 0; }},
+            {"an object's beginning, typed small",
+             {kDay, kDay.addDays(10), {}, {}, QStringLiteral("yw-2"), {}},
+             [](int i) { return QString::number(i).startsWith(u'2'); }},
+            {"a text by its trigrams",
+             {kDay, kDay.addDays(10), {}, {}, {}, QStringLiteral("12号")},
+             [](int i) { return QString::number(i).endsWith(QStringLiteral("12")); }},
+            {"a whole text",
+             {kDay, kDay.addDays(10), {}, {}, {}, QStringLiteral("客户7号")},
+             [](int i) { return i == 7; }},
+            {"a short text",
+             {kDay, kDay.addDays(10), {}, {}, {}, QStringLiteral("9号")},
+             [](int i) { return i % 10 == 9; }},
+            {"a text and an account",
+             {kDay, kDay.addDays(10), QStringLiteral("张三"), {}, {}, QStringLiteral("户1")},
+             [](int i) { return i % 2 == 1 && QString::number(i).startsWith(u'1'); }},
+            {"a pattern's characters are text",
+             {kDay, kDay.addDays(10), {}, {}, {}, QStringLiteral("%_号")},
+             [](int) { return false; }},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(numbersOf(c.filter) == expected(c.picked), c.what);
+            QVERIFY2(countOperations(tw.db(), c.filter, 1000).value() == expected(c.picked).size(),
+                     c.what);
+        }
+    }
+
     // A preset entry and a catalogue name or model deleted: one record each
     // with what went; nothing to delete, nothing recorded.
     void presetsAndCatalogueDeleted() {

@@ -253,6 +253,29 @@ const char* const kVersion9[] = {
         "键" INTEGER PRIMARY KEY, "序号" INTEGER NOT NULL, "哈希" TEXT NOT NULL))",
 };
 
+// Version 10: the record's window reads pages by key. A text in what was
+// changed is found by trigrams: on a file an FTS5 index of 内容 filled by a
+// trigger as records are appended (they are never changed), on a server
+// pg_trgm's GIN index; a number typed for the object by the start of 对象.
+const char* const kVersion10File[] = {
+    R"(CREATE VIRTUAL TABLE "操作记录检索" USING fts5(
+        "内容", content='操作记录', content_rowid='序号', tokenize='trigram'))",
+    R"(CREATE TRIGGER "操作记录检索_增" AFTER INSERT ON "操作记录" BEGIN
+        INSERT INTO "操作记录检索" (rowid, "内容") VALUES (new."序号", new."内容"); END)",
+    R"(INSERT INTO "操作记录检索" ("操作记录检索") VALUES ('rebuild'))",
+};
+const char* const kVersion10Server[] = {
+    R"(CREATE EXTENSION IF NOT EXISTS pg_trgm)",
+    R"(CREATE INDEX "操作记录检索_内容" ON "操作记录" USING gin ("内容" gin_trgm_ops))",
+    R"(CREATE INDEX "操作记录_对象前缀" ON "操作记录" ("对象" text_pattern_ops, "序号"))",
+    R"(DROP INDEX "操作记录_账号")",
+    R"(CREATE INDEX "操作记录_账号" ON "操作记录" ("账号", "序号"))",
+    R"(DROP INDEX "操作记录_操作")",
+    R"(CREATE INDEX "操作记录_操作" ON "操作记录" ("操作", "序号"))",
+    R"(DROP INDEX "操作记录_时间")",
+    R"(CREATE INDEX "操作记录_时间" ON "操作记录" ("时间", "序号"))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -700,6 +723,11 @@ int schemaVersion(Database& db) {
     return v ? v->toInt() : -1;
 }
 
+bool isFileSearchTable(const QString& name) {
+    return name.startsWith(QStringLiteral("维修业务检索")) ||
+           name.startsWith(QStringLiteral("操作记录检索"));
+}
+
 bool ensureSchema(Database& db) {
     const int version = schemaVersion(db);
     if (version < 0 || version > kSchemaVersion) return false;
@@ -718,6 +746,9 @@ bool ensureSchema(Database& db) {
           createPickupDayTriggers(db) && rebuildPickupDays(db)))
         return false;
     if (version < 9 && !(runAll(db, kVersion9) && createOperationRecordGuards(db))) return false;
+    if (version < 10 &&
+        !(onServer(db) ? runAsWritten(db, kVersion10Server) : runAsWritten(db, kVersion10File)))
+        return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.
@@ -775,6 +806,9 @@ bool rebuildPickupDays(Database& db) {
 bool rebuildDerivedData(Database& db) {
     if (!rebuildSearchIndex(db) || !rebuildChangeMarks(db) || !rebuildLedgerDays(db) ||
         !rebuildPickupDays(db))
+        return false;
+    if (!onServer(db) && !db.exec(QStringLiteral(
+                             "INSERT INTO \"操作记录检索\" (\"操作记录检索\") VALUES ('rebuild')")))
         return false;
     updatePlannerStatistics(db);
     return true;

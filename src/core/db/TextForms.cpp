@@ -1,5 +1,6 @@
 #include "core/db/TextForms.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace rs {
@@ -222,6 +223,24 @@ bool isUsableAmount(double value) { return std::isfinite(value) && std::abs(valu
 
 bool isWholeQuantity(double value) {
     return isUsableAmount(value) && value >= 0 && std::floor(value) == value;
+}
+
+bool trigramAnswers(const QString& text) {
+    const QList<uint> chars = text.toUcs4();
+    if (chars.size() < 3) return false;
+    for (uint c : chars) {
+        if (c < 128 ? std::isalpha(int(c)) != 0
+                    : QChar::isLower(c) || QChar::isUpper(c) || QChar::isTitleCase(c) ||
+                          QChar::toLower(c) != c || QChar::toUpper(c) != c)
+            return false;
+    }
+    return true;
+}
+
+QString trigramPhrase(const QString& text) {
+    QString quoted = text;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + quoted + '"';
 }
 
 }  // namespace rs

@@ -71,4 +71,11 @@ bool isWholeQuantity(double value);
 QString likeContains(const QString& text);
 QString likeStartsWith(const QString& text);
 
+// Whether a trigram index answers a contains-search for this text exactly:
+// three characters or more, none of which has a case (the index folds case,
+// LIKE only for ASCII letters).
+bool trigramAnswers(const QString& text);
+// The text as one quoted FTS5 phrase, for MATCH.
+QString trigramPhrase(const QString& text);
+
 }  // namespace rs

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include "core/AppContext.h"
 #include "core/OperationLog.h"
 #include "core/Session.h"
+#include "core/export/ListExportSource.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/FormControls.h"
@@ -24,6 +27,9 @@ namespace rs {
 namespace {
 
 const QString kAll = QStringLiteral("全部");
+// Records a page shows, and how far the total is counted.
+constexpr int kPageRecords = 100;
+constexpr qint64 kCountedRecords = 100000;
 
 }  // namespace
 
@@ -95,9 +101,22 @@ void OperationRecordWindow::buildUi() {
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(1, 150);
     root->addWidget(grid_, 3);
+    auto* pages = new QHBoxLayout;
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("标_记录条数"));
-    root->addWidget(count_);
+    page_ = new QLabel(this);
+    page_->setObjectName(QStringLiteral("标_记录页"));
+    previous_ = namedButton(QStringLiteral("按钮_记录上页"), QStringLiteral("上一页"), this);
+    next_ = namedButton(QStringLiteral("按钮_记录下页"), QStringLiteral("下一页"), this);
+    // The keys a clerk pages with, wherever the focus is.
+    previous_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    next_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    pages->addWidget(count_);
+    pages->addStretch(1);
+    pages->addWidget(previous_);
+    pages->addWidget(page_);
+    pages->addWidget(next_);
+    root->addLayout(pages);
     detail_ = new QPlainTextEdit(this);
     detail_->setObjectName(QStringLiteral("编辑框_记录详情"));
     detail_->setReadOnly(true);
@@ -114,9 +133,21 @@ void OperationRecordWindow::buildUi() {
     buttons->addWidget(new ExportButton(
         ctx_, QStringLiteral("操作记录"),
         [this]() -> std::unique_ptr<ExportSource> {
-            return gridExportSource(
-                *model_, {CellKind::Number, CellKind::DateTime, CellKind::Text, CellKind::Text,
-                          CellKind::Text, CellKind::Text, CellKind::Text});
+            // Every record the filter picks, not only the page shown.
+            const Result<std::shared_ptr<OperationRecordSource>> all =
+                listOperations(session_.db(), filter_);
+            if (!all) return nullptr;
+            return std::make_unique<RecordRowsExportSource<OperationRecord>>(
+                *all,
+                gridExportColumns(model_->headers(),
+                                  {CellKind::Number, CellKind::DateTime, CellKind::Text,
+                                   CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Text}),
+                [columns = model_->columns()](const OperationRecord& record) {
+                    QVariantList cells;
+                    for (const RecordColumn<OperationRecord>& c : columns)
+                        cells << (c.text ? c.text(record) : QString());
+                    return cells;
+                });
         },
         this));
     buttons->addStretch(1);
@@ -127,6 +158,8 @@ void OperationRecordWindow::buildUi() {
     for (QComboBox* box : {account_, action_})
         connect(box, &QComboBox::activated, this, &OperationRecordWindow::query);
     connect(grid_, &CursorTableView::cursorMoved, this, &OperationRecordWindow::showChosen);
+    connect(previous_, &QPushButton::clicked, this, [this] { turnPage(-1); });
+    connect(next_, &QPushButton::clicked, this, [this] { turnPage(1); });
     connect(check, &QPushButton::clicked, this, &OperationRecordWindow::check);
     connect(restore_, &QPushButton::clicked, this, &OperationRecordWindow::restoreChosen);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -150,18 +183,49 @@ void OperationRecordWindow::query() {
     f.action = action_->currentIndex() > 0 ? action_->currentText() : QString();
     f.object = object_->text().trimmed();
     f.text = text_->text().trimmed();
-    const Result<std::shared_ptr<OperationRecordSource>> found = listOperations(session_.db(), f);
-    if (!found) {
+    filter_ = f;
+    pageStarts_ = {0};
+    const Result<qint64> count = countOperations(session_.db(), f, kCountedRecords);
+    if (!count || !showPage()) {
         model_->clearRows();
         count_->clear();
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
         return;
     }
-    model_->setSource(*found);
-    count_->setText(QStringLiteral("共%1条记录").arg((*found)->size()));
+    count_->setText(*count > kCountedRecords ? QStringLiteral("共%1条以上记录").arg(kCountedRecords)
+                                             : QStringLiteral("共%1条记录").arg(*count));
+}
+
+bool OperationRecordWindow::showPage() {
+    const Result<OperationPage> page =
+        operationPage(session_.db(), filter_, pageStarts_.last(), kPageRecords);
+    if (!page) return false;
+    QVector<qint64> numbers;
+    QHash<qint64, OperationRecord> records;
+    for (const OperationRecord& r : page->records) {
+        numbers << r.number;
+        records.insert(r.number, r);
+    }
+    model_->setSource(std::make_shared<OperationRecordSource>(
+        std::move(numbers), [records](const QVector<qint64>&) { return records; }));
+    olderFrom_ = page->more && !page->records.isEmpty() ? page->records.last().number : 0;
+    previous_->setEnabled(pageStarts_.size() > 1);
+    next_->setEnabled(olderFrom_ > 0);
+    page_->setText(QStringLiteral("第%1页").arg(pageStarts_.size()));
     detail_->clear();
     if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
     showChosen();
+    return true;
+}
+
+void OperationRecordWindow::turnPage(int step) {
+    if (step > 0 && olderFrom_ > 0)
+        pageStarts_.push_back(olderFrom_);
+    else if (step < 0 && pageStarts_.size() > 1)
+        pageStarts_.removeLast();
+    else
+        return;
+    if (!showPage()) ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
 }
 
 void OperationRecordWindow::showChosen() {

@@ -41,6 +41,10 @@ class OperationRecordWindow : public QDialog {
     void buildUi();
     void fillChoices();
     void query();
+    // Shows the page that begins below pageStarts_.last(); false when it
+    // could not be read.
+    bool showPage();
+    void turnPage(int step);
     void showChosen();
     void check();
     void restoreChosen();
@@ -58,6 +62,14 @@ class OperationRecordWindow : public QDialog {
     CursorTableView* grid_ = nullptr;
     QPlainTextEdit* detail_ = nullptr;
     QPushButton* restore_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QLabel* page_ = nullptr;
+    OperationFilter filter_;
+    // The key each page shown so far begins below (0: the newest), and
+    // the key the next older page would.
+    QVector<qint64> pageStarts_{0};
+    qint64 olderFrom_ = 0;
     RecordRestorer restorer_;
 };
 

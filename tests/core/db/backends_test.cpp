@@ -31,10 +31,15 @@ QStringList column(Database& db, const QString& sql, const QVariantList& binds =
 }
 
 // The schema's objects by name, with what only one backend has left out:
-// the FTS5 search table and its shadow tables and triggers in the file,
-// the version table and the trigram indexes on the server.
+// the FTS5 search tables and their shadow tables and triggers in the file,
+// the version table, the trigram indexes and the operations record's
+// object index for LIKE (the server's collation does not order by code
+// point) on the server.
 QStringList namesWithout(QStringList names, const QString& prefix) {
-    names.removeIf([&](const QString& n) { return n.startsWith(prefix); });
+    names.removeIf([&](const QString& n) {
+        return n.startsWith(prefix) || n.startsWith(QStringLiteral("操作记录检索")) ||
+               n == QStringLiteral("操作记录_对象前缀");
+    });
     names.sort();
     return names;
 }
@@ -123,7 +128,7 @@ class BackendsTest : public QObject {
                      qPrintable(t.key()));
         TableLayout expected;
         for (auto t = fileLayout->cbegin(); t != fileLayout->cend(); ++t) {
-            if (t.key().startsWith(QStringLiteral("维修业务检索"))) continue;
+            if (isFileSearchTable(t.key())) continue;
             for (auto c = t->cbegin(); c != t->cend(); ++c)
                 expected[t.key()].insert(c.key(), serverType(c.value()));
         }
@@ -146,6 +151,16 @@ class BackendsTest : public QObject {
             (QStringList{
                 QStringLiteral("维修业务检索_业务编号"), QStringLiteral("维修业务检索_地址"),
                 QStringLiteral("维修业务检索_客户名称"), QStringLiteral("维修业务检索_联系电话")}));
+        QStringList recordIndexes = column(
+            server.db,
+            QStringLiteral("SELECT indexname FROM pg_indexes WHERE indexname LIKE '操作记录%'"));
+        recordIndexes.sort();
+        QCOMPARE(
+            recordIndexes,
+            (QStringList{QStringLiteral("操作记录_pkey"), QStringLiteral("操作记录_对象"),
+                         QStringLiteral("操作记录_对象前缀"), QStringLiteral("操作记录_操作"),
+                         QStringLiteral("操作记录_时间"), QStringLiteral("操作记录_账号"),
+                         QStringLiteral("操作记录检索_内容"), QStringLiteral("操作记录链_pkey")}));
     }
 
     void valuesReadBackAlike() {

@@ -11,6 +11,7 @@
 #include "FakeContext.h"
 #include "TestWorkspace.h"
 #include "core/OperationLog.h"
+#include "core/db/Database.h"
 #include "core/ui/OperationRecordWindow.h"
 #include "jobs/RecordRestore.h"
 #include "people/CustomerStore.h"
@@ -99,6 +100,49 @@ class OperationRecordWindowTest : public QObject {
         w.findChild<QPushButton*>(QStringLiteral("按钮_记录校验"))->click();
         QCOMPARE(ctx.lastText(),
                  QStringLiteral("操作记录完好：共5条，与备份日志记下的0个链头相符。"));
+    }
+
+    // A long record is read a page at a time, by the buttons or by
+    // Ctrl+PgDn / Ctrl+PgUp; the count is of the whole filter.
+    void pagesThroughALongRecord() {
+        test::TestWorkspace tw;
+        test::FakeContext ctx;
+        ctx.clock = QDateTime(QDate(2011, 2, 17), QTime(18, 0));
+        {
+            Transaction tx(tw.db(), "seed records");
+            for (int i = 1; i <= 150; ++i)
+                QVERIFY(recordOperation(tw.db(),
+                                        {QStringLiteral("测试"),
+                                         QStringLiteral("取机"),
+                                         QStringLiteral("YW-%1").arg(i),
+                                         {}},
+                                        QDateTime(QDate(2011, 2, 16), QTime(9, 0))));
+            QVERIFY(tx.commit());
+        }
+        OperationRecordWindow w(ctx, *tw.session);
+        w.show();
+        auto* grid = w.findChild<QTableView*>(QStringLiteral("表格_操作记录"));
+        auto* next = w.findChild<QPushButton*>(QStringLiteral("按钮_记录下页"));
+        auto* previous = w.findChild<QPushButton*>(QStringLiteral("按钮_记录上页"));
+        auto* page = w.findChild<QLabel*>(QStringLiteral("标_记录页"));
+        const auto firstObject = [&] { return grid->model()->index(0, 5).data().toString(); };
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("标_记录条数"))->text(),
+                 QStringLiteral("共150条记录"));
+        QCOMPARE(grid->model()->rowCount(), 100);
+        QCOMPARE(firstObject(), QStringLiteral("YW-150"));
+        QVERIFY(!previous->isEnabled() && next->isEnabled());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        grid->setFocus();
+        // A button's key clicks it a moment later, as a mouse would.
+        QTest::keyClick(w.windowHandle(), Qt::Key_PageDown, Qt::ControlModifier);
+        QTRY_COMPARE(grid->model()->rowCount(), 50);
+        QCOMPARE(firstObject(), QStringLiteral("YW-50"));
+        QCOMPARE(page->text(), QStringLiteral("第2页"));
+        QVERIFY(previous->isEnabled() && !next->isEnabled());
+        previous->click();
+        QCOMPARE(firstObject(), QStringLiteral("YW-150"));
+        QCOMPARE(page->text(), QStringLiteral("第1页"));
     }
 
     // A deletion chosen in the list is put back after a question; what

@@ -787,7 +787,7 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
         if (waiting.size() >= 16) {
             JobSettlement settlement(db);
             sqlite3* h = handleOf(db);
-            std::vector<double> program, raw;
+            std::vector<double> program, raw, rawWithout;
             const QDateTime now(today, QTime(15, 0));
             for (int i = 0; i < 7; ++i) {
                 const qint64 a = waiting[2 * i], b = waiting[2 * i + 1];
@@ -803,22 +803,52 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
                 program.push_back(msSince(t));
                 if (!pickedUp) std::fprintf(stderr, "pickup of job %lld failed\n", qlonglong(a));
                 recording = nullptr;
-                for (std::string& s : statements) {
-                    const std::string from = std::to_string(a), to = std::to_string(b);
-                    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1))
-                        s.replace(p, from.size(), to);
-                }
+                // The same statements for a third job, without those of the
+                // operations record: what the pickup costs without it.
+                std::vector<std::string> without;
+                for (const std::string& s : statements)
+                    if (s.find("操作记录") == std::string::npos) without.push_back(s);
+                substitute(without, std::to_string(a), std::to_string(waiting[14 + i]));
+                substitute(statements, std::to_string(a), std::to_string(b));
                 t.restart();
                 replay(h, statements);
                 raw.push_back(msSince(t));
+                t.restart();
+                replay(h, without);
+                rawWithout.push_back(msSince(t));
             }
-            results.push_back({QStringLiteral("pickup (one transaction)"),
-                               median(program),
-                               median(raw),
-                               QStringLiteral("≤ 5"),
-                               {}});
+            results.push_back({QStringLiteral("pickup (one transaction)"), median(program),
+                               median(raw), QStringLiteral("≤ 5"),
+                               QStringLiteral("its statements without the operations record's: "
+                                              "%1 ms")
+                                   .arg(median(rawWithout), 0, 'f', 2)});
             print(results.back());
         }
+    }
+
+    // The record an operation appends, alone: inside a transaction that is
+    // then rolled back, so the history stays as it was.
+    {
+        std::vector<double> appended;
+        for (int i = 0; i < 21; ++i) {
+            Transaction tx(db, "bench record");
+            QElapsedTimer t;
+            t.start();
+            const bool ok = recordOperation(db, {QStringLiteral("维修处理"),
+                                                 QStringLiteral("取机"),
+                                                 QStringLiteral("YW-%1").arg(selected),
+                                                 {{QStringLiteral("维修状态"), 3, 4},
+                                                  {QStringLiteral("合计"), {}, 128.5},
+                                                  {QStringLiteral("入账"), {}, 96.25}}});
+            appended.push_back(msSince(t));
+            if (!ok) std::fprintf(stderr, "record append failed\n");
+        }  // not committed: rolled back
+        results.push_back(
+            {QStringLiteral("append one record to the operations record (a pickup's)"),
+             median(appended), -1, QStringLiteral("≤ 0.5"),
+             QStringLiteral("%1 records")
+                 .arg(scalarText(db, QStringLiteral("SELECT count(*) FROM \"操作记录\"")))});
+        print(results.back());
     }
 
     // Saving a counter sale of 20 lines; the raw replay saves it again under
@@ -974,6 +1004,117 @@ int chain(const QString& dir, qint64 count) {
     return 0;
 }
 
+// Appends `count` records as five years of a shop's work would leave them
+// (several accounts and operations, objects of every kind, a customer's
+// name and amounts in what changed), then times what the record's window
+// asks: the first page and the count of a filter, a page deep in the
+// history, the searches.
+int records(const QString& dir, qint64 count) {
+    Shop shop(dir);
+    if (!shop.ok) return 1;
+    Database& db = shop.ws.db;
+    const QDateTime start(QDate(2022, 1, 1), QTime(8, 0));
+    const qint64 span = start.secsTo(QDateTime(QDate(2026, 12, 31), QTime(20, 0)));
+    const char* const accounts[] = {"admin", "张三", "李四", "王五", "赵六", "前台"};
+    struct Kind {
+        const char* window;
+        const char* action;
+    };
+    const Kind kinds[] = {{"维修处理", "取机"},    {"维修处理", "取机"}, {"维修处理", "修改"},
+                          {"销售管理", "新增"},    {"登录", "登录"},     {"收支管理", "修改"},
+                          {"配件管理", "修改"},    {"维修处理", "作废"}, {"收支管理", "删除"},
+                          {"维修处理", "修改配件"}};
+    QElapsedTimer t;
+    t.start();
+    const qint64 have =
+        scalarText(db, QStringLiteral("SELECT count(*) FROM \"操作记录\"")).toLongLong();
+    for (qint64 done = 0; done < count;) {
+        Transaction tx(db, "bench records");
+        for (int i = 0; i < 10000 && done < count; ++i, ++done) {
+            const qint64 n = have + done + 1;
+            const Kind& k = kinds[n % 10];
+            db.setAccount(QString::fromUtf8(accounts[n % 6]));
+            const QString object =
+                k.window == std::string("销售管理")   ? QStringLiteral("XS-%1").arg(n)
+                : k.window == std::string("收支管理") ? QStringLiteral("收支#%1").arg(n)
+                : k.window == std::string("配件管理") ? QStringLiteral("PJ-%1").arg(n % 5000)
+                : k.window == std::string("登录")     ? QString::fromUtf8(accounts[n % 6])
+                                                      : QStringLiteral("YW-%1").arg(n / 5);
+            const QVector<FieldChange> changes{
+                {QStringLiteral("客户"), {}, QStringLiteral("客户%1号").arg(n)},
+                {QStringLiteral("合计"), double(n % 500), double(n % 500) + 20.5}};
+            const QDateTime at = start.addSecs(span * (n - 1) / std::max<qint64>(have + count, 1));
+            if (!recordOperation(
+                    db, {QString::fromUtf8(k.window), QString::fromUtf8(k.action), object, changes},
+                    at))
+                return 1;
+        }
+        if (!tx.commit()) return 1;
+    }
+    if (count > 0)
+        std::printf("appended %lld records in %.1f s\n", (long long)count, msSince(t) / 1000);
+    const qint64 total =
+        scalarText(db, QStringLiteral("SELECT count(*) FROM \"操作记录\"")).toLongLong();
+    std::printf("| record's window at %lld records | ms | rows |\n|---|---:|---:|\n",
+                (long long)total);
+    const auto time = [&](const QString& what, const std::function<qint64()>& op) {
+        std::vector<double> ms;
+        qint64 rows = 0;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            rows = op();
+            ms.push_back(msSince(timer));
+        }
+        std::printf("| %s | %.1f | %lld |\n", qPrintable(what), median(ms), (long long)rows);
+        std::fflush(stdout);
+    };
+    const QDate lastDay(2026, 12, 31);
+    const OperationFilter month{QDate(2026, 12, 1), lastDay, {}, {}, {}, {}};
+    const OperationFilter years{QDate(2020, 1, 1), lastDay, {}, {}, {}, {}};
+    const auto firstPage = [&](const OperationFilter& f) {
+        return [&db, f] {
+            const auto page = operationPage(db, f, {}, 100);
+            const auto n = countOperations(db, f, 100000);
+            return page && n ? qint64(page->records.size()) : -1;
+        };
+    };
+    time(QStringLiteral("open: this month, first page and count"), firstPage(month));
+    time(QStringLiteral("all five years, first page and count"), firstPage(years));
+    const auto middle = readOperation(db, total / 2);
+    const PageKey middleKey{middle && *middle ? (*middle)->time : QString(), total / 2};
+    time(QStringLiteral("a page in the middle of the history"), [&] {
+        const auto page = operationPage(db, years, middleKey, 100);
+        return page ? qint64(page->records.size()) : -1;
+    });
+    OperationFilter f = years;
+    f.account = QStringLiteral("李四");
+    time(QStringLiteral("one account, five years"), firstPage(f));
+    f = years;
+    f.action = QStringLiteral("删除");
+    time(QStringLiteral("one action (删除), five years"), firstPage(f));
+    f = years;
+    f.object = QStringLiteral("YW-%1").arg(total / 10);
+    time(QStringLiteral("an object (%1), five years").arg(f.object), firstPage(f));
+    f = years;
+    f.text = QStringLiteral("客户%1号").arg(total / 3);
+    time(QStringLiteral("a text found once (%1), five years").arg(f.text), firstPage(f));
+    f = years;
+    f.text = QStringLiteral("20.5");
+    time(QStringLiteral("a text in every record (20.5), five years"), firstPage(f));
+    f = month;
+    f.text = QStringLiteral("9号");
+    time(QStringLiteral("a two-character text (9号), this month"), firstPage(f));
+    f = years;
+    f.text = QStringLiteral("无此");
+    time(QStringLiteral("a two-character text found nowhere (无此), five years"), firstPage(f));
+    time(QStringLiteral("check the whole chain"), [&] {
+        const auto checked = checkOperationChain(db);
+        return checked && !checked->brokenAfter ? checked->records : -1;
+    });
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -992,11 +1133,13 @@ int main(int argc, char** argv) {
     }
     if (args.size() >= 4 && args[1] == QStringLiteral("chain"))
         return chain(args[2], args[3].toLongLong());
+    if (args.size() >= 4 && args[1] == QStringLiteral("records"))
+        return records(args[2], args[3].toLongLong());
     if (args.size() >= 3 && args[1] == QStringLiteral("run"))
         return run(args[2], args.contains(QStringLiteral("--backup")),
                    args.contains(QStringLiteral("--backup-only")));
     std::fprintf(stderr,
                  "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
-                 "chain DIR RECORDS\n");
+                 "chain DIR RECORDS | records DIR RECORDS\n");
     return 2;
 }

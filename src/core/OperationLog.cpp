@@ -298,6 +298,14 @@ struct RecordQuery {
     QStringList where;
     QVariantList binds;
     QString key = QStringLiteral("r.\"序号\"");
+    // The list's order, newest first: by time along the time index (which
+    // answers the period), or for a text by trigrams by number along the
+    // trigram index.
+    bool byTime = true;
+    QString order() const {
+        return byTime ? QStringLiteral("r.\"时间\" DESC, r.\"序号\" DESC")
+                      : key + QStringLiteral(" DESC");
+    }
 };
 
 // "yw-15" is typed for YW-15: the shown numbers' letters are capitals.
@@ -335,14 +343,25 @@ RecordQuery recordQuery(Database& db, const OperationFilter& f) {
             q.from =
                 QStringLiteral("\"操作记录检索\" f JOIN \"操作记录\" r ON r.\"序号\" = f.rowid");
             q.key = QStringLiteral("f.rowid");
+            q.byTime = false;
             q.where << QStringLiteral("f.\"内容\" MATCH ?");
             q.binds << trigramPhrase(f.text);
+            return q;
         } else {
             // A short text (or on a server, its trigram index).
             q.where << db.likeTest(QStringLiteral("r.\"内容\""));
             q.binds << likeContains(f.text);
         }
     }
+    // The file's planner is told the index that gives the page its order
+    // (or, for an object, the few records to sort): left alone it may walk
+    // the whole period in time order for an object, or sort all of an
+    // account's records for the first hundred.
+    const char16_t* index = !f.object.isEmpty()    ? u"操作记录_对象"
+                            : !f.account.isEmpty() ? u"操作记录_账号"
+                            : !f.action.isEmpty()  ? u"操作记录_操作"
+                                                   : u"操作记录_时间";
+    q.from += db.indexedBy(QString::fromUtf16(index));
     return q;
 }
 
@@ -355,16 +374,21 @@ QString recordColumnsOf(const QString& alias) {
 
 }  // namespace
 
-Result<OperationPage> operationPage(Database& db, const OperationFilter& filter, qint64 before,
-                                    int size) {
+Result<OperationPage> operationPage(Database& db, const OperationFilter& filter,
+                                    const PageKey& after, int size) {
     RecordQuery q = recordQuery(db, filter);
-    if (before > 0) {
-        q.where << q.key + QStringLiteral(" < ?");
-        q.binds << before;
+    if (after.number > 0) {
+        if (q.byTime) {
+            q.where << QStringLiteral("(r.\"时间\", r.\"序号\") < (?, ?)");
+            q.binds << after.time << after.number;
+        } else {
+            q.where << q.key + QStringLiteral(" < ?");
+            q.binds << after.number;
+        }
     }
-    QSqlQuery rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 DESC LIMIT %5")
+    QSqlQuery rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
                                   .arg(recordColumnsOf(QStringLiteral("r")), q.from,
-                                       q.where.join(QStringLiteral(" AND ")), q.key)
+                                       q.where.join(QStringLiteral(" AND ")), q.order())
                                   .arg(size + 1),
                               q.binds);
     if (!rows.isActive()) return db.lastFailure();
@@ -394,9 +418,10 @@ Result<qint64> countOperations(Database& db, const OperationFilter& filter, qint
 Result<std::shared_ptr<OperationRecordSource>> listOperations(Database& db,
                                                               const OperationFilter& f) {
     const RecordQuery q = recordQuery(db, f);
-    QSqlQuery keys = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 DESC")
-                                  .arg(q.key, q.from, q.where.join(QStringLiteral(" AND "))),
-                              q.binds);
+    QSqlQuery keys =
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                     .arg(q.key, q.from, q.where.join(QStringLiteral(" AND ")), q.order()),
+                 q.binds);
     if (!keys.isActive()) return db.lastFailure();
     QVector<qint64> numbers;
     while (keys.next()) numbers << keys.value(0).toLongLong();

@@ -111,15 +111,22 @@ struct OperationFilter {
     QString text;
 };
 
-// A page of the records the filter picks, newest first: those numbered
-// below `before` (all when 0), at most `size`; `more` when older ones
-// follow. Read by key, so that every page costs what the first one does.
+// Where a page of the record begins: after the last record of the page
+// before it (number 0: at the newest).
+struct PageKey {
+    QString time;
+    qint64 number = 0;
+};
+// A page of the records the filter picks, newest first (by time, records
+// of the same time by number; a text found by trigrams by number), at most
+// `size`; `more` when older ones follow. Read by key, so that every page
+// costs what the first one does.
 struct OperationPage {
     QVector<OperationRecord> records;
     bool more = false;
 };
-Result<OperationPage> operationPage(Database& db, const OperationFilter& filter, qint64 before,
-                                    int size);
+Result<OperationPage> operationPage(Database& db, const OperationFilter& filter,
+                                    const PageKey& after, int size);
 // How many records the filter picks, counted no further than limit + 1
 // (more than `limit`).
 Result<qint64> countOperations(Database& db, const OperationFilter& filter, qint64 limit);

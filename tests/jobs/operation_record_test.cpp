@@ -321,12 +321,12 @@ class OperationRecordTest : public QObject {
         }
         const auto numbersOf = [&](OperationFilter f) {
             QList<qint64> out;
-            qint64 before = 0;
+            PageKey after;
             for (int guard = 0; guard < 100; ++guard) {
-                const OperationPage page = operationPage(tw.db(), f, before, 100).value();
+                const OperationPage page = operationPage(tw.db(), f, after, 100).value();
                 for (const OperationRecord& r : page.records) out << r.number;
                 if (!page.more) break;
-                before = page.records.last().number;
+                after = {page.records.last().time, page.records.last().number};
             }
             return out;
         };
@@ -338,11 +338,12 @@ class OperationRecordTest : public QObject {
         };
         OperationFilter all{kDay, kDay.addDays(10), {}, {}, {}, {}};
         QCOMPARE(numbersOf(all), expected([](int) { return true; }));
-        const OperationPage first = operationPage(tw.db(), all, 0, 100).value();
+        const OperationPage first = operationPage(tw.db(), all, {}, 100).value();
         QCOMPARE(first.records.size(), 100);
         QVERIFY(first.more);
-        QCOMPARE(operationPage(tw.db(), all, 51, 100)->records.size(), 50);
-        QVERIFY(!operationPage(tw.db(), all, 51, 100)->more);
+        const OperationRecord r51 = readOperation(tw.db(), 51).value().value();
+        QCOMPARE(operationPage(tw.db(), all, {r51.time, 51}, 100)->records.size(), 50);
+        QVERIFY(!operationPage(tw.db(), all, {r51.time, 51}, 100)->more);
         QCOMPARE(countOperations(tw.db(), all, 1000).value(), 250);
         QCOMPARE(countOperations(tw.db(), all, 100).value(), 101);  // more than counted
 

@@ -253,11 +253,17 @@ const char* const kVersion9[] = {
         "键" INTEGER PRIMARY KEY, "序号" INTEGER NOT NULL, "哈希" TEXT NOT NULL))",
 };
 
-// Version 10: the record's window reads pages by key. A text in what was
-// changed is found by trigrams: on a file an FTS5 index of 内容 filled by a
-// trigger as records are appended (they are never changed), on a server
-// pg_trgm's GIN index; a number typed for the object by the start of 对象.
+// Version 10: the record's window reads pages by key, newest first: an
+// account's or an action's records in the order of time along their
+// indexes. A text in what was changed is found by trigrams: on a file an
+// FTS5 index of 内容 filled by a trigger as records are appended (they are
+// never changed), on a server pg_trgm's GIN index; a number typed for the
+// object by the start of 对象.
 const char* const kVersion10File[] = {
+    R"(DROP INDEX "操作记录_账号")",
+    R"(CREATE INDEX "操作记录_账号" ON "操作记录" ("账号", "时间"))",
+    R"(DROP INDEX "操作记录_操作")",
+    R"(CREATE INDEX "操作记录_操作" ON "操作记录" ("操作", "时间"))",
     R"(CREATE VIRTUAL TABLE "操作记录检索" USING fts5(
         "内容", content='操作记录', content_rowid='序号', tokenize='trigram'))",
     R"(CREATE TRIGGER "操作记录检索_增" AFTER INSERT ON "操作记录" BEGIN
@@ -269,9 +275,9 @@ const char* const kVersion10Server[] = {
     R"(CREATE INDEX "操作记录检索_内容" ON "操作记录" USING gin ("内容" gin_trgm_ops))",
     R"(CREATE INDEX "操作记录_对象前缀" ON "操作记录" ("对象" text_pattern_ops, "序号"))",
     R"(DROP INDEX "操作记录_账号")",
-    R"(CREATE INDEX "操作记录_账号" ON "操作记录" ("账号", "序号"))",
+    R"(CREATE INDEX "操作记录_账号" ON "操作记录" ("账号", "时间", "序号"))",
     R"(DROP INDEX "操作记录_操作")",
-    R"(CREATE INDEX "操作记录_操作" ON "操作记录" ("操作", "序号"))",
+    R"(CREATE INDEX "操作记录_操作" ON "操作记录" ("操作", "时间", "序号"))",
     R"(DROP INDEX "操作记录_时间")",
     R"(CREATE INDEX "操作记录_时间" ON "操作记录" ("时间", "序号"))",
 };

@@ -184,7 +184,7 @@ void OperationRecordWindow::query() {
     f.object = object_->text().trimmed();
     f.text = text_->text().trimmed();
     filter_ = f;
-    pageStarts_ = {0};
+    pageStarts_ = {PageKey{}};
     const Result<qint64> count = countOperations(session_.db(), f, kCountedRecords);
     if (!count || !showPage()) {
         model_->clearRows();
@@ -208,9 +208,11 @@ bool OperationRecordWindow::showPage() {
     }
     model_->setSource(std::make_shared<OperationRecordSource>(
         std::move(numbers), [records](const QVector<qint64>&) { return records; }));
-    olderFrom_ = page->more && !page->records.isEmpty() ? page->records.last().number : 0;
+    olderFrom_ = page->more && !page->records.isEmpty()
+                     ? PageKey{page->records.last().time, page->records.last().number}
+                     : PageKey{};
     previous_->setEnabled(pageStarts_.size() > 1);
-    next_->setEnabled(olderFrom_ > 0);
+    next_->setEnabled(olderFrom_.number > 0);
     page_->setText(QStringLiteral("第%1页").arg(pageStarts_.size()));
     detail_->clear();
     if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
@@ -219,7 +221,7 @@ bool OperationRecordWindow::showPage() {
 }
 
 void OperationRecordWindow::turnPage(int step) {
-    if (step > 0 && olderFrom_ > 0)
+    if (step > 0 && olderFrom_.number > 0)
         pageStarts_.push_back(olderFrom_);
     else if (step < 0 && pageStarts_.size() > 1)
         pageStarts_.removeLast();

@@ -41,8 +41,8 @@ class OperationRecordWindow : public QDialog {
     void buildUi();
     void fillChoices();
     void query();
-    // Shows the page that begins below pageStarts_.last(); false when it
-    // could not be read.
+    // Shows the page that begins at pageStarts_.last(); false when it could
+    // not be read.
     bool showPage();
     void turnPage(int step);
     void showChosen();
@@ -66,10 +66,10 @@ class OperationRecordWindow : public QDialog {
     QPushButton* next_ = nullptr;
     QLabel* page_ = nullptr;
     OperationFilter filter_;
-    // The key each page shown so far begins below (0: the newest), and
-    // the key the next older page would.
-    QVector<qint64> pageStarts_{0};
-    qint64 olderFrom_ = 0;
+    // Where each page shown so far began (the first: at the newest), and
+    // where the next older page would (number 0: there is none).
+    QVector<PageKey> pageStarts_{PageKey{}};
+    PageKey olderFrom_;
     RecordRestorer restorer_;
 };
 

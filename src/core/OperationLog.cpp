@@ -314,6 +314,20 @@ QString objectTyped(const QString& text) {
     return shown.match(text).hasMatch() ? text.left(2).toUpper() + text.mid(2) : text;
 }
 
+// Brings the file's trigram index of the record up to its newest record,
+// in one batch: records are appended without it, so that an operation pays
+// nothing for the search. False when it could not be written (the search
+// then reads the records themselves).
+bool indexNewRecords(Database& db) {
+    Transaction tx(db, "record search index");
+    return tx.active() &&
+           db.exec(QStringLiteral(
+               "INSERT INTO \"操作记录检索\" (rowid, \"内容\") SELECT \"序号\", \"内容\" FROM "
+               "\"操作记录\" WHERE \"序号\" > coalesce((SELECT max(id) FROM "
+               "\"操作记录检索_docsize\"), 0)")) &&
+           tx.commit();
+}
+
 RecordQuery recordQuery(Database& db, const OperationFilter& f) {
     RecordQuery q;
     q.where << QStringLiteral("r.\"时间\" >= ?") << QStringLiteral("r.\"时间\" < ?");
@@ -338,7 +352,7 @@ RecordQuery recordQuery(Database& db, const OperationFilter& f) {
         }
     }
     if (!f.text.isEmpty()) {
-        if (db.backend() == Backend::Sqlite && trigramAnswers(f.text)) {
+        if (db.backend() == Backend::Sqlite && trigramAnswers(f.text) && indexNewRecords(db)) {
             // The trigram index, walked from the newest record down.
             q.from =
                 QStringLiteral("\"操作记录检索\" f JOIN \"操作记录\" r ON r.\"序号\" = f.rowid");

@@ -385,6 +385,15 @@ class OperationRecordTest : public QObject {
             QVERIFY2(countOperations(tw.db(), c.filter, 1000).value() == expected(c.picked).size(),
                      c.what);
         }
+        // A record appended after a search is found by the next one.
+        QVERIFY(recordOperation(tw.db(),
+                                {QStringLiteral("维修处理"),
+                                 QStringLiteral("取机"),
+                                 QStringLiteral("YW-251"),
+                                 {{QStringLiteral("客户"), {}, QStringLiteral("客户7号")}}},
+                                QDateTime(kDay, QTime(10, 0))));
+        QCOMPARE(numbersOf({kDay, kDay.addDays(10), {}, {}, {}, QStringLiteral("客户7号")}),
+                 (QList<qint64>{251, 7}));
     }
 
     // A preset entry and a catalogue name or model deleted: one record each

@@ -255,30 +255,29 @@ const char* const kVersion9[] = {
 
 // Version 10: the record's window reads pages by key, newest first: an
 // account's or an action's records in the order of time along their
-// indexes. A text in what was changed is found by trigrams: on a file an
-// FTS5 index of 内容 filled by a trigger as records are appended (they are
-// never changed), on a server pg_trgm's GIN index; a number typed for the
-// object by the start of 对象.
+// indexes. A text in what was changed is found by trigrams: on a file a
+// contentless FTS5 index of 内容 that the search brings up to the newest
+// record in one batch (an index written with every record would flush a
+// segment per operation, and on a long history that costs milliseconds
+// each), on a server pg_trgm's GIN index; a number typed for the object by
+// the start of 对象.
 const char* const kVersion10File[] = {
-    R"(DROP INDEX "操作记录_账号")",
+    R"(DROP INDEX IF EXISTS "操作记录_账号")",
     R"(CREATE INDEX "操作记录_账号" ON "操作记录" ("账号", "时间"))",
-    R"(DROP INDEX "操作记录_操作")",
+    R"(DROP INDEX IF EXISTS "操作记录_操作")",
     R"(CREATE INDEX "操作记录_操作" ON "操作记录" ("操作", "时间"))",
     R"(CREATE VIRTUAL TABLE "操作记录检索" USING fts5(
-        "内容", content='操作记录', content_rowid='序号', tokenize='trigram'))",
-    R"(CREATE TRIGGER "操作记录检索_增" AFTER INSERT ON "操作记录" BEGIN
-        INSERT INTO "操作记录检索" (rowid, "内容") VALUES (new."序号", new."内容"); END)",
-    R"(INSERT INTO "操作记录检索" ("操作记录检索") VALUES ('rebuild'))",
+        "内容", content='', tokenize='trigram'))",
 };
 const char* const kVersion10Server[] = {
     R"(CREATE EXTENSION IF NOT EXISTS pg_trgm)",
     R"(CREATE INDEX "操作记录检索_内容" ON "操作记录" USING gin ("内容" gin_trgm_ops))",
     R"(CREATE INDEX "操作记录_对象前缀" ON "操作记录" ("对象" text_pattern_ops, "序号"))",
-    R"(DROP INDEX "操作记录_账号")",
+    R"(DROP INDEX IF EXISTS "操作记录_账号")",
     R"(CREATE INDEX "操作记录_账号" ON "操作记录" ("账号", "时间", "序号"))",
-    R"(DROP INDEX "操作记录_操作")",
+    R"(DROP INDEX IF EXISTS "操作记录_操作")",
     R"(CREATE INDEX "操作记录_操作" ON "操作记录" ("操作", "时间", "序号"))",
-    R"(DROP INDEX "操作记录_时间")",
+    R"(DROP INDEX IF EXISTS "操作记录_时间")",
     R"(CREATE INDEX "操作记录_时间" ON "操作记录" ("时间", "序号"))",
 };
 
@@ -812,9 +811,6 @@ bool rebuildPickupDays(Database& db) {
 bool rebuildDerivedData(Database& db) {
     if (!rebuildSearchIndex(db) || !rebuildChangeMarks(db) || !rebuildLedgerDays(db) ||
         !rebuildPickupDays(db))
-        return false;
-    if (!onServer(db) && !db.exec(QStringLiteral(
-                             "INSERT INTO \"操作记录检索\" (\"操作记录检索\") VALUES ('rebuild')")))
         return false;
     updatePlannerStatistics(db);
     return true;

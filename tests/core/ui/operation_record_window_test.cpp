@@ -143,6 +143,11 @@ class OperationRecordWindowTest : public QObject {
         previous->click();
         QCOMPARE(firstObject(), QStringLiteral("YW-150"));
         QCOMPARE(page->text(), QStringLiteral("第1页"));
+        // Ctrl+PgUp goes back the same way.
+        QTest::keyClick(w.windowHandle(), Qt::Key_PageDown, Qt::ControlModifier);
+        QTRY_COMPARE(page->text(), QStringLiteral("第2页"));
+        QTest::keyClick(w.windowHandle(), Qt::Key_PageUp, Qt::ControlModifier);
+        QTRY_COMPARE(page->text(), QStringLiteral("第1页"));
     }
 
     // A deletion chosen in the list is put back after a question; what

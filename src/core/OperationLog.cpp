@@ -512,11 +512,22 @@ Result<std::optional<OperationRecord>> readOperation(Database& db, qint64 number
 }
 
 bool isRestorable(const OperationRecord& r) {
-    if (r.action == QStringLiteral("作废")) return r.window == QStringLiteral("维修处理");
-    if (r.action != QStringLiteral("删除")) return false;
-    for (const char* window : {"销售管理", "收支管理", "配件管理", "客户管理", "员工管理"})
-        if (r.window == QString::fromUtf8(window)) return true;
-    return false;
+    // The table whose row the deletion kept, by where it was deleted.
+    QString table;
+    if (r.action == QStringLiteral("作废") && r.window == QStringLiteral("维修处理"))
+        table = QStringLiteral("维修业务");
+    else if (r.action != QStringLiteral("删除"))
+        return false;
+    else if (r.window == QStringLiteral("收支管理"))
+        table = QStringLiteral("日常收支");
+    else if (r.window == QStringLiteral("销售管理"))
+        // Kept with what the deletion gave back to stock.
+        table = recordedAfter(r, QStringLiteral("退回库存")).isValid() ? QStringLiteral("销售管理")
+                                                                       : QString();
+    else if (r.window == QStringLiteral("配件管理") || r.window == QStringLiteral("客户管理") ||
+             r.window == QStringLiteral("员工管理"))
+        table = r.window;
+    return !table.isEmpty() && recordedRows(r, table).size() == 1;
 }
 
 Result<std::optional<qint64>> restoredBy(Database& db, const OperationRecord& record) {

@@ -99,7 +99,8 @@ void OperationRecordWindow::buildUi() {
     grid_ = makeRowGrid(QStringLiteral("表格_操作记录"), model_, this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setColumnWidth(1, 150);
+    grid_->setColumnWidth(
+        1, grid_->fontMetrics().horizontalAdvance(QStringLiteral("2027-01-04 18:00:00")) + 16);
     root->addWidget(grid_, 3);
     auto* pages = new QHBoxLayout;
     count_ = new QLabel(this);

@@ -1098,6 +1098,22 @@ int records(const QString& dir, qint64 count) {
     time(QStringLiteral("an object (%1), five years").arg(f.object), firstPage(f));
     f = years;
     f.text = QStringLiteral("客户%1号").arg(total / 3);
+    {
+        // A search by trigrams first indexes the records appended since the
+        // last one, at most 50,000 at a time; the whole history at once here.
+        QElapsedTimer timer;
+        timer.start();
+        bool complete = false;
+        for (int batch = 0; batch < 1000 && !complete; ++batch)
+            complete = indexNewRecords(db, 1000000);
+        std::printf("| index every record not yet indexed for the search | %.1f | %s |\n",
+                    msSince(timer), complete ? "all" : "FAILED");
+        timer.restart();
+        recordOperation(
+            db, {QStringLiteral("维修处理"), QStringLiteral("取机"), QStringLiteral("YW-1"), {}});
+        indexNewRecords(db);
+        std::printf("| index the one record appended since | %.1f | 1 |\n", msSince(timer));
+    }
     time(QStringLiteral("a text found once (%1), five years").arg(f.text), firstPage(f));
     f = years;
     f.text = QStringLiteral("20.5");
@@ -1108,6 +1124,25 @@ int records(const QString& dir, qint64 count) {
     f = years;
     f.text = QStringLiteral("无此");
     time(QStringLiteral("a two-character text found nowhere (无此), five years"), firstPage(f));
+    {
+        // What an operation pays for its record on this long history: one
+        // record appended inside a transaction, rolled back after.
+        std::vector<double> appended;
+        for (int i = 0; i < 21; ++i) {
+            Transaction tx(db, "bench record");
+            QElapsedTimer timer;
+            timer.start();
+            recordOperation(db, {QStringLiteral("维修处理"),
+                                 QStringLiteral("取机"),
+                                 QStringLiteral("YW-%1").arg(i),
+                                 {{QStringLiteral("维修状态"), 3, 4},
+                                  {QStringLiteral("合计"), {}, 128.5},
+                                  {QStringLiteral("入账"), {}, 96.25}}});
+            appended.push_back(msSince(timer));
+        }
+        std::printf("| append one record (a pickup's), median of 21 | %.2f | 1 |\n",
+                    median(appended));
+    }
     time(QStringLiteral("check the whole chain"), [&] {
         const auto checked = checkOperationChain(db);
         return checked && !checked->brokenAfter ? checked->records : -1;

@@ -314,19 +314,27 @@ QString objectTyped(const QString& text) {
     return shown.match(text).hasMatch() ? text.left(2).toUpper() + text.mid(2) : text;
 }
 
-// Brings the file's trigram index of the record up to its newest record,
-// in one batch: records are appended without it, so that an operation pays
-// nothing for the search. False when it could not be written (the search
-// then reads the records themselves).
-bool indexNewRecords(Database& db) {
+}  // namespace
+
+bool indexNewRecords(Database& db, qint64 batch) {
+    if (db.backend() == Backend::Postgres) return true;  // its GIN index is the table's own
     Transaction tx(db, "record search index");
-    return tx.active() &&
-           db.exec(QStringLiteral(
-               "INSERT INTO \"操作记录检索\" (rowid, \"内容\") SELECT \"序号\", \"内容\" FROM "
-               "\"操作记录\" WHERE \"序号\" > coalesce((SELECT max(id) FROM "
-               "\"操作记录检索_docsize\"), 0)")) &&
-           tx.commit();
+    if (!tx.active()) return false;
+    const auto indexed =
+        db.scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM \"操作记录检索_docsize\""));
+    const auto newest =
+        db.scalar(QStringLiteral("SELECT coalesce(max(\"序号\"), 0) FROM \"操作记录\""));
+    if (!indexed || !newest) return false;
+    const qint64 upTo = std::min(newest->toLongLong(), indexed->toLongLong() + batch);
+    if (upTo > indexed->toLongLong() &&
+        !db.exec(QStringLiteral("INSERT INTO \"操作记录检索\" (rowid, \"内容\") SELECT \"序号\", "
+                                "\"内容\" FROM \"操作记录\" WHERE \"序号\" > ? AND \"序号\" <= ?"),
+                 {*indexed, upTo}))
+        return false;
+    return tx.commit() && upTo == newest->toLongLong();
 }
+
+namespace {
 
 RecordQuery recordQuery(Database& db, const OperationFilter& f) {
     RecordQuery q;
@@ -393,7 +401,15 @@ Result<OperationPage> operationPage(Database& db, const OperationFilter& filter,
     RecordQuery q = recordQuery(db, filter);
     if (after.number > 0) {
         if (q.byTime) {
-            q.where << QStringLiteral("(r.\"时间\", r.\"序号\") < (?, ?)");
+            // The page's time bounds the index's range in place of the
+            // period's end (the planner takes one upper bound, not the
+            // lower of two); the second condition leaves out what the page
+            // before showed of the same time.
+            if (after.time < q.binds[1].toString()) {
+                q.where[1] = QStringLiteral("r.\"时间\" <= ?");
+                q.binds[1] = after.time;
+            }
+            q.where << QStringLiteral("(r.\"时间\" < ? OR r.\"序号\" < ?)");
             q.binds << after.time << after.number;
         } else {
             q.where << q.key + QStringLiteral(" < ?");

@@ -127,6 +127,14 @@ struct OperationPage {
 };
 Result<OperationPage> operationPage(Database& db, const OperationFilter& filter,
                                     const PageKey& after, int size);
+// Brings the file's trigram index of the record towards its newest record
+// by at most `batch` records (a search does it first, so that no search
+// waits long: a history upgraded with millions of records is indexed over
+// several searches). Records are appended without it, so that an operation
+// pays nothing for the search. True when the index holds every record;
+// false while records are left or it could not be written (the search then
+// reads the records themselves). Nothing to do on a server.
+bool indexNewRecords(Database& db, qint64 batch = 50000);
 // How many records the filter picks, counted no further than limit + 1
 // (more than `limit`).
 Result<qint64> countOperations(Database& db, const OperationFilter& filter, qint64 limit);

@@ -99,8 +99,6 @@ void OperationRecordWindow::buildUi() {
     grid_ = makeRowGrid(QStringLiteral("表格_操作记录"), model_, this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setColumnWidth(
-        1, grid_->fontMetrics().horizontalAdvance(QStringLiteral("2027-01-04 18:00:00")) + 16);
     root->addWidget(grid_, 3);
     auto* pages = new QHBoxLayout;
     count_ = new QLabel(this);
@@ -209,6 +207,9 @@ bool OperationRecordWindow::showPage() {
     }
     model_->setSource(std::make_shared<OperationRecordSource>(
         std::move(numbers), [records](const QVector<qint64>&) { return records; }));
+    // A new list gives the columns their default widths: the time's whole.
+    grid_->setColumnWidth(
+        1, grid_->fontMetrics().horizontalAdvance(QStringLiteral("2027-01-04 18:00:00")) + 16);
     olderFrom_ = page->more && !page->records.isEmpty()
                      ? PageKey{page->records.last().time, page->records.last().number}
                      : PageKey{};

@@ -172,8 +172,6 @@ void AppController::recordSignIn(const QString& user) {
 
 void AppController::onLogOff() {
     loggingOff_ = true;
-    recordOperation(ws_.db,
-                    {QStringLiteral("主窗口"), QStringLiteral("注销"), ws_.db.account(), {}});
     ws_.db.setAccount(QString());
     // The user's main window is remembered now; the login window that
     // follows belongs to nobody yet.

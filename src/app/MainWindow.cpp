@@ -20,6 +20,7 @@
 #include "core/DailyBackupRun.h"
 #include "core/DataCheckRun.h"
 #include "core/DataFolder.h"
+#include "core/OperationLog.h"
 #include "core/ShopDetails.h"
 #include "core/ui/BackupActions.h"
 #include "widgets/Artwork.h"
@@ -365,7 +366,11 @@ void MainWindow::showShopInStatusBar() {
     statusParts_[9]->setText(shop.address);
 }
 
-void MainWindow::closeData() {
+void MainWindow::closeData(const QString& action) {
+    // The sign-out, while the data is still open.
+    if (session_.db().isOpen())
+        recordOperation(session_.db(),
+                        {QStringLiteral("主窗口"), action, session_.db().account(), {}});
     session_.ws.accounts.close();
     session_.ws.schemes.close();
     session_.db().close();
@@ -377,7 +382,7 @@ void MainWindow::logOff() {
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return;
     waitForDailyBackup();
-    closeData();
+    closeData(QStringLiteral("注销"));
     // The login window that follows reopens the stores; closing this window
     // must not close them again.
     loggedOff_ = true;
@@ -397,7 +402,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     quitting_ = true;
     waitForDailyBackup();
-    if (!loggedOff_) closeData();
+    if (!loggedOff_) closeData(QStringLiteral("退出"));
     event->accept();
 }
 

@@ -54,8 +54,9 @@ class MainWindow : public QMainWindow {
     AppContext& context() { return ctx_; }
     Session& session() { return session_; }
 
-    // Closes the business database and both stores (log-off, exit).
-    void closeData();
+    // Closes the business database and both stores (log-off, exit), the
+    // sign-out (注销 or 退出) recorded first.
+    void closeData(const QString& action);
 
     // Menu 退出 and a confirmed close end the program without asking again.
     void quitNow();

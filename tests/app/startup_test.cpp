@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "core/DataCheckRun.h"
 #include "core/DataFolder.h"
 #include "core/FaultPoints.h"
+#include "core/OperationLog.h"
 #include "core/Session.h"
 #include "core/db/Schema.h"
 #include "core/ui/LoginWindow.h"
@@ -117,6 +119,40 @@ class StartupTest : public QObject {
         run.app.mainWindow()->menuAction(QStringLiteral("退出"))->trigger();
         QTRY_COMPARE(run.finished.count(), 1);
         QVERIFY(!run.ws.db.isOpen());
+    }
+
+    // Sign-ins, a refused one (the name typed, never the password) and a
+    // sign-out are in the operations record, each under its account.
+    void signInsAreRecorded() {
+        QTemporaryDir dir;
+        Started run(dir.path());
+        logIn(run.app, QStringLiteral("admin"), QStringLiteral("错的口令"));
+        QVERIFY(run.app.loginWindow());
+        logIn(run.app, QStringLiteral("admin"), QStringLiteral("731"));
+        QTRY_VERIFY_WITH_TIMEOUT(run.app.mainWindow() && run.app.mainWindow()->isVisible(), 5000);
+        run.ctx.answers.enqueue(MsgResult::Ok);
+        run.app.mainWindow()->menuAction(QStringLiteral("注销"))->trigger();
+        QTRY_VERIFY(!run.app.mainWindow());
+        // Read as another program would: the data may be closed till the
+        // next login.
+        Database db;
+        QVERIFY(db.open(AppPaths(dir.path()).databaseFile()));
+        QStringList records;
+        QSqlQuery q = db.query(QStringLiteral(
+            "SELECT \"账号\", \"操作\", \"对象\", \"内容\" FROM \"操作记录\" WHERE \"窗口\" IN "
+            "('登录', '主窗口') ORDER BY \"序号\""));
+        while (q.next())
+            records << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                   q.value(2).toString(), q.value(3).toString()}
+                           .join(u'|');
+        QCOMPARE(records, (QStringList{QStringLiteral("|登录失败|admin|{}"),
+                                       QStringLiteral("admin|登录|admin|{}"),
+                                       QStringLiteral("admin|注销|admin|{}")}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM \"操作记录\" WHERE \"内容\" LIKE "
+                                          "'%错的口令%'"))
+                     ->toInt(),
+                 0);
+        QVERIFY(!checkOperationChain(db).value().brokenAfter);
     }
 
     // The login reads the schema only: damaged pages in the middle of a long

@@ -4,9 +4,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
-#include "jobs/Job.h"
 #include "jobs/JobReminders.h"
-#include "people/LedgerKinds.h"
 #include "stock/PartStore.h"
 
 namespace rs {

@@ -28,6 +28,7 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/ui/BackupActions.h"
+#include "jobs/JobPhotos.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -106,6 +107,8 @@ SetupRun runSetup(const AppPaths& paths, const QString& name, const QStringList&
 QString cellText(const QVariant& v) {
     if (v.isNull()) return QStringLiteral("<null>");
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 17);
+    // A picture byte for byte.
+    if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray().toHex());
     return v.toString();
 }
 
@@ -177,6 +180,13 @@ void seedShop(TestWorkspace& tw) {
     QVERIFY(addJob(tw.db(), JobSeed(2).status(3).customer(QStringLiteral("王五"))));
     QVERIFY(addJob(tw.db(), JobSeed(3)));
     QVERIFY(tw.exec(QStringLiteral("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 3")));
+    // A photo of job 1's machine (bytea on the server).
+    QImage machine(320, 240, QImage::Format_RGB32);
+    machine.fill(Qt::darkCyan);
+    QCOMPARE(
+        JobPhotos(tw.db()).add(1, preparePhotoImage(machine).photo,
+                               QDateTime(QDate(2011, 2, 17), QTime(9, 0)), QStringLiteral("正面")),
+        PhotoOutcome::Ready);
     QVERIFY(
         tw.exec(QStringLiteral("INSERT INTO \"费用\" VALUES (1, 30.5, 20, 0, 50.5, '换电容')")));
     QVERIFY(tw.exec(QStringLiteral(
@@ -263,7 +273,7 @@ class ServerMoveTest : public QObject {
             QFile::Permissions());
         // The 23 business tables (the file's trigram index aside) and the two
         // stores' tables.
-        QCOMPARE(compareWithServer(paths.dataDir(), install.server), 28);
+        QCOMPARE(compareWithServer(paths.dataDir(), install.server), 29);
 
         // The program's role: no superuser, may create databases for restores.
         QCOMPARE(adminCount(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ? "
@@ -346,7 +356,7 @@ class ServerMoveTest : public QObject {
                  1);
         QVERIFY(ws.db.exec(QStringLiteral("DELETE FROM \"品牌\" WHERE \"品牌\" = '恢复后'")));
         counter.db.close();
-        QCOMPARE(compareWithServer(paths.dataDir(), install.server, true), 28);
+        QCOMPARE(compareWithServer(paths.dataDir(), install.server, true), 29);
         QCOMPARE(ws.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))->toLongLong(),
                  2);
         ServerSettings kept = install.server;

@@ -193,6 +193,7 @@ bool TestWorkspace::dropVersionsFrom8() {
         if (!exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(QString::fromUtf8(t)))) return false;
     return exec(QStringLiteral("DROP TABLE \"收支日汇总\"")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS \"操作记录检索\"")) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS \"维修照片\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录链\"")) &&
            exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&

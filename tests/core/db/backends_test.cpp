@@ -74,6 +74,7 @@ QStringList serverTriggers(Database& db) {
 QString serverType(const QString& fileType) {
     if (fileType == QLatin1String("INTEGER")) return QStringLiteral("BIGINT");
     if (fileType == QLatin1String("REAL")) return QStringLiteral("DOUBLE PRECISION");
+    if (fileType == QLatin1String("BLOB")) return QStringLiteral("BYTEA");
     return fileType;
 }
 

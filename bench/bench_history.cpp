@@ -10,11 +10,13 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -44,6 +46,7 @@
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
 #include "jobs/FollowUpStore.h"
+#include "jobs/JobPhotos.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobGridModel.h"
@@ -1150,6 +1153,66 @@ int records(const QString& dir, qint64 count) {
     return 0;
 }
 
+// A job's photos on a folder's history: preparing and storing a
+// 12-megapixel camera picture, and reading a job's 20 thumbnails as its
+// panes do. The photos are taken out again after.
+int photos(const QString& dir) {
+    Shop shop(dir);
+    if (!shop.ok) return 1;
+    Database& db = shop.ws.db;
+    const qint64 job =
+        scalarText(db, QStringLiteral("SELECT max(\"业务编号\") FROM \"维修业务\"")).toLongLong();
+    // A camera's picture: 4000 × 3000 with detail, as a JPEG of quality 92.
+    QImage camera(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < camera.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(camera.scanLine(y));
+        for (int x = 0; x < camera.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xff, (x ^ y) & 0xff, (y * 3) & 0xff);
+    }
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(92);
+        writer.write(camera);
+    }
+    JobPhotos store(db);
+    std::vector<double> added;
+    qint64 storedBytes = 0, thumbBytes = 0;
+    for (int i = 0; i < kPhotosPerJob; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const PhotoPreparation p = preparePhotoData(jpeg);
+        const bool ok =
+            p.outcome == PhotoOutcome::Ready &&
+            store.add(job, p.photo, QDateTime::currentDateTime()) == PhotoOutcome::Ready;
+        added.push_back(msSince(t));
+        if (!ok) return 1;
+        storedBytes = p.photo.jpeg.size();
+        thumbBytes = p.photo.thumbnail.size();
+    }
+    std::printf(
+        "| add a 12-megapixel photo (%lld KB JPEG in; decode, turn, scale, encode, store) | "
+        "%.1f | ≤ 300 | stored %lld KB + thumbnail %lld KB |\n",
+        (long long)(jpeg.size() / 1024), median(added), (long long)(storedBytes / 1024),
+        (long long)(thumbBytes / 1024));
+    std::vector<double> selected;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto thumbs = store.thumbnails(job);
+        selected.push_back(msSince(t));
+        if (!thumbs || thumbs->size() != kPhotosPerJob) return 1;
+    }
+    std::printf("| a job's 20 thumbnails, as its panes read them | %.2f | ≤ 10 | |\n",
+                median(selected));
+    Transaction tx(db, "bench photos out");
+    db.exec(QStringLiteral("DELETE FROM \"维修照片\" WHERE \"业务编号\" = ?"), {job});
+    tx.commit();
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -1170,11 +1233,12 @@ int main(int argc, char** argv) {
         return chain(args[2], args[3].toLongLong());
     if (args.size() >= 4 && args[1] == QStringLiteral("records"))
         return records(args[2], args[3].toLongLong());
+    if (args.size() >= 3 && args[1] == QStringLiteral("photos")) return photos(args[2]);
     if (args.size() >= 3 && args[1] == QStringLiteral("run"))
         return run(args[2], args.contains(QStringLiteral("--backup")),
                    args.contains(QStringLiteral("--backup-only")));
     std::fprintf(stderr,
                  "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
-                 "chain DIR RECORDS | records DIR RECORDS\n");
+                 "chain DIR RECORDS | records DIR RECORDS | photos DIR\n");
     return 2;
 }

@@ -23,7 +23,7 @@ const CategoryTable kCategories[kPresetCategoryCount] = {
     {u"机器品牌", u"品牌", u"品牌", nullptr},   {u"机器外观", u"外观", u"外观", nullptr},
     {u"随机附件", u"附件", u"附件", nullptr},   {u"职务预置", u"职务", u"职务", nullptr},
     {u"机器故障", u"故障", u"名称", u"故障"},   {u"故障原因", u"故障", u"名称", u"原因"},
-    {u"供货商", u"进货商", u"进货商", nullptr},
+    {u"供货商", u"进货商", u"进货商", nullptr}, {u"外观检查", u"外观检查项", u"项目", nullptr},
 };
 
 const CategoryTable& tableOf(PresetCategory category) { return kCategories[int(category) - 1]; }

@@ -20,9 +20,10 @@ enum class PresetCategory {
     Fault = 5,       // 机器故障: 故障 of 类型 故障
     FaultCause = 6,  // 故障原因: 故障 of 类型 原因
     Supplier = 7,    // 供货商: 进货商
+    Condition = 8,   // 外观检查: 外观检查项, what is looked at on a machine at intake
 };
 
-constexpr int kPresetCategoryCount = 7;
+constexpr int kPresetCategoryCount = 8;
 
 struct PresetEntry {
     QString text;

@@ -194,6 +194,8 @@ bool TestWorkspace::dropVersionsFrom8() {
     return exec(QStringLiteral("DROP TABLE \"收支日汇总\"")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS \"操作记录检索\"")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS \"维修照片\"")) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS \"外观检查项\"")) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS \"外观检查\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录链\"")) &&
            exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&

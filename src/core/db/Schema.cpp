@@ -284,13 +284,21 @@ const char* const kVersion10Server[] = {
 // Version 11: photos of a job's machine, in the business database so that
 // every backup, restore and move carries them: each a JPEG of at most
 // 1600 pixels on its long side and its thumbnail, by job and position
-// (1, 2, 3 … in the order added), with the time it was taken and a caption.
+// (1, 2, 3 … in the order added), with the time it was taken and a caption;
+// the condition checklist (外观检查).
 const char* const kVersion11[] = {
     R"(CREATE TABLE "维修照片" (
         "业务编号" INTEGER NOT NULL, "位置" INTEGER NOT NULL,
         "照片" BLOB NOT NULL, "缩略图" BLOB NOT NULL,
         "拍摄时间" TEXT NOT NULL, "说明" TEXT NOT NULL DEFAULT '',
         UNIQUE ("业务编号", "位置")))",
+    // The condition checklist: its items (a category of 基本信息; the
+    // schema holds no rows of its own, so that a move copies the file's
+    // into empty tables), and what was ticked for each job.
+    R"(CREATE TABLE "外观检查项" ("项目" TEXT UNIQUE))",
+    R"(CREATE TABLE "外观检查" (
+        "业务编号" INTEGER NOT NULL, "项目" TEXT NOT NULL, "备注" TEXT NOT NULL DEFAULT '',
+        UNIQUE ("业务编号", "项目")))",
 };
 
 const char* const kVersion6FileTriggers[] = {

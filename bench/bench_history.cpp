@@ -168,6 +168,27 @@ void measure(Database& db, const QString& name, const QString& goal,
     print(results.back());
 }
 
+// What an operation pays for its record: one record (a pickup's) appended
+// inside a transaction that is then rolled back, so the history stays as it
+// was; the median of 21.
+double medianRecordAppend(Database& db, qint64 job) {
+    std::vector<double> appended;
+    for (int i = 0; i < 21; ++i) {
+        Transaction tx(db, "bench record");
+        QElapsedTimer t;
+        t.start();
+        const bool ok = recordOperation(db, {QStringLiteral("维修处理"),
+                                             QStringLiteral("取机"),
+                                             QStringLiteral("YW-%1").arg(job),
+                                             {{QStringLiteral("维修状态"), 3, 4},
+                                              {QStringLiteral("合计"), {}, 128.5},
+                                              {QStringLiteral("入账"), {}, 96.25}}});
+        appended.push_back(msSince(t));
+        if (!ok) std::fprintf(stderr, "record append failed\n");
+    }  // not committed: rolled back
+    return median(appended);
+}
+
 // ---- The workspace of a logged-in clerk --------------------------------------
 
 struct Shop {
@@ -829,30 +850,13 @@ int run(const QString& dir, bool withBackup, bool backupOnly) {
         }
     }
 
-    // The record an operation appends, alone: inside a transaction that is
-    // then rolled back, so the history stays as it was.
-    {
-        std::vector<double> appended;
-        for (int i = 0; i < 21; ++i) {
-            Transaction tx(db, "bench record");
-            QElapsedTimer t;
-            t.start();
-            const bool ok = recordOperation(db, {QStringLiteral("维修处理"),
-                                                 QStringLiteral("取机"),
-                                                 QStringLiteral("YW-%1").arg(selected),
-                                                 {{QStringLiteral("维修状态"), 3, 4},
-                                                  {QStringLiteral("合计"), {}, 128.5},
-                                                  {QStringLiteral("入账"), {}, 96.25}}});
-            appended.push_back(msSince(t));
-            if (!ok) std::fprintf(stderr, "record append failed\n");
-        }  // not committed: rolled back
-        results.push_back(
-            {QStringLiteral("append one record to the operations record (a pickup's)"),
-             median(appended), -1, QStringLiteral("≤ 0.5"),
-             QStringLiteral("%1 records")
-                 .arg(scalarText(db, QStringLiteral("SELECT count(*) FROM \"操作记录\"")))});
-        print(results.back());
-    }
+    // The record an operation appends, alone.
+    results.push_back(
+        {QStringLiteral("append one record to the operations record (a pickup's)"),
+         medianRecordAppend(db, selected), -1, QStringLiteral("≤ 0.5"),
+         QStringLiteral("%1 records")
+             .arg(scalarText(db, QStringLiteral("SELECT count(*) FROM \"操作记录\"")))});
+    print(results.back());
 
     // Saving a counter sale of 20 lines; the raw replay saves it again under
     // another number. Both are taken out again afterwards, stock included.
@@ -1127,25 +1131,9 @@ int records(const QString& dir, qint64 count) {
     f = years;
     f.text = QStringLiteral("无此");
     time(QStringLiteral("a two-character text found nowhere (无此), five years"), firstPage(f));
-    {
-        // What an operation pays for its record on this long history: one
-        // record appended inside a transaction, rolled back after.
-        std::vector<double> appended;
-        for (int i = 0; i < 21; ++i) {
-            Transaction tx(db, "bench record");
-            QElapsedTimer timer;
-            timer.start();
-            recordOperation(db, {QStringLiteral("维修处理"),
-                                 QStringLiteral("取机"),
-                                 QStringLiteral("YW-%1").arg(i),
-                                 {{QStringLiteral("维修状态"), 3, 4},
-                                  {QStringLiteral("合计"), {}, 128.5},
-                                  {QStringLiteral("入账"), {}, 96.25}}});
-            appended.push_back(msSince(timer));
-        }
-        std::printf("| append one record (a pickup's), median of 21 | %.2f | 1 |\n",
-                    median(appended));
-    }
+    // What an operation pays for its record on this long history.
+    std::printf("| append one record (a pickup's), median of 21 | %.2f | 1 |\n",
+                medianRecordAppend(db, 1));
     time(QStringLiteral("check the whole chain"), [&] {
         const auto checked = checkOperationChain(db);
         return checked && !checked->brokenAfter ? checked->records : -1;

@@ -20,18 +20,27 @@ std::unique_ptr<ExportSource> gridExportSource(const RecordTableModelBase& model
 // The same for a grid that may read a long list in blocks (a month or a year
 // of the ledger): such a list is exported from its source, block by block,
 // each record's cells made by the grid's own columns.
+// `rows` in the grid's columns: a list longer than the page the grid holds
+// (every record a filter picks).
 template <class T>
 std::unique_ptr<ExportSource> gridExportSource(const RecordTableModel<T>& model,
+                                               std::shared_ptr<RecordBlockSource<T>> rows,
                                                const QVector<CellKind>& kinds) {
-    if (!model.isBlockRead())
-        return gridExportSource(static_cast<const RecordTableModelBase&>(model), kinds);
     return std::make_unique<RecordRowsExportSource<T>>(
-        model.source(), gridExportColumns(model.headers(), kinds),
+        std::move(rows), gridExportColumns(model.headers(), kinds),
         [columns = model.columns()](const T& record) {
             QVariantList cells;
             for (const RecordColumn<T>& c : columns) cells << (c.text ? c.text(record) : QString());
             return cells;
         });
+}
+
+template <class T>
+std::unique_ptr<ExportSource> gridExportSource(const RecordTableModel<T>& model,
+                                               const QVector<CellKind>& kinds) {
+    if (!model.isBlockRead())
+        return gridExportSource(static_cast<const RecordTableModelBase&>(model), kinds);
+    return gridExportSource(model, model.source(), kinds);
 }
 
 }  // namespace rs

@@ -15,7 +15,6 @@
 #include "core/AppContext.h"
 #include "core/OperationLog.h"
 #include "core/Session.h"
-#include "core/export/ListExportSource.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/FormControls.h"
@@ -136,17 +135,10 @@ void OperationRecordWindow::buildUi() {
             const Result<std::shared_ptr<OperationRecordSource>> all =
                 listOperations(session_.db(), filter_);
             if (!all) return nullptr;
-            return std::make_unique<RecordRowsExportSource<OperationRecord>>(
-                *all,
-                gridExportColumns(model_->headers(),
-                                  {CellKind::Number, CellKind::DateTime, CellKind::Text,
-                                   CellKind::Text, CellKind::Text, CellKind::Text, CellKind::Text}),
-                [columns = model_->columns()](const OperationRecord& record) {
-                    QVariantList cells;
-                    for (const RecordColumn<OperationRecord>& c : columns)
-                        cells << (c.text ? c.text(record) : QString());
-                    return cells;
-                });
+            return gridExportSource<OperationRecord>(
+                *model_, *all,
+                {CellKind::Number, CellKind::DateTime, CellKind::Text, CellKind::Text,
+                 CellKind::Text, CellKind::Text, CellKind::Text});
         },
         this));
     buttons->addStretch(1);

@@ -1,11 +1,14 @@
 // The operations record's window driven through its controls.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "FakeContext.h"
@@ -143,6 +146,21 @@ class OperationRecordWindowTest : public QObject {
         previous->click();
         QCOMPARE(firstObject(), QStringLiteral("YW-150"));
         QCOMPARE(page->text(), QStringLiteral("第1页"));
+        // The export holds every record the filter picks, not the page.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("record.csv"));
+        ctx.fileAnswers.enqueue(path);
+        w.findChild<QPushButton*>(QStringLiteral("按_导出"))->click();
+        QCOMPARE(ctx.lastText(),
+                 QStringLiteral("导出成功！共150条记录。\n") + QDir::toNativeSeparators(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 151);
+        // Newest first, whichever page is shown.
+        QVERIFY2(lines[1].contains(QStringLiteral(",YW-150,")), qPrintable(lines[1]));
+        QVERIFY2(lines[150].contains(QStringLiteral(",YW-1,")), qPrintable(lines[150]));
         // Ctrl+PgUp goes back the same way.
         QTest::keyClick(w.windowHandle(), Qt::Key_PageDown, Qt::ControlModifier);
         QTRY_COMPARE(page->text(), QStringLiteral("第2页"));

@@ -301,6 +301,16 @@ const char* const kVersion11[] = {
         UNIQUE ("业务编号", "项目")))",
 };
 
+// Version 12: the customer's signatures, at intake (the terms as printed)
+// and at pickup (the machine received): the strokes as drawn, and their
+// picture (PNG) for the window and the printed forms.
+const char* const kVersion12[] = {
+    R"(CREATE TABLE "维修签名" (
+        "业务编号" INTEGER NOT NULL, "场合" TEXT NOT NULL,
+        "笔迹" TEXT NOT NULL, "图片" BLOB NOT NULL, "签名时间" TEXT NOT NULL,
+        UNIQUE ("业务编号", "场合")))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -776,6 +786,7 @@ bool ensureSchema(Database& db) {
         !(onServer(db) ? runAsWritten(db, kVersion10Server) : runAsWritten(db, kVersion10File)))
         return false;
     if (version < 11 && !runAll(db, kVersion11)) return false;
+    if (version < 12 && !runAll(db, kVersion12)) return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.

@@ -80,6 +80,11 @@ QString QtAppContext::openFileName(const QString& startPath, const QString& filt
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), startPath, filter);
 }
 
+QStringList QtAppContext::openFileNames(const QString& startPath, const QString& filter) {
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), startPath,
+                                         filter);
+}
+
 QDateTime QtAppContext::now() const { return QDateTime::currentDateTime(); }
 
 bool QtAppContext::startProgram(const QString& program, const QStringList& args) {

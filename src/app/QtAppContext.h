@@ -13,6 +13,7 @@ class QtAppContext : public AppContext {
     QString saveFileName(const QString& startPath, const QString& filter,
                          const QString& defaultSuffix) override;
     QString openFileName(const QString& startPath, const QString& filter) override;
+    QStringList openFileNames(const QString& startPath, const QString& filter) override;
     QDateTime now() const override;
     bool startProgram(const QString& program, const QStringList& args) override;
     QString findProgram(const QString& name) const override;

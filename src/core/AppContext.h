@@ -50,6 +50,11 @@ class AppContext {
     virtual QString saveFileName(const QString& startPath, const QString& filter,
                                  const QString& defaultSuffix) = 0;
     virtual QString openFileName(const QString& startPath, const QString& filter) = 0;
+    // Several files chosen at once; none when the user cancels.
+    virtual QStringList openFileNames(const QString& startPath, const QString& filter) {
+        const QString one = openFileName(startPath, filter);
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
 
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }

@@ -8,6 +8,7 @@ namespace {
 const QString kReminders = QStringLiteral("提醒");
 const QString kBackup = QStringLiteral("备份");
 const QString kMessages = QStringLiteral("通知");
+const QString kSignatures = QStringLiteral("签名");
 
 int readCount(const IniFile& ini, const QString& section, const QString& key, int def, int min) {
     bool ok = false;
@@ -50,6 +51,9 @@ ClerkSettings readClerkSettings(const QString& iniPath) {
     s.receivedTemplate = readText(ini, QStringLiteral("收机"), s.receivedTemplate);
     s.quoteTemplate = readText(ini, QStringLiteral("报价"), s.quoteTemplate);
     s.pickupTemplate = readText(ini, QStringLiteral("取机"), s.pickupTemplate);
+    s.pickupSignatureRequired =
+        ini.value(kSignatures, QStringLiteral("取机须签名"), QString()).trimmed() ==
+        QStringLiteral("1");
     return s;
 }
 
@@ -62,6 +66,8 @@ bool writeClerkSettings(const QString& iniPath, const ClerkSettings& s) {
     ini.setValue(kMessages, QStringLiteral("收机"), s.receivedTemplate);
     ini.setValue(kMessages, QStringLiteral("报价"), s.quoteTemplate);
     ini.setValue(kMessages, QStringLiteral("取机"), s.pickupTemplate);
+    ini.setValue(kSignatures, QStringLiteral("取机须签名"),
+                 s.pickupSignatureRequired ? QStringLiteral("1") : QStringLiteral("0"));
     return ini.save();
 }
 

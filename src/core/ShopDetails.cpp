@@ -67,6 +67,10 @@ ShopDetails readShopDetails(const QString& iniPath) {
     s.phone = unescapeLines(ini.value(kSection, QStringLiteral("phone"), {}));
     s.terms = unescapeLines(ini.value(kSection, QStringLiteral("terms"), {}));
     s.paper = paperFromName(ini.value(kSection, QStringLiteral("paper"), {})).value_or(Paper::A4);
+    bool ok = false;
+    const int photos = ini.value(kSection, QStringLiteral("photos"), {}).trimmed().toInt(&ok);
+    if (ok && photos >= 0 && photos <= ShopDetails::kMaxPhotosOnRepairOrder)
+        s.photosOnRepairOrder = photos;
     return s;
 }
 
@@ -78,6 +82,7 @@ bool writeShopDetails(const QString& iniPath, const ShopDetails& shop) {
     ini.setValue(kSection, QStringLiteral("phone"), escapeLines(shop.phone));
     ini.setValue(kSection, QStringLiteral("terms"), escapeLines(shop.terms));
     ini.setValue(kSection, QStringLiteral("paper"), paperName(shop.paper));
+    ini.setValue(kSection, QStringLiteral("photos"), QString::number(shop.photosOnRepairOrder));
     return ini.save();
 }
 

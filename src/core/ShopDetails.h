@@ -14,7 +14,7 @@ QString paperName(Paper paper);
 std::optional<Paper> paperFromName(const QString& name);
 
 // The shop's own details that head every printed form and fill the status
-// bar, and the paper the forms are printed on. Kept in soft.ini, section
+// bar, the paper the forms are printed on and the photos they show. Kept in soft.ini, section
 // 店铺; empty by default, A4 by default.
 struct ShopDetails {
     QString name;
@@ -22,6 +22,9 @@ struct ShopDetails {
     QString phone;
     QString terms;  // a short warranty or terms text, printed under the forms
     Paper paper = Paper::A4;
+    // How many of a machine's photos (thumbnails) the 维修单 shows, 0 to 4.
+    int photosOnRepairOrder = kMaxPhotosOnRepairOrder;
+    static constexpr int kMaxPhotosOnRepairOrder = 4;
 };
 
 ShopDetails readShopDetails(const QString& iniPath);

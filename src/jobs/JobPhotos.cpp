@@ -77,6 +77,8 @@ PhotoPreparation preparePhotoFile(const QString& path) {
     if (info.isDir()) return {PhotoOutcome::Folder, {}};
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) return {PhotoOutcome::Unreadable, {}};
+    // No camera's picture comes near this: a file that big is not read whole.
+    if (info.size() > kPhotoMaxFileBytes) return {PhotoOutcome::TooLarge, {}};
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) return {PhotoOutcome::Unreadable, {}};
     return preparePhotoData(data);

@@ -37,6 +37,11 @@ constexpr int kPhotoLongSide = 1600;
 constexpr int kPhotoThumbnailSide = 160;
 constexpr qint64 kPhotoMaxPixels = 100'000'000;
 constexpr int kPhotosPerJob = 20;
+constexpr qint64 kPhotoMaxFileBytes = 256LL * 1024 * 1024;
+// What a stored picture and its thumbnail may weigh: the bounds a restored
+// archive's pictures are checked against.
+constexpr qint64 kStoredPhotoMaxBytes = 4LL * 1024 * 1024;
+constexpr qint64 kStoredThumbnailMaxBytes = 256LL * 1024;
 
 // The clerk's message for an outcome other than Ready ("…不是图片文件！").
 QString photoOutcomeText(PhotoOutcome outcome);

@@ -96,7 +96,7 @@ Result<std::optional<Job>> JobStore::find(qint64 number) {
     return std::optional<Job>(std::move(j));
 }
 
-Result<qint64> JobStore::insert(const Job& job) {
+Result<qint64> JobStore::insert(const Job& job, const std::function<bool(qint64)>& alsoStore) {
     // Every job starts waiting.
     Job registered = job;
     registered.status = kWaiting;
@@ -104,7 +104,7 @@ Result<qint64> JobStore::insert(const Job& job) {
     const std::optional<qint64> number = insertNumbered(
         db_, NumberSeries::Job, job.number, NumberUse::Proposed, "job registration", [&](qint64 n) {
             return db_.exec(sql, kJob.insertValues(n, registered, kLaterColumns)) &&
-                   markJobChanged(db_, n);
+                   markJobChanged(db_, n) && (!alsoStore || alsoStore(n));
         });
     if (!number) return db_.lastFailure();
     return *number;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,8 +91,10 @@ class JobStore {
     // Registers a new job with status 0 in one transaction, under the
     // number claimed for it (claimNumber): job.number when it is still free,
     // else the next free one. The number given; a failure when nothing was
-    // stored.
-    Result<qint64> insert(const Job& job);
+    // stored. alsoStore, when given, stores what comes with the job (its
+    // photos, checklist and signature) in the same transaction under the
+    // number given; false from it stores nothing.
+    Result<qint64> insert(const Job& job, const std::function<bool(qint64 number)>& alsoStore = {});
     // Writes the intake data of an existing job (not its number, status,
     // completion time or repair measures); NotFound when no row was changed.
     Result<void> updateIntake(const Job& job);

@@ -173,7 +173,21 @@ class StartupTest : public QObject {
                                 {i, QString(100, QChar(u'修'))}));
             QVERIFY(tx.commit());
         }
-        QVERIFY(rs::test::scribble(file, 0.5, 0.52));
+        // One leaf page of the jobs in the middle of the file, not a page of
+        // the schema or of an index the login opens.
+        double page = 0, pages = 0;
+        {
+            Database db;
+            QVERIFY(db.open(file));
+            QSqlQuery q = db.query(QStringLiteral(
+                "SELECT pageno, (SELECT page_count FROM pragma_page_count) FROM dbstat "
+                "WHERE name = '维修业务' AND pagetype = 'leaf' ORDER BY pageno"));
+            QVector<std::pair<double, double>> leaves;
+            while (q.next()) leaves.push_back({q.value(0).toDouble(), q.value(1).toDouble()});
+            QVERIFY(leaves.size() > 20);
+            std::tie(page, pages) = leaves[leaves.size() / 2];
+        }
+        QVERIFY(rs::test::scribble(file, (page - 1) / pages, page / pages));
         Started run(paths.programDir());
         logIn(run.app, QStringLiteral("admin"), QStringLiteral("731"));
         QVERIFY(run.app.mainWindow());

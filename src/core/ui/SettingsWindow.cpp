@@ -103,6 +103,7 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     pages->addTab(buildShopPage(readShopDetails(iniPath_)), QStringLiteral("店铺信息"));
     pages->addTab(buildReminderPage(), QStringLiteral("提醒与备份"));
     pages->addTab(buildMessagePage(), QStringLiteral("客户通知"));
+    pages->addTab(buildEvidencePage(), QStringLiteral("签名与照片"));
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(pages, 1);
@@ -200,6 +201,30 @@ QWidget* SettingsWindow::buildMessagePage() {
     return page;
 }
 
+QWidget* SettingsWindow::buildEvidencePage() {
+    const ClerkSettings s = readClerkSettings(iniPath_);
+    const ShopDetails shop = readShopDetails(iniPath_);
+    auto* page = new QWidget(this);
+    pickupSignature_ =
+        checkBox(QStringLiteral("选_取机须签名"), QStringLiteral("取机结算时须由客户签名"),
+                 s.pickupSignatureRequired, page);
+    repairOrderPhotos_ = new QSpinBox(page);
+    repairOrderPhotos_->setObjectName(QStringLiteral("编_维修单照片数"));
+    repairOrderPhotos_->setRange(0, ShopDetails::kMaxPhotosOnRepairOrder);
+    repairOrderPhotos_->setValue(shop.photosOnRepairOrder);
+    repairOrderPhotos_->setSuffix(QStringLiteral(" 张"));
+    auto* form = new QFormLayout(page);
+    form->addRow(pickupSignature_);
+    form->addRow(QStringLiteral("维修单上的照片"), repairOrderPhotos_);
+    auto* hint = new QLabel(
+        QStringLiteral("勾选后，取机结算要等客户在签名板上签名才完成；不勾选时，可在机器检修"
+                       "窗口的“外观与照片”页让客户补签。维修单上印机器照片的缩略图，0为不印。"),
+        page);
+    hint->setWordWrap(true);
+    form->addRow(hint);
+    return page;
+}
+
 bool SettingsWindow::readRate(QLineEdit* box, QString& text) {
     const auto value = strictNumber(box->text());
     if (!value || *value < 0 || *value > 1) {
@@ -224,10 +249,12 @@ void SettingsWindow::save() {
     shop.phone = shopPhone_->text().trimmed();
     shop.terms = terms_->toPlainText().trimmed();
     shop.paper = Paper(paper_->currentData().toInt());
+    shop.photosOnRepairOrder = repairOrderPhotos_->value();
     ClerkSettings clerk;
     clerk.untouchedDays = untouchedDays_->value();
     clerk.uncollectedDays = uncollectedDays_->value();
     clerk.keptDailyBackups = keptBackups_->value();
+    clerk.pickupSignatureRequired = pickupSignature_->isChecked();
     auto orDefault = [](QLineEdit* e, const QString& def) {
         const QString t = e->text().trimmed();
         return t.isEmpty() ? def : t;
@@ -250,7 +277,7 @@ void SettingsWindow::watchEditors(QAbstractButton* saveButton) {
     unsaved_->watch({enabled_, baseSalary_, repairCommission_, repairRate_, salesCommission_,
                      salesRate_, shopName_, shopAddress_, shopPhone_, terms_, paper_,
                      untouchedDays_, uncollectedDays_, keptBackups_, receivedTemplate_,
-                     quoteTemplate_, pickupTemplate_});
+                     quoteTemplate_, pickupTemplate_, pickupSignature_, repairOrderPhotos_});
     unsaved_->setSaveButton(saveButton);
 }
 

@@ -38,6 +38,8 @@ class SettingsWindow : public QDialog {
     QWidget* buildShopPage(const ShopDetails& shop);
     QWidget* buildReminderPage();
     QWidget* buildMessagePage();
+    // Whether a pickup waits for a signature; the photos on the 维修单.
+    QWidget* buildEvidencePage();
 
     AppContext& ctx_;
     QString iniPath_;
@@ -55,6 +57,8 @@ class SettingsWindow : public QDialog {
     QSpinBox* untouchedDays_;
     QSpinBox* uncollectedDays_;
     QSpinBox* keptBackups_;
+    QCheckBox* pickupSignature_ = nullptr;
+    QSpinBox* repairOrderPhotos_ = nullptr;
     QLineEdit* receivedTemplate_;
     QLineEdit* quoteTemplate_;
     QLineEdit* pickupTemplate_;

@@ -13,7 +13,7 @@
 namespace rs {
 
 JobFormButtons::JobFormButtons(AppContext& ctx, Session& session, QWidget* parent)
-    : QFrame(parent), ctx_(ctx), session_(session), store_(session.db()) {
+    : QFrame(parent), ctx_(ctx), session_(session) {
     setObjectName(QStringLiteral("外形框2"));
     setFrameShape(QFrame::StyledPanel);
     QHBoxLayout* row = rowLayout(this);
@@ -36,7 +36,10 @@ JobFormButtons::JobFormButtons(AppContext& ctx, Session& session, QWidget* paren
 }
 
 void JobFormButtons::preview(JobForm form, qint64 job) {
-    const auto data = loadJobFormData(store_, job);
+    // Read when printing, so a change in the settings shows at once.
+    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
+    const auto data = loadJobFormData(session_.db(), job,
+                                      form == JobForm::RepairOrder ? shop.photosOnRepairOrder : 0);
     if (!data) {
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
         return;
@@ -45,8 +48,6 @@ void JobFormButtons::preview(JobForm form, qint64 job) {
         ctx_.message(QStringLiteral("请选择一条记录"));
         return;
     }
-    // Read when printing, so a change in the settings shows at once.
-    const ShopDetails shop = readShopDetails(session_.paths().settingsFile());
     const auto document = jobFormDocument(form, **data, shop);
     previewForm(ctx_, *document, shop.paper, jobFormTitle(form));
 }

@@ -26,7 +26,6 @@ class JobFormButtons : public QFrame {
   private:
     AppContext& ctx_;
     Session& session_;
-    JobStore store_;
     std::optional<qint64> job_;
 };
 

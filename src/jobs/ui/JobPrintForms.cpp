@@ -5,6 +5,8 @@
 #include <QUrl>
 
 #include "core/db/TextForms.h"
+#include "jobs/JobPhotos.h"
+#include "jobs/JobSignature.h"
 #include "widgets/PrintedForm.h"
 #include "widgets/QrCode.h"
 
@@ -13,6 +15,30 @@ namespace rs {
 namespace {
 
 const QString kJobQrResource = QStringLiteral("form://job-number.png");
+const QString kIntakeSignatureResource = QStringLiteral("form://intake-signature.png");
+const QString kPickupSignatureResource = QStringLiteral("form://pickup-signature.png");
+
+QString photoResource(qsizetype index) {
+    return QStringLiteral("form://photo-%1.jpg").arg(index + 1);
+}
+
+// Widths in the document's pixels (a 96th of an inch on paper) that fit
+// the printable width of each paper: a signature, and a photo of a row of
+// photos (four on a sheet, two on a roll).
+int signatureWidth(Paper paper) { return paper == Paper::Roll58 ? 170 : 240; }
+int photoWidth(Paper paper) {
+    switch (paper) {
+        case Paper::A4:
+            return 150;
+        case Paper::A5:
+            return 110;
+        case Paper::Roll80:
+            return 120;
+        case Paper::Roll58:
+            return 84;
+    }
+    return 110;
+}
 
 QString esc(const QString& text) { return formText(text); }
 
@@ -141,6 +167,61 @@ QString scanBlock(qint64 number) {
 
 QString section(const QString& title) { return QStringLiteral("<h4>%1</h4>").arg(title); }
 
+// What was ticked at intake: two items to a line on a sheet, one on a roll.
+QString conditionBlock(const QVector<ConditionMark>& marks, bool narrow) {
+    if (marks.isEmpty()) return {};
+    const int perLine = narrow ? 1 : 2;
+    QString html = section(QStringLiteral("外观检查")) +
+                   QStringLiteral(
+                       "<table width=\"100%\" border=\"1\" cellspacing=\"0\" "
+                       "cellpadding=\"%1\">")
+                       .arg(narrow ? 2 : 4);
+    for (qsizetype i = 0; i < marks.size(); i += perLine) {
+        html += QStringLiteral("<tr>");
+        for (int k = 0; k < perLine; ++k) {
+            const qsizetype at = i + k;
+            QString cell;
+            if (at < marks.size()) {
+                cell = QStringLiteral("√ ") + esc(marks[at].item);
+                if (!marks[at].note.isEmpty())
+                    cell += QStringLiteral("（") + esc(marks[at].note) + QStringLiteral("）");
+            }
+            html += QStringLiteral("<td width=\"%1%\">%2</td>").arg(100 / perLine).arg(cell);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+// The customer's signature as signed, or a line to sign on paper.
+QString signatureBlock(const QString& label, const QByteArray& png, const QString& resource,
+                       Paper paper) {
+    if (png.isEmpty()) return QStringLiteral("<p><br>%1：______________</p>").arg(label);
+    const int width = signatureWidth(paper);
+    return QStringLiteral("<p><br>%1：<br><img src=\"%2\" width=\"%3\" height=\"%4\"></p>")
+        .arg(label, resource)
+        .arg(width)
+        .arg(width * 3 / 8);
+}
+
+// The machine's photos in rows, each photo as wide as its row allows.
+QString photoBlock(const QVector<QByteArray>& photos, Paper paper) {
+    if (photos.isEmpty()) return {};
+    const int perRow = isRollPaper(paper) ? 2 : 4;
+    const int width = photoWidth(paper);
+    QString html = section(QStringLiteral("机器照片")) +
+                   QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+    for (qsizetype i = 0; i < photos.size(); i += perRow) {
+        html += QStringLiteral("<tr>");
+        for (qsizetype k = i; k < std::min(photos.size(), i + perRow); ++k)
+            html += QStringLiteral("<td><img src=\"%1\" width=\"%2\"></td>")
+                        .arg(photoResource(k))
+                        .arg(width);
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
 }  // namespace
 
 QString jobFormTitle(JobForm form) {
@@ -155,7 +236,8 @@ QString jobFormTitle(JobForm form) {
     return {};
 }
 
-Result<std::optional<JobFormData>> loadJobFormData(JobStore& store, qint64 number) {
+Result<std::optional<JobFormData>> loadJobFormData(Database& db, qint64 number, int photoLimit) {
+    JobStore store(db);
     const auto job = store.find(number);
     if (!job) return fail(job.error());
     if (!*job) return std::optional<JobFormData>();
@@ -163,7 +245,26 @@ Result<std::optional<JobFormData>> loadJobFormData(JobStore& store, qint64 numbe
     if (!quote) return fail(quote.error());
     const auto parts = store.usedParts(number);
     if (!parts) return fail(parts.error());
-    return std::optional<JobFormData>(JobFormData{**job, *quote, *parts});
+    const auto condition = JobCondition(db).marks(number);
+    if (!condition) return fail(condition.error());
+    JobFormData data{**job, *quote, *parts, *condition, {}, {}, {}};
+    JobSignatures signatures(db);
+    for (const auto& [occasion, png] :
+         {std::pair{SignatureOccasion::Intake, &data.intakeSignature},
+          std::pair{SignatureOccasion::Pickup, &data.pickupSignature}}) {
+        const auto found = signatures.find(number, occasion);
+        if (!found) return fail(found.error());
+        if (*found) *png = (*found)->png;
+    }
+    if (photoLimit > 0) {
+        const auto thumbnails = JobPhotos(db).thumbnails(number);
+        if (!thumbnails) return fail(thumbnails.error());
+        for (const PhotoThumbnail& t : *thumbnails) {
+            if (data.photos.size() >= photoLimit) break;
+            data.photos << t.thumbnail;
+        }
+    }
+    return std::optional<JobFormData>(data);
 }
 
 QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& shop) {
@@ -177,6 +278,9 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
             addIntake(t, j);
             t.addWide(QStringLiteral("报修故障"), j.fault);
             body += t.html();
+            body += conditionBlock(data.condition, narrow);
+            body += signatureBlock(QStringLiteral("客户签名"), data.intakeSignature,
+                                   kIntakeSignatureResource, shop.paper);
             body += QStringLiteral("<p><br>技术员签字：______________</p>");
             break;
         case JobForm::PickupReceipt: {
@@ -197,9 +301,14 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
             FieldTable fees(narrow);
             addFees(fees, data.quote);
             body += section(QStringLiteral("费用")) + fees.html();
-            body += QStringLiteral(
-                "<p><br>客户已验收机器，确认维修完好。</p>"
-                "<p><br>客户签字：______________<br><br>取机日期：______________</p>");
+            body += QStringLiteral("<p><br>客户已验收机器，确认维修完好。</p>");
+            if (data.pickupSignature.isEmpty())
+                body += QStringLiteral(
+                    "<p><br>客户签字：______________<br><br>取机日期：______________</p>");
+            else
+                body += signatureBlock(QStringLiteral("客户签字"), data.pickupSignature,
+                                       kPickupSignatureResource, shop.paper) +
+                        QStringLiteral("<p>取机日期：%1</p>").arg(esc(dateTimeText(j.completed)));
             break;
         }
         case JobForm::RepairOrder: {
@@ -213,6 +322,7 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
             FieldTable fees(narrow);
             addFees(fees, data.quote);
             body += section(QStringLiteral("费用")) + fees.html();
+            body += photoBlock(data.photos.mid(0, shop.photosOnRepairOrder), shop.paper);
             body += QStringLiteral("<p><br>客户签字：______________</p>");
             break;
         }
@@ -225,6 +335,14 @@ std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& 
     auto doc = formDocument(jobFormHtml(form, data, shop), shop.paper, jobFormTitle(form));
     doc->addResource(QTextDocument::ImageResource, QUrl(kJobQrResource),
                      qrCodeImage(jobNumberText(data.job.number)));
+    for (const auto& [resource, png] : {std::pair{kIntakeSignatureResource, &data.intakeSignature},
+                                        std::pair{kPickupSignatureResource, &data.pickupSignature}})
+        if (!png->isEmpty())
+            doc->addResource(QTextDocument::ImageResource, QUrl(resource),
+                             QImage::fromData(*png, "PNG"));
+    for (qsizetype i = 0; i < data.photos.size(); ++i)
+        doc->addResource(QTextDocument::ImageResource, QUrl(photoResource(i)),
+                         QImage::fromData(data.photos[i], "JPEG"));
     return doc;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/Session.h"
 #include "core/export/ListExportSource.h"
+#include "jobs/ui/JobConditionTab.h"
 #include "jobs/ui/JobFormButtons.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
@@ -55,6 +56,8 @@ void JobProcessingWindow::buildUi() {
     partsTab_ = new JobPartsTab(ctx_, session_.db(), pickers_);
     tabs->addTab(repairTab_, QStringLiteral("维修处理"));
     tabs->addTab(partsTab_, QStringLiteral("更换配件"));
+    conditionTab_ = new JobConditionTab(ctx_, session_);
+    tabs->addTab(conditionTab_, QStringLiteral("外观与照片"));
     quote_ = new JobQuoteGroup(ctx_, *unsaved_, this);
     settlement_ = new JobSettlementActions(ctx_, session_, this);
 
@@ -84,6 +87,7 @@ void JobProcessingWindow::buildUi() {
     connect(settlement_, &JobSettlementActions::statusChanged, this,
             &JobProcessingWindow::refreshList);
     connect(settlement_, &JobSettlementActions::pickedUp, this, &JobProcessingWindow::refreshList);
+    connect(settlement_, &JobSettlementActions::pickedUp, conditionTab_, &JobConditionTab::refresh);
     connect(settlement_, &JobSettlementActions::cancelled, this,
             &JobProcessingWindow::removeJobRow);
     connect(settlement_, &JobSettlementActions::printRequested, forms_, &JobFormButtons::preview);

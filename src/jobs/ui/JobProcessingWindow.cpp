@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "jobs/ui/JobConditionTab.h"
 #include "jobs/ui/JobFormButtons.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobPartsTab.h"
@@ -146,6 +147,7 @@ void JobProcessingWindow::loadJob(qint64 number) {
     settlement_->showState(j);
     repairTab_->showMeasures(j.repairMeasures);
     partsTab_->showJob(number);
+    conditionTab_->showJob(number);
     quote_->showJob(number, *quote);
     unsaved_->markClean();
 }
@@ -175,6 +177,7 @@ void JobProcessingWindow::clearDetails() {
     repairTab_->showMeasures(QString());
     repairTab_->showFault(QString());
     partsTab_->showJob(std::nullopt);
+    conditionTab_->showJob(std::nullopt);
     unsaved_->markClean();
 }
 

@@ -17,6 +17,7 @@ namespace rs {
 
 class AppContext;
 struct Session;
+class JobConditionTab;
 class JobFormButtons;
 class JobGridModel;
 class JobPartsTab;
@@ -29,6 +30,7 @@ class UnsavedChanges;
 
 // 维修业务[机器检修]: the job list with its filter, pager and search above;
 // the current job's repair record (JobRepairTab), parts (JobPartsTab),
+// condition, photos and signatures (JobConditionTab),
 // quote (JobQuoteGroup) and status with pickup (JobSettlementActions)
 // below. The window hands those parts the current job and follows their
 // signals; they never reach into the window.
@@ -99,6 +101,7 @@ class JobProcessingWindow : public QDialog {
 
     JobRepairTab* repairTab_ = nullptr;
     JobPartsTab* partsTab_ = nullptr;
+    JobConditionTab* conditionTab_ = nullptr;
     JobQuoteGroup* quote_ = nullptr;
     JobSettlementActions* settlement_ = nullptr;
     JobFormButtons* forms_ = nullptr;

@@ -9,13 +9,16 @@
 #include <algorithm>
 
 #include "core/AppContext.h"
+#include "core/ClerkSettings.h"
 #include "core/Session.h"
+#include "core/db/Database.h"
 #include "core/db/TextForms.h"
 #include "jobs/Job.h"
 #include "jobs/JobSums.h"
 #include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/ProcessingControls.h"
+#include "jobs/ui/SignaturePad.h"
 #include "widgets/ChoiceBox.h"
 
 namespace rs {
@@ -199,7 +202,17 @@ void JobSettlementActions::pickup(const QString& refusal) {
         ctx_.message(amountOutOfRangeText(figure));
         return;
     }
-    if (const Result<void> done = settlement_.pickup(request, ctx_.now()); !done) {
+    // Where the shop asks for it, the customer signs for the machine before
+    // the pickup is booked; the signature is stored with the pickup.
+    std::optional<SignatureStrokes> signature;
+    if (readClerkSettings(session_.paths().settingsFile()).pickupSignatureRequired) {
+        signature = askSignature(ctx_, SignatureOccasion::Pickup, {}, this);
+        if (!signature) {
+            ctx_.message(QStringLiteral("取机须由客户签名，本次未取机。"));
+            return;
+        }
+    }
+    if (const Result<void> done = pickupSigned(request, signature); !done) {
         // Conflict: another counter settled the job since it was loaded.
         ctx_.message(done.kind() == FailureKind::Conflict ? refusal
                                                           : QStringLiteral("添加数据出错！"));
@@ -214,6 +227,22 @@ void JobSettlementActions::pickup(const QString& refusal) {
     if (ctx_.message(QStringLiteral("取机成功！是否打印取机凭证？"), kDefaultCaption,
                      MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
         emit printRequested(JobForm::PickupReceipt, job);
+}
+
+Result<void> JobSettlementActions::pickupSigned(const PickupRequest& request,
+                                                const std::optional<SignatureStrokes>& signature) {
+    const QDateTime now = ctx_.now();
+    if (!signature) return settlement_.pickup(request, now);
+    Database& db = session_.db();
+    Transaction tx(db, "pickup with signature");
+    if (!tx.active()) return db.lastFailure();
+    if (Result<void> done = settlement_.pickup(request, now); !done) return done;
+    if (Result<void> signed_ =
+            JobSignatures(db).save(request.jobNumber, SignatureOccasion::Pickup, *signature, now);
+        !signed_)
+        return signed_;
+    if (!tx.commit()) return db.lastFailure();
+    return {};
 }
 
 void JobSettlementActions::cancel() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "jobs/JobSettlement.h"
+#include "jobs/JobSignature.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/JobQuoteGroup.h"
@@ -58,6 +59,9 @@ class JobSettlementActions : public QGroupBox {
     // refusal: the message for a job that is settled already.
     void pickup(const QString& refusal);
     void cancel();
+    // The pickup, and the customer's signature with it in one transaction.
+    Result<void> pickupSigned(const PickupRequest& request,
+                              const std::optional<SignatureStrokes>& signature);
     // Settled as the grid lists it, or as stored when the grid is behind.
     bool isFinished(const ListedJob& job);
 

@@ -7,13 +7,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
+#include "core/ShopDetails.h"
+#include "core/db/Database.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobCondition.h"
+#include "jobs/JobSignature.h"
+#include "jobs/ui/ConditionChecklist.h"
+#include "jobs/ui/PhotoStrip.h"
+#include "jobs/ui/SignaturePad.h"
+#include "stock/PresetStore.h"
 #include "widgets/FieldOrder.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -62,10 +73,12 @@ void clearCombo(QComboBox* c) {
 RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, QWidget* parent)
     : QDialog(parent),
       ctx_(ctx),
+      session_(session),
       store_(session.db()),
       pickers_(ctx.services<JobPickers>(session)) {
     buildUi();
     fillLists();
+    photos_->holdForNewJob();
     submitButton_->setText(QStringLiteral("登记"));
     showNextNumber();
     const QString clock = clockText(ctx_.now().time());
@@ -78,6 +91,7 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJo
                                        QWidget* parent)
     : QDialog(parent),
       ctx_(ctx),
+      session_(session),
       store_(session.db()),
       edit_(edit),
       pickers_(ctx.services<JobPickers>(session)) {
@@ -85,6 +99,8 @@ RegistrationWindow::RegistrationWindow(AppContext& ctx, Session& session, EditJo
     fillLists();
     submitButton_->setText(QStringLiteral("修改"));
     loadJob(edit.number);
+    photos_->showJob(edit.number);
+    if (photos_->size() > 0 || !checklist_->marks().isEmpty()) showExtras(true);
     unsaved_->markClean();
 }
 
@@ -104,11 +120,34 @@ void RegistrationWindow::setUpKeyboard() {
     // technician, the appliance column, then 登记. The clerk starts at the
     // customer's name.
     FieldOrder::install(
-        {intakeKind_,   intakeDate_,   intakeClock_, appointmentDate_, appointmentClock_,
-         name_,         customerPick_, phone_,       mobile_,          email_,
-         address_,      technician_,   brand_,       machine_,         model_,
-         casing_,       accessories_,  fault_,       faultPick_,       warranty_,
-         purchaseDate_, makerOrderNo_, serial_,      submitButton_,    closeButton_},
+        {intakeKind_,
+         intakeDate_,
+         intakeClock_,
+         appointmentDate_,
+         appointmentClock_,
+         name_,
+         customerPick_,
+         phone_,
+         mobile_,
+         email_,
+         address_,
+         technician_,
+         brand_,
+         machine_,
+         model_,
+         casing_,
+         accessories_,
+         fault_,
+         faultPick_,
+         warranty_,
+         purchaseDate_,
+         makerOrderNo_,
+         serial_,
+         checklist_->table(),
+         photos_->list(),
+         signButton_,
+         submitButton_,
+         closeButton_},
         {intakeKind_,  intakeDate_, intakeClock_, appointmentDate_, appointmentClock_,
          name_,        phone_,      mobile_,      email_,           address_,
          technician_,  brand_,      machine_,     model_,           casing_,
@@ -216,6 +255,25 @@ void RegistrationWindow::buildUi() {
     addRow(8, 2, QStringLiteral("厂家单号"), makerOrderNo_, nullptr);
     addRow(9, 2, QStringLiteral("序 列 号"), serial_, nullptr);
 
+    // What the machine looks like: the checklist and the photos, stored with
+    // the job.
+    // Folded away until the clerk opens it (外观/照片), so that the form is
+    // as compact as ever for a shop that takes no photos.
+    auto* extras = extras_ = new QTabWidget(this);
+    extras->setObjectName(QStringLiteral("选择夹_外观"));
+    extras->setMinimumHeight(230);
+    extras->hide();
+    checklist_ = new ConditionChecklist(extras);
+    photos_ = new PhotoStrip(ctx_, session_.db(), extras);
+    extras->addTab(checklist_, QStringLiteral("外观检查"));
+    extras->addTab(photos_, QStringLiteral("照片"));
+    connect(checklist_, &ConditionChecklist::edited, this, [this] { unsaved_->markDirty(); });
+    connect(photos_, &PhotoStrip::photosChanged, this, [this, extras] {
+        if (!edit_) unsaved_->markDirty();
+        extras->setTabText(1, photos_->size() > 0 ? QStringLiteral("照片(%1)").arg(photos_->size())
+                                                  : QStringLiteral("照片"));
+    });
+
     auto* buttons = new QFrame(this);
     buttons->setObjectName(QStringLiteral("外形框2"));
     buttons->setFrameShape(QFrame::StyledPanel);
@@ -227,6 +285,20 @@ void RegistrationWindow::buildUi() {
     auto* close = closeButton_ = new QPushButton(QStringLiteral("关闭"), buttons);
     close->setObjectName(QStringLiteral("按钮_关闭"));
     close->setAutoDefault(false);
+    signButton_ = new QPushButton(QStringLiteral("客户签名…"), buttons);
+    signButton_->setObjectName(QStringLiteral("按钮_客户签名"));
+    signButton_->setAutoDefault(false);
+    signButton_->setToolTip(QStringLiteral("客户在签名板上签名，确认机器状况并同意维修条款"));
+    signState_ = new QLabel(QStringLiteral("客户未签名"), buttons);
+    signState_->setObjectName(QStringLiteral("标_签名状态"));
+    extrasButton_ = new QPushButton(QStringLiteral("外观/照片 ▾"), buttons);
+    extrasButton_->setObjectName(QStringLiteral("按钮_外观照片"));
+    extrasButton_->setAutoDefault(false);
+    extrasButton_->setCheckable(true);
+    connect(extrasButton_, &QPushButton::toggled, this, &RegistrationWindow::showExtras);
+    buttonRow->addWidget(extrasButton_);
+    buttonRow->addWidget(signButton_);
+    buttonRow->addWidget(signState_);
     buttonRow->addStretch(1);
     buttonRow->addWidget(submitButton_);
     buttonRow->addWidget(close);
@@ -235,13 +307,14 @@ void RegistrationWindow::buildUi() {
     outer->setContentsMargins(10, 10, 10, 8);
     outer->setSpacing(8);
     outer->addLayout(grid);
-    outer->addStretch(1);
+    outer->addWidget(extras, 1);
     outer->addWidget(buttons);
 
     connect(machine_, &QComboBox::activated, this, &RegistrationWindow::machineChosen);
     connect(customerPick, &QPushButton::clicked, this, &RegistrationWindow::pickCustomer);
     connect(faultPick, &QPushButton::clicked, this, &RegistrationWindow::pickFault);
     connect(submitButton_, &QPushButton::clicked, this, &RegistrationWindow::submit);
+    connect(signButton_, &QPushButton::clicked, this, &RegistrationWindow::sign);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     setUpKeyboard();
 }
@@ -259,6 +332,8 @@ void RegistrationWindow::fillLists() {
         box->addItems(*items);
         clearCombo(box);
     }
+    checklist_->setItems(
+        PresetStore(session_.db()).texts(PresetCategory::Condition).value_or(QStringList()));
 }
 
 void RegistrationWindow::showNextNumber() {
@@ -302,6 +377,47 @@ void RegistrationWindow::loadJob(qint64 number) {
     setComboText(warranty_, job->warranty);
     purchaseDate_->setDate(job->purchaseDate.isValid() ? job->purchaseDate : ctx_.today());
     makerOrderNo_->setText(job->makerOrderNo);
+    checklist_->showMarks(JobCondition(session_.db()).marks(number).value_or({}));
+    const auto signature =
+        JobSignatures(session_.db()).find(number, SignatureOccasion::Intake).value_or(std::nullopt);
+    showSignatureState(signature.has_value());
+}
+
+void RegistrationWindow::showExtras(bool shown) {
+    if (shown == extras_->isVisible()) return;
+    const int grow = extras_->minimumHeight() + 8;
+    extras_->setVisible(shown);
+    extrasButton_->setChecked(shown);
+    extrasButton_->setText(shown ? QStringLiteral("外观/照片 ▴") : QStringLiteral("外观/照片 ▾"));
+    resize(width(), std::max(minimumSizeHint().height(), height() + (shown ? grow : -grow)));
+}
+
+void RegistrationWindow::showSignatureState(bool signed_) {
+    signState_->setText(signed_ ? QStringLiteral("客户已签名") : QStringLiteral("客户未签名"));
+    // A stored signature is evidence: it is not signed again.
+    signButton_->setEnabled(!(edit_ && signed_));
+}
+
+void RegistrationWindow::sign() {
+    const auto strokes = askSignature(ctx_, SignatureOccasion::Intake,
+                                      readShopDetails(session_.paths().settingsFile()).terms, this);
+    if (!strokes) return;
+    if (!edit_) {
+        // Stored with the job when it is registered.
+        intakeSignature_ = strokes;
+        unsaved_->markDirty();
+        showSignatureState(true);
+        return;
+    }
+    const Result<void> saved =
+        JobSignatures(session_.db())
+            .save(edit_->number, SignatureOccasion::Intake, *strokes, ctx_.now());
+    if (!saved) {
+        ctx_.message(saved.kind() == FailureKind::Conflict ? QStringLiteral("该业务已有接机签名！")
+                                                           : QStringLiteral("签名保存失败！"));
+        return;
+    }
+    showSignatureState(true);
 }
 
 void RegistrationWindow::machineChosen() {
@@ -398,7 +514,19 @@ void RegistrationWindow::submit() {
     if (!edit_) {
         if (!checkRequired(true) || !clocksReadable()) return;
         const auto job = jobFromFields();
-        const Result<qint64> given = job ? store_.insert(*job) : Result<qint64>(fail({}));
+        // The photos, the ticks and the signature are stored with the job or
+        // not at all.
+        const QVector<ConditionMark> marks = checklist_->marks();
+        const QDateTime now = ctx_.now();
+        Database& db = session_.db();
+        const auto extras = [&](qint64 number) {
+            return photos_->storePending(number) &&
+                   (marks.isEmpty() || bool(JobCondition(db).setMarks(number, marks))) &&
+                   (!intakeSignature_ ||
+                    bool(JobSignatures(db).save(number, SignatureOccasion::Intake,
+                                                *intakeSignature_, now)));
+        };
+        const Result<qint64> given = job ? store_.insert(*job, extras) : Result<qint64>(fail({}));
         if (!given) {
             ctx_.message(QStringLiteral("登记失败！"));
             return;
@@ -415,7 +543,14 @@ void RegistrationWindow::submit() {
     }
     if (!checkRequired(false) || !clocksReadable()) return;
     const auto job = jobFromFields();
-    if (!job || !store_.updateIntake(*job)) {
+    bool stored = false;
+    if (job) {
+        Transaction tx(session_.db(), "intake corrected");
+        stored = tx.active() && store_.updateIntake(*job) &&
+                 JobCondition(session_.db()).setMarks(job->number, checklist_->marks()) &&
+                 tx.commit();
+    }
+    if (!stored) {
         ctx_.message(QStringLiteral("修改失败！"));
         return;
     }
@@ -431,6 +566,10 @@ void RegistrationWindow::clearPerJobFields() {
         clearCombo(c);
     intakeKind_->setCurrentIndex(-1);
     intakeKind_->setEditText(QString());
+    checklist_->clearMarks();
+    photos_->clearPending();
+    intakeSignature_.reset();
+    showSignatureState(false);
 }
 
 }  // namespace rs

@@ -4,17 +4,22 @@
 #include <optional>
 
 #include "jobs/Job.h"
+#include "jobs/JobSignature.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobPickers.h"
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace rs {
 
 class AppContext;
+class ConditionChecklist;
+class PhotoStrip;
 struct Session;
 class UnsavedChanges;
 
@@ -24,7 +29,9 @@ struct EditJob {
 };
 
 // 维修业务[接机登记]: registers new jobs one after another, or corrects the
-// intake data of one job.
+// intake data of one job. Under the fields, the condition checklist and the
+// photos of the machine; 客户签名 takes the customer's signature. A new
+// job's ticks, photos and signature are stored with it in one transaction.
 class RegistrationWindow : public QDialog {
     Q_OBJECT
   public:
@@ -61,8 +68,15 @@ class RegistrationWindow : public QDialog {
     std::optional<Job> jobFromFields() const;
     void clearPerJobFields();
     void setUpKeyboard();
+    // 客户签名: a new job's signature is held until it is registered; an
+    // existing job without one is signed at once.
+    void sign();
+    void showSignatureState(bool signed_);
+    // Opens or folds the checklist and photos under the fields.
+    void showExtras(bool shown);
 
     AppContext& ctx_;
+    Session& session_;
     JobStore store_;
     std::optional<EditJob> edit_;
     JobPickers pickers_;
@@ -93,6 +107,13 @@ class RegistrationWindow : public QDialog {
     QPushButton* closeButton_ = nullptr;
     QPushButton* customerPick_ = nullptr;
     QPushButton* faultPick_ = nullptr;
+    ConditionChecklist* checklist_ = nullptr;
+    PhotoStrip* photos_ = nullptr;
+    QPushButton* signButton_ = nullptr;
+    QPushButton* extrasButton_ = nullptr;
+    QTabWidget* extras_ = nullptr;
+    QLabel* signState_ = nullptr;
+    std::optional<SignatureStrokes> intakeSignature_;
     UnsavedChanges* unsaved_ = nullptr;
 };
 

@@ -1,0 +1,148 @@
+#include "jobs/ui/JobConditionTab.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/Session.h"
+#include "core/ShopDetails.h"
+#include "core/db/TextForms.h"
+#include "jobs/JobCondition.h"
+#include "jobs/JobStore.h"
+#include "jobs/ui/ConditionChecklist.h"
+#include "jobs/ui/PhotoStrip.h"
+#include "jobs/ui/SignaturePad.h"
+#include "stock/PresetStore.h"
+
+namespace rs {
+
+namespace {
+
+QLabel* signatureBox(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedSize(180, 66);
+    l->setFrameShape(QFrame::StyledPanel);
+    return l;
+}
+
+}  // namespace
+
+JobConditionTab::JobConditionTab(AppContext& ctx, Session& session, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), session_(session) {
+    setObjectName(QStringLiteral("外观与照片"));
+    checklist_ = new ConditionChecklist(this);
+    checklist_->setMaximumWidth(240);
+    photos_ = new PhotoStrip(ctx, session.db(), this);
+    intakeSignature_ = signatureBox(QStringLiteral("图_接机签名"), this);
+    pickupSignature_ = signatureBox(QStringLiteral("图_取机签名"), this);
+    signIntake_ = new QPushButton(QStringLiteral("接机签名…"), this);
+    signIntake_->setObjectName(QStringLiteral("按钮_接机签名"));
+    signPickup_ = new QPushButton(QStringLiteral("取机签名…"), this);
+    signPickup_->setObjectName(QStringLiteral("按钮_取机签名"));
+    for (QPushButton* b : {signIntake_, signPickup_}) b->setAutoDefault(false);
+    auto* signatures = new QVBoxLayout;
+    signatures->setSpacing(2);
+    signatures->addWidget(new QLabel(QStringLiteral("接机签名"), this));
+    signatures->addWidget(intakeSignature_);
+    signatures->addWidget(signIntake_);
+    signatures->addWidget(new QLabel(QStringLiteral("取机签名"), this));
+    signatures->addWidget(pickupSignature_);
+    signatures->addWidget(signPickup_);
+    signatures->addStretch(1);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->addWidget(checklist_);
+    row->addWidget(photos_, 1);
+    row->addLayout(signatures);
+    connect(checklist_, &ConditionChecklist::edited, this, &JobConditionTab::storeChecklist);
+    connect(signIntake_, &QPushButton::clicked, this, [this] { sign(SignatureOccasion::Intake); });
+    connect(signPickup_, &QPushButton::clicked, this, [this] { sign(SignatureOccasion::Pickup); });
+    showJob(std::nullopt);
+}
+
+void JobConditionTab::showJob(std::optional<qint64> job) {
+    job_ = job;
+    stale_ = true;
+    if (isVisible()) load();
+}
+
+void JobConditionTab::refresh() { showJob(job_); }
+
+void JobConditionTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) load();
+}
+
+void JobConditionTab::load() {
+    stale_ = false;
+    checklist_->setItems(
+        PresetStore(session_.db()).texts(PresetCategory::Condition).value_or(QStringList()));
+    photos_->showJob(job_);
+    const bool any = job_.has_value();
+    checklist_->setEnabled(any);
+    std::optional<StoredSignature> intake, pickup;
+    bool pickedUp = false;
+    if (job_) {
+        const auto marks = JobCondition(session_.db()).marks(*job_);
+        JobSignatures signatures(session_.db());
+        const auto in = signatures.find(*job_, SignatureOccasion::Intake);
+        const auto out = signatures.find(*job_, SignatureOccasion::Pickup);
+        const auto stored = JobStore(session_.db()).find(*job_);
+        if (!marks || !in || !out || !stored) {
+            ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        } else {
+            checklist_->showMarks(*marks);
+            intake = *in;
+            pickup = *out;
+            pickedUp = *stored && (*stored)->status == kFinished;
+        }
+    }
+    showSignature(SignatureOccasion::Intake, intake);
+    showSignature(SignatureOccasion::Pickup, pickup);
+    signIntake_->setEnabled(any && !intake);
+    // The customer signs for the machine received once it is picked up.
+    signPickup_->setEnabled(any && !pickup && pickedUp);
+}
+
+void JobConditionTab::showSignature(SignatureOccasion occasion,
+                                    const std::optional<StoredSignature>& s) {
+    QLabel* box = occasion == SignatureOccasion::Intake ? intakeSignature_ : pickupSignature_;
+    if (!s) {
+        box->setPixmap(QPixmap());
+        box->setText(QStringLiteral("未签名"));
+        box->setToolTip({});
+        return;
+    }
+    QPixmap picture;
+    picture.loadFromData(s->png, "PNG");
+    box->setPixmap(
+        picture.scaled(box->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    box->setToolTip(QStringLiteral("签名时间 ") + dateTimeText(s->signedAt));
+}
+
+void JobConditionTab::storeChecklist() {
+    if (!job_) return;
+    if (!JobCondition(session_.db()).setMarks(*job_, checklist_->marks()))
+        ctx_.message(QStringLiteral("外观检查保存失败！"));
+}
+
+void JobConditionTab::sign(SignatureOccasion occasion) {
+    if (!job_) return;
+    const qint64 job = *job_;
+    const auto strokes =
+        askSignature(ctx_, occasion, readShopDetails(session_.paths().settingsFile()).terms, this);
+    if (!strokes) return;
+    const Result<void> saved =
+        JobSignatures(session_.db()).save(job, occasion, *strokes, ctx_.now());
+    if (!saved)
+        ctx_.message(saved.kind() == FailureKind::Conflict ? QStringLiteral("该业务已有这份签名！")
+                                                           : QStringLiteral("签名保存失败！"));
+    load();
+}
+
+}  // namespace rs

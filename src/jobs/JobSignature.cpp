@@ -107,7 +107,8 @@ Result<void> JobSignatures::save(qint64 jobNumber, SignatureOccasion occasion,
                                   {jobNumber, signatureOccasionName(occasion)});
     if (!there) return db_.lastFailure();
     if (there->toInt() > 0)
-        return fail(FailureKind::Conflict, QStringLiteral("job %1 is signed already").arg(jobNumber));
+        return fail(FailureKind::Conflict,
+                    QStringLiteral("job %1 is signed already").arg(jobNumber));
     if (!db_.exec(QStringLiteral("INSERT INTO \"维修签名\" (\"业务编号\", \"场合\", \"笔迹\", "
                                  "\"图片\", \"签名时间\") VALUES (?, ?, ?, ?, ?)"),
                   {jobNumber, signatureOccasionName(occasion), signatureStrokesText(strokes), png,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QDateTime>
+#include <QImage>
 #include <QPolygonF>
 #include <QSize>
 #include <QString>
@@ -55,8 +55,8 @@ class JobSignatures {
     // Stores the signature with its picture; a job keeps the first
     // signature of each occasion (Conflict when there is one already), and
     // an empty signature is refused.
-    Result<void> save(qint64 jobNumber, SignatureOccasion occasion,
-                      const SignatureStrokes& strokes, const QDateTime& signedAt);
+    Result<void> save(qint64 jobNumber, SignatureOccasion occasion, const SignatureStrokes& strokes,
+                      const QDateTime& signedAt);
     Result<std::optional<StoredSignature>> find(qint64 jobNumber, SignatureOccasion occasion);
 
   private:

@@ -55,8 +55,8 @@ class JobSignatureTest : public QObject {
         JobSignatures signatures(tw.db());
         const QDateTime at(QDate(2011, 2, 17), QTime(15, 31));
         QVERIFY(!signatures.find(15, SignatureOccasion::Intake).value());
-        QVERIFY(!signatures.save(15, SignatureOccasion::Intake, SignatureStrokes{QSize(400, 150), {}},
-                                 at));
+        QVERIFY(!signatures.save(15, SignatureOccasion::Intake,
+                                 SignatureStrokes{QSize(400, 150), {}}, at));
         QVERIFY(signatures.save(15, SignatureOccasion::Intake, zigzag(), at));
         const auto stored = signatures.find(15, SignatureOccasion::Intake).value();
         QVERIFY(stored);

@@ -21,6 +21,7 @@
 #include "core/Session.h"
 #include "core/db/DatabaseCheck.h"
 #include "core/db/Log.h"
+#include "core/db/PictureBounds.h"
 #include "core/db/Schema.h"
 #include "core/db/TextForms.h"
 
@@ -103,6 +104,11 @@ bool usableDataFile(const QString& path, DataFile kind) {
     return db.open(path) && checkDataFile(db, kind, true, PageCheck::Full);
 }
 
+bool picturesWithinBounds(const QString& path) {
+    Database db;
+    return db.open(path) && storedPicturesWithinBounds(db);
+}
+
 // What data/ holds that the archive does not is carried into the new
 // folder: a store missing from an old archive, and files of the user's own.
 // Databases go through SQLite, so a hot journal is never carried along.
@@ -156,6 +162,8 @@ RestoreStatus unpackChecked(const QString& archive, const QString& fresh,
             return kind == DataFile::Business ? RestoreStatus::NotDatabase
                                               : RestoreStatus::NotStore;
     }
+    if (!picturesWithinBounds(fresh + '/' + kBusinessFileName))
+        return RestoreStatus::PicturesTooLarge;
     // Stores that would lock the shop out are refused (a store missing from
     // an old archive is checked once the folder holds the one it keeps).
     if (requireAdministrator && files.contains(kAccountsFileName) &&

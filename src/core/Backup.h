@@ -105,6 +105,9 @@ enum class RestoreStatus {
     // No account could log in and administer users, schemes and restores:
     // the shop would be locked out of its own data.
     NoAdministrator,
+    // A photo or signature larger than the program stores, or too many photos
+    // of one job.
+    PicturesTooLarge,
 };
 
 // What a restore tells of an archive that could not be unpacked.

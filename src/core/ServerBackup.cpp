@@ -16,6 +16,7 @@
 #include "core/DataFolder.h"
 #include "core/FileModes.h"
 #include "core/db/Database.h"
+#include "core/db/PictureBounds.h"
 #include "core/db/DatabaseCheck.h"
 #include "core/db/Log.h"
 #include "core/db/Schema.h"
@@ -143,6 +144,7 @@ RestoreStatus checkRestored(const ServerSettings& restored, const SchemaObjects&
                                     << differences.join(QStringLiteral("; "));
         return RestoreStatus::NotDatabase;
     }
+    if (!storedPicturesWithinBounds(db)) return RestoreStatus::PicturesTooLarge;
     db.close();
     AccountStore accounts;
     SchemeStore schemes;

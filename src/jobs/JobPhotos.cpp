@@ -104,6 +104,16 @@ PhotoPreparation preparePhotoData(const QByteArray& data) {
     return preparePhotoImage(image);
 }
 
+QImage decodeStoredPhoto(const QByteArray& jpeg, int longSide) {
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid() || std::max(size.width(), size.height()) > longSide) return {};
+    return reader.read();
+}
+
 PhotoPreparation preparePhotoImage(const QImage& image) {
     if (image.isNull()) return {PhotoOutcome::NotAPicture, {}};
     if (qint64(image.width()) * image.height() > kPhotoMaxPixels)

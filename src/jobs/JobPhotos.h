@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include "core/db/PictureBounds.h"
 #include "core/db/Result.h"
 
 namespace rs {
@@ -36,12 +37,7 @@ enum class PhotoOutcome {
 constexpr int kPhotoLongSide = 1600;
 constexpr int kPhotoThumbnailSide = 160;
 constexpr qint64 kPhotoMaxPixels = 100'000'000;
-constexpr int kPhotosPerJob = 20;
 constexpr qint64 kPhotoMaxFileBytes = 256LL * 1024 * 1024;
-// What a stored picture and its thumbnail may weigh: the bounds a restored
-// archive's pictures are checked against.
-constexpr qint64 kStoredPhotoMaxBytes = 4LL * 1024 * 1024;
-constexpr qint64 kStoredThumbnailMaxBytes = 256LL * 1024;
 
 // The clerk's message for an outcome other than Ready ("…不是图片文件！").
 QString photoOutcomeText(PhotoOutcome outcome);
@@ -56,6 +52,12 @@ PhotoPreparation preparePhotoFile(const QString& path);
 PhotoPreparation preparePhotoData(const QByteArray& data);
 // A picture already decoded (the clipboard, the camera).
 PhotoPreparation preparePhotoImage(const QImage& image);
+
+// A stored picture or thumbnail decoded for the screen or paper; a null
+// image when it does not decode or is larger than the program stores
+// (longSide: kPhotoLongSide for a picture, kPhotoThumbnailSide for a
+// thumbnail), so that a planted picture cannot take the memory.
+QImage decodeStoredPhoto(const QByteArray& jpeg, int longSide);
 
 // A stored picture's thumbnail and what is said of it: what the panes read.
 struct PhotoThumbnail {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSqlQuery>
@@ -80,6 +81,18 @@ QImage signaturePicture(const SignatureStrokes& s, int width) {
     }
     p.end();
     return out;
+}
+
+QImage decodeSignaturePicture(const QByteArray& png) {
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kSignaturePictureWidth ||
+        size.height() > kSignaturePictureWidth)
+        return {};
+    return reader.read();
 }
 
 namespace {

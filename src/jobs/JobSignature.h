@@ -41,6 +41,10 @@ std::optional<SignatureStrokes> signatureStrokesFromText(const QString& text);
 constexpr int kSignaturePictureWidth = 600;
 QImage signaturePicture(const SignatureStrokes& strokes, int width = kSignaturePictureWidth);
 
+// A stored signature's picture decoded; a null image when it does not decode
+// or is larger than the program draws one.
+QImage decodeSignaturePicture(const QByteArray& png);
+
 struct StoredSignature {
     SignatureStrokes strokes;
     QByteArray png;

@@ -75,6 +75,9 @@ QString restoreFailureText(RestoreStatus status) {
             return QStringLiteral(
                 "恢复失败！备份中没有能登录并管理用户、权限和数据恢复的账户，"
                 "恢复后将无人能管理本软件。");
+        case RestoreStatus::PicturesTooLarge:
+            return QStringLiteral(
+                "恢复失败！备份中的照片或签名超出大小限制（每张照片最多4MB，每台机器最多20张）。");
         case RestoreStatus::Ok:
         case RestoreStatus::OtherBackend:
             break;

@@ -118,8 +118,7 @@ void JobConditionTab::showSignature(SignatureOccasion occasion,
         box->setToolTip({});
         return;
     }
-    QPixmap picture;
-    picture.loadFromData(s->png, "PNG");
+    const QPixmap picture = QPixmap::fromImage(decodeSignaturePicture(s->png));
     box->setPixmap(
         picture.scaled(box->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     box->setToolTip(QStringLiteral("签名时间 ") + dateTimeText(s->signedAt));

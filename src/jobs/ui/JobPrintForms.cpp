@@ -339,10 +339,10 @@ std::unique_ptr<QTextDocument> jobFormDocument(JobForm form, const JobFormData& 
                                         std::pair{kPickupSignatureResource, &data.pickupSignature}})
         if (!png->isEmpty())
             doc->addResource(QTextDocument::ImageResource, QUrl(resource),
-                             QImage::fromData(*png, "PNG"));
+                             decodeSignaturePicture(*png));
     for (qsizetype i = 0; i < data.photos.size(); ++i)
         doc->addResource(QTextDocument::ImageResource, QUrl(photoResource(i)),
-                         QImage::fromData(data.photos[i], "JPEG"));
+                         decodeStoredPhoto(data.photos[i], kPhotoThumbnailSide));
     return doc;
 }
 

@@ -159,8 +159,8 @@ void PhotoStrip::fill() {
     const int keep = list_->currentRow();
     list_->clear();
     for (const Shown& s : shown_) {
-        QPixmap thumb;
-        thumb.loadFromData(s.info.thumbnail, "JPEG");
+        const QPixmap thumb =
+            QPixmap::fromImage(decodeStoredPhoto(s.info.thumbnail, kPhotoThumbnailSide));
         auto* item = new QListWidgetItem(QIcon(thumb),
                                          s.info.caption.isEmpty()
                                              ? s.info.taken.toString(QStringLiteral("MM-dd HH:mm"))

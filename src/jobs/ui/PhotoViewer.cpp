@@ -9,6 +9,7 @@
 
 #include "core/AppContext.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobPhotos.h"
 #include "jobs/ui/PhotoStrip.h"
 
 namespace rs {
@@ -79,7 +80,7 @@ void PhotoViewer::showAt(int index) {
         return;
     }
     index_ = std::clamp(index, 0, strip_.size() - 1);
-    picture_ = QImage::fromData(strip_.picture(index_), "JPEG");
+    picture_ = decodeStoredPhoto(strip_.picture(index_), kPhotoLongSide);
     const auto& info = strip_.info(index_);
     about_->setText(QStringLiteral("第%1张，共%2张　拍摄时间 %3")
                         .arg(index_ + 1)

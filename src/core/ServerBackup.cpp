@@ -16,9 +16,9 @@
 #include "core/DataFolder.h"
 #include "core/FileModes.h"
 #include "core/db/Database.h"
-#include "core/db/PictureBounds.h"
 #include "core/db/DatabaseCheck.h"
 #include "core/db/Log.h"
+#include "core/db/PictureBounds.h"
 #include "core/db/Schema.h"
 
 namespace rs {

@@ -89,8 +89,9 @@ QImage decodeSignaturePicture(const QByteArray& png) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     const QSize size = reader.size();
+    // As wide as the program draws them; as tall as a pad may be for that.
     if (!size.isValid() || size.width() > kSignaturePictureWidth ||
-        size.height() > kSignaturePictureWidth)
+        size.height() > 8 * kSignaturePictureWidth)
         return {};
     return reader.read();
 }

@@ -137,8 +137,10 @@ void printForm(QTextDocument& document, Paper paper, QPagedPaintDevice* device) 
     // Laid out in the device's own units, so point sizes print true.
     document.documentLayout()->setPaintDevice(device);
     const QRect area = device->pageLayout().paintRectPixels(device->logicalDpiX());
-    document.setTextWidth(area.width());
     const double pageHeight = area.height();
+    // Paginated by the layout: a line, a table row or a picture that would
+    // cross the foot of a page starts the next one instead of being cut.
+    document.setPageSize(QSizeF(area.width(), pageHeight));
     const double total = document.size().height();
     for (double top = 0; top < total; top += pageHeight) {
         if (top > 0) device->newPage();

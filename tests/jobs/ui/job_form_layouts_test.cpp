@@ -1,5 +1,6 @@
 // The job forms headed by the shop's details, on sheets and on receipt rolls,
 // printed to PDF and read back; the QR code read back with a decoder.
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,6 +10,8 @@
 
 #include "TestFiles.h"
 #include "core/ShopDetails.h"
+#include "jobs/JobPhotos.h"
+#include "jobs/JobSignature.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "widgets/PrintedForm.h"
 
@@ -49,6 +52,38 @@ ShopDetails sampleShop(Paper paper) {
     s.terms = QStringLiteral("保修三个月，人为损坏不在保修范围。");
     s.paper = paper;
     return s;
+}
+
+QByteArray signaturePng(int seed) {
+    SignatureStrokes s;
+    s.area = QSize(600, 220);
+    QPolygonF stroke;
+    for (int x = 20; x < 560; x += 10) stroke << QPointF(x, 110 + ((x + seed) % 80) - 40);
+    s.strokes << stroke;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    signaturePicture(s).save(&buffer, "PNG");
+    return png;
+}
+
+// The sample with what the machine looked like: three ticks (one with a
+// long note), both signatures and five photos.
+JobFormData sampleWithEvidence() {
+    JobFormData d = sampleData();
+    d.condition = {{QStringLiteral("外壳划痕"), QStringLiteral("左下角")},
+                   {QStringLiteral("屏幕破损"), {}},
+                   {QStringLiteral("缺少配件"),
+                    QStringLiteral("遥控器电池盖丢失，室外机固定螺丝少两颗，排水管已剪短")}};
+    d.intakeSignature = signaturePng(0);
+    d.pickupSignature = signaturePng(30);
+    for (QColor c : {QColor(Qt::red), QColor(Qt::darkGreen), QColor(Qt::blue), QColor(Qt::darkCyan),
+                     QColor(Qt::magenta)}) {
+        QImage image(1600, 1200, QImage::Format_RGB32);
+        image.fill(c);
+        d.photos << preparePhotoImage(image).photo.thumbnail;
+    }
+    return d;
 }
 
 QString run(const QString& program, const QStringList& args) {
@@ -124,6 +159,74 @@ class JobFormLayoutsTest : public QObject {
             QCOMPARE(m.captured(1).toInt(), 1);
             QVERIFY2(heightMm > 60 && heightMm < 2000, qPrintable(info));
         }
+    }
+
+    // The checklist, the signatures and the photos fit every paper's column;
+    // the pictures are those the form names (read back from the PDF).
+    void evidenceOnEveryPaper_data() {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("photos");  // the setting
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("images");
+        const QStringList dispatch{"外观检查", "√外壳划痕（左下角）", "√屏幕破损", "排水管已剪短",
+                                   "客户签名"};
+        for (Paper p : {Paper::A4, Paper::A5, Paper::Roll80, Paper::Roll58}) {
+            const QByteArray name = paperName(p).toUtf8();
+            // The QR code and the signature.
+            QTest::newRow("dispatch " + name)
+                << int(JobForm::Dispatch) << int(p) << 4 << dispatch << 2;
+            QTest::newRow("receipt " + name)
+                << int(JobForm::PickupReceipt) << int(p) << 4
+                << QStringList{"客户签字", "取机日期：2011年2月20日16时33分"} << 2;
+            QTest::newRow("order " + name)
+                << int(JobForm::RepairOrder) << int(p) << 4 << QStringList{"机器照片"} << 4;
+        }
+        QTest::newRow("order, two photos")
+            << int(JobForm::RepairOrder) << int(Paper::A4) << 2 << QStringList{"机器照片"} << 2;
+        QTest::newRow("order, none")
+            << int(JobForm::RepairOrder) << int(Paper::A4) << 0 << QStringList{} << 0;
+    }
+    void evidenceOnEveryPaper() {
+        QFETCH(int, form);
+        QFETCH(int, paper);
+        QFETCH(int, photos);
+        QFETCH(QStringList, expected);
+        QFETCH(int, images);
+        ShopDetails shop = sampleShop(Paper(paper));
+        shop.photosOnRepairOrder = photos;
+        const auto doc = jobFormDocument(JobForm(form), sampleWithEvidence(), shop);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(300);
+            printForm(*doc, Paper(paper), &writer);
+            QVERIFY2(
+                doc->idealWidth() <= doc->textWidth() + 1,
+                qPrintable(QStringLiteral("%1 > %2").arg(doc->idealWidth()).arg(doc->textWidth())));
+        }
+        QString flat =
+            run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        flat.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& e : expected) QVERIFY2(flat.contains(e), qPrintable(e + "\n" + flat));
+        if (photos == 0) QVERIFY(!flat.contains(QStringLiteral("机器照片")));
+        // A developer looks at the forms: RS_FORM_PICTURES=folder keeps each page as a picture.
+        const QString keep = qEnvironmentVariable("RS_FORM_PICTURES");
+        if (!keep.isEmpty())
+            run(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf,
+                 keep + u'/' + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_')});
+        // pdfimages lists a header of two lines, then one line per picture
+        // drawn on a page; a picture the layout moved to the next page is
+        // drawn (clipped away) on the page before as the same object.
+        const QStringList listed = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                       .split(u'\n', Qt::SkipEmptyParts);
+        QSet<QString> objects;
+        for (const QString& line : listed.mid(2))
+            objects << line.split(u' ', Qt::SkipEmptyParts).value(10);
+        QCOMPARE(objects.size(), images);
     }
 
     void withoutShopDetailsTheProgramNameHeadsTheForm() {

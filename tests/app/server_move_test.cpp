@@ -28,7 +28,9 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "core/ui/BackupActions.h"
+#include "jobs/JobCondition.h"
 #include "jobs/JobPhotos.h"
+#include "jobs/JobSignature.h"
 
 using namespace rs;
 using namespace rs::test;
@@ -187,6 +189,14 @@ void seedShop(TestWorkspace& tw) {
         JobPhotos(tw.db()).add(1, preparePhotoImage(machine).photo,
                                QDateTime(QDate(2011, 2, 17), QTime(9, 0)), QStringLiteral("正面")),
         PhotoOutcome::Ready);
+    // What was ticked at intake and the customer's signature (bytea too).
+    QVERIFY(JobCondition(tw.db()).setMarks(
+        1, {{QStringLiteral("外壳划痕"), QStringLiteral("左下角")}}));
+    SignatureStrokes strokes;
+    strokes.area = QSize(600, 200);
+    strokes.strokes << QPolygonF({QPointF(10, 10), QPointF(300, 150), QPointF(580, 20)});
+    QVERIFY(JobSignatures(tw.db()).save(1, SignatureOccasion::Intake, strokes,
+                                        QDateTime(QDate(2011, 2, 17), QTime(9, 1))));
     QVERIFY(
         tw.exec(QStringLiteral("INSERT INTO \"费用\" VALUES (1, 30.5, 20, 0, 50.5, '换电容')")));
     QVERIFY(tw.exec(QStringLiteral(
@@ -271,9 +281,9 @@ class ServerMoveTest : public QObject {
         QCOMPARE(
             QFile::permissions(paths.installSettingsFile()) & (QFile::ReadGroup | QFile::ReadOther),
             QFile::Permissions());
-        // The 23 business tables (the file's trigram index aside) and the two
+        // The 30 business tables (the file's trigram indexes aside) and the two
         // stores' tables.
-        QCOMPARE(compareWithServer(paths.dataDir(), install.server), 31);
+        QCOMPARE(compareWithServer(paths.dataDir(), install.server), 32);
 
         // The program's role: no superuser, may create databases for restores.
         QCOMPARE(adminCount(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ? "
@@ -356,7 +366,7 @@ class ServerMoveTest : public QObject {
                  1);
         QVERIFY(ws.db.exec(QStringLiteral("DELETE FROM \"品牌\" WHERE \"品牌\" = '恢复后'")));
         counter.db.close();
-        QCOMPARE(compareWithServer(paths.dataDir(), install.server, true), 31);
+        QCOMPARE(compareWithServer(paths.dataDir(), install.server, true), 32);
         QCOMPARE(ws.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))->toLongLong(),
                  2);
         ServerSettings kept = install.server;

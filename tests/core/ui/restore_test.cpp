@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "FakeContext.h"
+#include "Seeds.h"
 #include "TestFiles.h"
 #include "TestWorkspace.h"
 #include "app/MainWindow.h"
@@ -20,6 +21,9 @@
 #include "core/OperationLog.h"
 #include "core/db/Schema.h"
 #include "core/ui/BackupActions.h"
+#include "jobs/JobCondition.h"
+#include "jobs/JobPhotos.h"
+#include "jobs/JobSignature.h"
 
 using namespace rs;
 using rs::test::FakeContext;
@@ -278,6 +282,50 @@ class RestoreTest : public QObject {
         QCOMPARE(oldAccounts.accounts()->size(), 2);
     }
 
+    // A machine's photos, its checklist and the signatures come back byte
+    // for byte.
+    void picturesComeBackByteForByte() {
+        TestWorkspace tw;
+        FakeContext ctx;
+        MainWindow w(ctx, *tw.session);
+        QVERIFY(rs::test::addJob(tw.db(), rs::test::JobSeed(15)));
+        QImage machine(1200, 900, QImage::Format_RGB32);
+        machine.fill(Qt::darkCyan);
+        QCOMPARE(JobPhotos(tw.db()).add(15, preparePhotoImage(machine).photo, ctx.now(),
+                                        QStringLiteral("正面")),
+                 PhotoOutcome::Ready);
+        QVERIFY(JobCondition(tw.db()).setMarks(
+            15, {{QStringLiteral("外壳划痕"), QStringLiteral("左下角")}}));
+        SignatureStrokes strokes;
+        strokes.area = QSize(600, 200);
+        strokes.strokes << QPolygonF({QPointF(10, 10), QPointF(200, 150)});
+        QVERIFY(JobSignatures(tw.db()).save(15, SignatureOccasion::Intake, strokes, ctx.now()));
+        const auto rows = [&] {
+            QStringList out;
+            for (const char* sql :
+                 {"SELECT hex(\"照片\") || hex(\"缩略图\") || \"拍摄时间\" || \"说明\" FROM "
+                  "\"维修照片\"",
+                  "SELECT \"项目\" || \"备注\" FROM \"外观检查\"",
+                  "SELECT hex(\"图片\") || \"笔迹\" || \"签名时间\" FROM \"维修签名\""}) {
+                QSqlQuery q = tw.db().query(QString::fromUtf8(sql));
+                while (q.next()) out << q.value(0).toString();
+            }
+            return out;
+        };
+        const QStringList before = rows();
+        QCOMPARE(before.size(), 3);
+        const QString archive = tw.dir.filePath(QStringLiteral("beifen/shop.bfd"));
+        ctx.fileAnswers.enqueue(archive);
+        w.menuAction(QStringLiteral("数据备份"))->trigger();
+        QCOMPARE(ctx.lastText(), QStringLiteral("备份成功!"));
+        QVERIFY(JobPhotos(tw.db()).remove(15, 1));
+        QVERIFY(tw.exec(QStringLiteral("DELETE FROM \"外观检查\"")));
+        QVERIFY(tw.exec(QStringLiteral("DELETE FROM \"维修签名\"")));
+        runRestore(ctx, w, archive);
+        QCOMPARE(ctx.lastText(), QStringLiteral("恢复成功！"));
+        QCOMPARE(rows(), before);
+    }
+
     void onlyTheThreeNewestReplacedFoldersAreKept() {
         TestWorkspace tw;
         const QString archive = tw.dir.filePath(QStringLiteral("a.bfd"));
@@ -376,6 +424,10 @@ class RestoreTest : public QObject {
         row("dropped index named by the stores", RestoreStatus::NotDatabase);
         row("dropped search trigger", RestoreStatus::NotDatabase);
         row("trigger planted in the account store", RestoreStatus::NotStore);
+        // Pictures larger than the program stores, or more of them.
+        row("oversized photo", RestoreStatus::PicturesTooLarge);
+        row("too many photos of a job", RestoreStatus::PicturesTooLarge);
+        row("oversized signature", RestoreStatus::PicturesTooLarge);
     }
 
     void refusedArchivesLeaveTheDataAlone() {
@@ -466,6 +518,16 @@ class RestoreTest : public QObject {
                 {"dropped index named by the stores",
                  {QStringLiteral("DROP INDEX \"维修业务_状态编号\"")}},
                 {"dropped search trigger", {QStringLiteral("DROP TRIGGER \"维修业务检索_增\"")}},
+                {"oversized photo",
+                 {QStringLiteral("INSERT INTO \"维修照片\" VALUES (1, 1, zeroblob(5242880), "
+                                 "x'00', '2011-02-17 10:00:00', '')")}},
+                {"too many photos of a job",
+                 {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 21) INSERT INTO \"维修照片\" SELECT 1, i, x'00', "
+                                 "x'00', '2011-02-17 10:00:00', '' FROM n")}},
+                {"oversized signature",
+                 {QStringLiteral("INSERT INTO \"维修签名\" VALUES (1, '接机', '600 200', "
+                                 "zeroblob(2097152), '2011-02-17 10:00:00')")}},
             };
             for (const auto& [name, sql] : planted)
                 if (kind == QString::fromUtf8(name))

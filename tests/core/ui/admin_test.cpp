@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "TestWorkspace.h"
 #include "app/MainWindow.h"
 #include "core/AccountAdmin.h"
+#include "core/ClerkSettings.h"
 #include "core/IniFile.h"
 #include "core/Login.h"
 #include "core/OperationLog.h"
@@ -528,6 +530,12 @@ class AdminTest : public QObject {
         child<QLineEdit>(w, "编_销售提成比例")->setText(QStringLiteral("0.05"));
         child<QCheckBox>(w, "选_启用工资结算")->setChecked(false);
         child<QCheckBox>(w, "选_销售提成")->setChecked(false);
+        // Signatures and photos: a pickup waits for a signature (default no),
+        // the repair order shows two photos (default four).
+        QVERIFY(!child<QCheckBox>(w, "选_取机须签名")->isChecked());
+        QCOMPARE(child<QSpinBox>(w, "编_维修单照片数")->value(), 4);
+        child<QCheckBox>(w, "选_取机须签名")->setChecked(true);
+        child<QSpinBox>(w, "编_维修单照片数")->setValue(2);
         click(w, "按钮_保存");
         QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
         QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -543,6 +551,8 @@ class AdminTest : public QObject {
         QCOMPARE(gzz("mcwx"), QStringLiteral("0.15"));
         QCOMPARE(gzz("mcxslr"), QStringLiteral("假"));
         QCOMPARE(gzz("mcxs"), QStringLiteral("0.05"));
+        QVERIFY(readClerkSettings(ini).pickupSignatureRequired);
+        QCOMPARE(readShopDetails(ini).photosOnRepairOrder, 2);
         // The last settlement date is not touched.
         QCOMPARE(readPaySettings(ini).lastSettlement, QDateTime(QDate(2011, 1, 31), QTime(18, 0)));
         // The running session keeps what it read at login.

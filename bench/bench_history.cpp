@@ -51,6 +51,7 @@
 #include "jobs/JobStore.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
+#include "jobs/ui/PhotoStrip.h"
 #include "people/CustomerStore.h"
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
@@ -1166,6 +1167,14 @@ int photos(const QString& dir) {
         writer.write(camera);
     }
     JobPhotos store(db);
+    // The pages the photos' table takes (its overflow pages included): what
+    // the photos add to the data file, whatever free pages it reuses.
+    const auto fileBytes = [&] {
+        return scalarText(db, QStringLiteral("SELECT coalesce(sum(pgsize), 0) FROM "
+                                             "dbstat('main', 1) WHERE name = '维修照片'"))
+            .toLongLong();
+    };
+    const qint64 bytesBefore = fileBytes();
     std::vector<double> added;
     qint64 storedBytes = 0, thumbBytes = 0;
     for (int i = 0; i < kPhotosPerJob; ++i) {
@@ -1195,6 +1204,29 @@ int photos(const QString& dir) {
     }
     std::printf("| a job's 20 thumbnails, as its panes read them | %.2f | ≤ 10 | |\n",
                 median(selected));
+    // The photo strip of the processing window's 外观与照片 on that job:
+    // thumbnails read, decoded and shown; and on a job without photos.
+    test::FakeContext ctx;
+    PhotoStrip strip(ctx, db);
+    for (const qint64 shown : {job, qint64(1)}) {
+        std::vector<double> shownMs;
+        for (int i = 0; i < 7; ++i) {
+            strip.showJob(std::nullopt);
+            QElapsedTimer t;
+            t.start();
+            strip.showJob(shown);
+            shownMs.push_back(msSince(t));
+        }
+        std::printf("| the photo strip shows a job with %d photos | %.2f | ≤ 10 | |\n",
+                    strip.size(), median(shownMs));
+    }
+    const qint64 grown = fileBytes() - bytesBefore;
+    const qint64 packed = qCompress(store.picture(job, 1).value_or(QByteArray()), 6).size();
+    std::printf(
+        "| the data file's pages for 20 photos | %lld KB | | %lld KB a photo; in a backup "
+        "(deflated) a photo takes %lld KB |\n",
+        (long long)(grown / 1024), (long long)(grown / 1024 / kPhotosPerJob),
+        (long long)(packed / 1024));
     Transaction tx(db, "bench photos out");
     db.exec(QStringLiteral("DELETE FROM \"维修照片\" WHERE \"业务编号\" = ?"), {job});
     tx.commit();

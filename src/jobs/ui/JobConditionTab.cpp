@@ -1,5 +1,6 @@
 #include "jobs/ui/JobConditionTab.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -25,7 +26,7 @@ QLabel* signatureBox(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
-    l->setFixedSize(180, 66);
+    l->setFixedSize(150, 56);
     l->setFrameShape(QFrame::StyledPanel);
     return l;
 }
@@ -34,10 +35,16 @@ QLabel* signatureBox(const QString& name, QWidget* parent) {
 
 JobConditionTab::JobConditionTab(AppContext& ctx, Session& session, QWidget* parent)
     : QWidget(parent), ctx_(ctx), session_(session) {
-    setObjectName(QStringLiteral("外观与照片"));
+    setObjectName(QStringLiteral("外观与签名"));
     checklist_ = new ConditionChecklist(this);
-    checklist_->setMaximumWidth(240);
-    photos_ = new PhotoStrip(ctx, session.db(), this);
+    checklist_->setMinimumWidth(150);
+    photoPage_ = new QWidget;
+    photoPage_->setObjectName(QStringLiteral("照片页"));
+    photos_ = new PhotoStrip(ctx, session.db(), photoPage_);
+    auto* photoBox = new QVBoxLayout(photoPage_);
+    photoBox->setContentsMargins(4, 4, 4, 4);
+    photoBox->addWidget(photos_);
+    photoPage_->installEventFilter(this);
     intakeSignature_ = signatureBox(QStringLiteral("图_接机签名"), this);
     pickupSignature_ = signatureBox(QStringLiteral("图_取机签名"), this);
     signIntake_ = new QPushButton(QStringLiteral("接机签名…"), this);
@@ -56,8 +63,7 @@ JobConditionTab::JobConditionTab(AppContext& ctx, Session& session, QWidget* par
     signatures->addStretch(1);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
-    row->addWidget(checklist_);
-    row->addWidget(photos_, 1);
+    row->addWidget(checklist_, 1);
     row->addLayout(signatures);
     connect(checklist_, &ConditionChecklist::edited, this, &JobConditionTab::storeChecklist);
     connect(signIntake_, &QPushButton::clicked, this, [this] { sign(SignatureOccasion::Intake); });
@@ -68,7 +74,20 @@ JobConditionTab::JobConditionTab(AppContext& ctx, Session& session, QWidget* par
 void JobConditionTab::showJob(std::optional<qint64> job) {
     job_ = job;
     stale_ = true;
+    photosStale_ = true;
     if (isVisible()) load();
+    if (photoPage_->isVisible()) {
+        photosStale_ = false;
+        photos_->showJob(job_);
+    }
+}
+
+bool JobConditionTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == photoPage_ && event->type() == QEvent::Show && photosStale_) {
+        photosStale_ = false;
+        photos_->showJob(job_);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void JobConditionTab::refresh() { showJob(job_); }
@@ -82,7 +101,6 @@ void JobConditionTab::load() {
     stale_ = false;
     checklist_->setItems(
         PresetStore(session_.db()).texts(PresetCategory::Condition).value_or(QStringList()));
-    photos_->showJob(job_);
     const bool any = job_.has_value();
     checklist_->setEnabled(any);
     std::optional<StoredSignature> intake, pickup;

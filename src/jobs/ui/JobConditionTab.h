@@ -15,10 +15,11 @@ class ConditionChecklist;
 class PhotoStrip;
 struct Session;
 
-// 外观与照片, a tab of the processing window: what the machine looked like
-// when it came in. The condition checklist (each tick or note stored at
-// once), the photo strip, and the customer's signatures at intake and at
-// pickup, with a button to sign when one is missing. What it shows is read
+// 外观与签名, a tab of the processing window: what the machine looked like
+// when it came in and what the customer signed. The condition checklist
+// (each tick or note stored at once) and the customer's signatures at
+// intake and at pickup, with a button to sign when one is missing; the
+// photo strip is a tab of its own (photoPage, 照片). What each shows is read
 // only while it is on screen, for the job at the cursor.
 class JobConditionTab : public QWidget {
     Q_OBJECT
@@ -31,10 +32,13 @@ class JobConditionTab : public QWidget {
 
     ConditionChecklist* checklist() const { return checklist_; }
     PhotoStrip* photos() const { return photos_; }
+    // The tab of the photos.
+    QWidget* photoPage() const { return photoPage_; }
     void sign(SignatureOccasion occasion);
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void load();
@@ -45,6 +49,8 @@ class JobConditionTab : public QWidget {
     Session& session_;
     std::optional<qint64> job_;
     bool stale_ = true;
+    bool photosStale_ = true;
+    QWidget* photoPage_ = nullptr;
     ConditionChecklist* checklist_ = nullptr;
     PhotoStrip* photos_ = nullptr;
     QLabel* intakeSignature_ = nullptr;

@@ -57,7 +57,8 @@ void JobProcessingWindow::buildUi() {
     tabs->addTab(repairTab_, QStringLiteral("维修处理"));
     tabs->addTab(partsTab_, QStringLiteral("更换配件"));
     conditionTab_ = new JobConditionTab(ctx_, session_);
-    tabs->addTab(conditionTab_, QStringLiteral("外观与照片"));
+    tabs->addTab(conditionTab_, QStringLiteral("外观与签名"));
+    tabs->addTab(conditionTab_->photoPage(), QStringLiteral("照片"));
     quote_ = new JobQuoteGroup(ctx_, *unsaved_, this);
     settlement_ = new JobSettlementActions(ctx_, session_, this);
 

@@ -57,7 +57,8 @@ PhotoStrip::PhotoStrip(AppContext& ctx, Database& db, QWidget* parent)
     list_->setIconSize(QSize(96, 96));
     list_->setGridSize(QSize(112, 124));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setMinimumHeight(140);
+    list_->setMinimumHeight(136);
+    list_->setMaximumHeight(150);
     // A drop lands on the strip, not on the list's own drag and drop.
     list_->setDragDropMode(QAbstractItemView::NoDragDrop);
     list_->setAcceptDrops(false);
@@ -67,9 +68,12 @@ PhotoStrip::PhotoStrip(AppContext& ctx, Database& db, QWidget* parent)
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
+        // Narrow enough for the processing window's tab.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 16);
         return b;
     };
-    add_ = button(QStringLiteral("按钮_添加照片"), QStringLiteral("添加照片…"));
+    add_ = button(QStringLiteral("按钮_添加照片"), QStringLiteral("添加…"));
+    add_->setToolTip(QStringLiteral("从文件添加照片（可一次选多张），也可把图片拖到这里"));
     pasteButton_ = button(QStringLiteral("按钮_粘贴照片"), QStringLiteral("粘贴"));
     pasteButton_->setToolTip(
         QStringLiteral("粘贴剪贴板里的图片（Ctrl+V），如从手机发到电脑的照片"));

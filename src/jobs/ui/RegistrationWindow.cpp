@@ -261,7 +261,7 @@ void RegistrationWindow::buildUi() {
     // as compact as ever for a shop that takes no photos.
     auto* extras = extras_ = new QTabWidget(this);
     extras->setObjectName(QStringLiteral("选择夹_外观"));
-    extras->setMinimumHeight(230);
+    extras->setFixedHeight(240);
     extras->hide();
     checklist_ = new ConditionChecklist(extras);
     photos_ = new PhotoStrip(ctx_, session_.db(), extras);
@@ -307,7 +307,8 @@ void RegistrationWindow::buildUi() {
     outer->setContentsMargins(10, 10, 10, 8);
     outer->setSpacing(8);
     outer->addLayout(grid);
-    outer->addWidget(extras, 1);
+    outer->addWidget(extras);
+    outer->addStretch(1);
     outer->addWidget(buttons);
 
     connect(machine_, &QComboBox::activated, this, &RegistrationWindow::machineChosen);
@@ -385,11 +386,13 @@ void RegistrationWindow::loadJob(qint64 number) {
 
 void RegistrationWindow::showExtras(bool shown) {
     if (shown == extras_->isVisible()) return;
-    const int grow = extras_->minimumHeight() + 8;
+    // The window grows by the panel and gives the room back when it folds.
+    const int grow = extras_->height() + layout()->spacing();
+    const int before = height();
     extras_->setVisible(shown);
     extrasButton_->setChecked(shown);
     extrasButton_->setText(shown ? QStringLiteral("外观/照片 ▴") : QStringLiteral("外观/照片 ▾"));
-    resize(width(), std::max(minimumSizeHint().height(), height() + (shown ? grow : -grow)));
+    resize(width(), std::max(minimumSizeHint().height(), before + (shown ? grow : -grow)));
 }
 
 void RegistrationWindow::showSignatureState(bool signed_) {

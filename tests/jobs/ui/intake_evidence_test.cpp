@@ -292,11 +292,13 @@ void IntakeEvidenceTest::processingTabEditsTheStoredJob() {
     win.show();
     auto* tabs = child<QTabWidget>(win, u"高级选择夹1");
     tabs->setCurrentIndex(2);
-    QCOMPARE(tabs->tabText(2), QStringLiteral("外观与照片"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("外观与签名"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("照片"));
     win.jobGrid()->setCurrentIndex(win.jobModel()->index(win.jobModel()->findKey(15), 0));
     auto* table = child<QTableWidget>(win, u"表格_外观检查");
     auto* strip = child<PhotoStrip>(win, u"照片栏");
-    QCOMPARE(strip->size(), 3);
+    // The photos are read when their tab is shown.
+    QCOMPARE(strip->size(), 0);
     QCOMPARE(table->item(1, 0)->checkState(), Qt::Checked);
     // A tick is stored at once.
     table->setCurrentCell(0, 0);
@@ -317,6 +319,8 @@ void IntakeEvidenceTest::processingTabEditsTheStoredJob() {
         QTest::keyClick(viewer, Qt::Key_Delete);
         return int(QDialog::Rejected);
     };
+    tabs->setCurrentIndex(3);
+    QCOMPARE(strip->size(), 3);
     strip->list()->setFocus();
     strip->list()->setCurrentRow(0);
     QTest::keyClick(strip->list(), Qt::Key_Return);
@@ -330,6 +334,7 @@ void IntakeEvidenceTest::processingTabEditsTheStoredJob() {
     QCOMPARE(photoCount(w, 15), 2);
 
     // Intake signature afterwards; the pickup's only once picked up.
+    tabs->setCurrentIndex(2);
     QVERIFY(child<QPushButton>(win, u"按钮_接机签名")->isEnabled());
     QVERIFY(!child<QPushButton>(win, u"按钮_取机签名")->isEnabled());
     answerSignature(ctx);
@@ -340,9 +345,10 @@ void IntakeEvidenceTest::processingTabEditsTheStoredJob() {
 
     // Another job shows its own (none).
     win.jobGrid()->setCurrentIndex(win.jobModel()->index(win.jobModel()->findKey(16), 0));
-    QCOMPARE(strip->size(), 0);
     QCOMPARE(table->item(1, 0)->checkState(), Qt::Unchecked);
     QCOMPARE(controlText(win, QStringLiteral("图_接机签名")), QStringLiteral("未签名"));
+    tabs->setCurrentIndex(3);
+    QCOMPARE(strip->size(), 0);
 }
 
 void IntakeEvidenceTest::pickupWaitsForASignatureWhenTheShopAsks_data() {

@@ -95,6 +95,9 @@ class JobPhotosTest : public QObject {
             << "red";
         QTest::newRow("BMP") << encoded(halves(64, 48), "bmp") << int(PhotoOutcome::Ready)
                              << QSize(64, 48) << "red";
+        // A phone's chat sends WebP (Qt's image-format plugins, a dependency).
+        QTest::newRow("WebP") << encoded(halves(320, 240), "webp") << int(PhotoOutcome::Ready)
+                              << QSize(320, 240) << "red";
         QTest::newRow("damaged JPEG")
             << encoded(halves(640, 480), "jpeg").left(200) + QByteArray(400, '\x17')
             << int(PhotoOutcome::Damaged) << QSize() << "";

@@ -52,6 +52,7 @@
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/PhotoStrip.h"
+#include "jobs/ui/RegistrationWindow.h"
 #include "people/CustomerStore.h"
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
@@ -1166,6 +1167,7 @@ int photos(const QString& dir) {
         writer.setQuality(92);
         writer.write(camera);
     }
+    test::FakeContext ctx0;
     JobPhotos store(db);
     // The pages the photos' table takes (its overflow pages included): what
     // the photos add to the data file, whatever free pages it reuses.
@@ -1204,7 +1206,17 @@ int photos(const QString& dir) {
     }
     std::printf("| a job's 20 thumbnails, as its panes read them | %.2f | ≤ 10 | |\n",
                 median(selected));
-    // The photo strip of the processing window's 外观与照片 on that job:
+    // The registration window opened (its folded photo strip asks Qt
+    // Multimedia for the cameras): the first time in the process and again.
+    for (const char* when : {"first", "again"}) {
+        QElapsedTimer t;
+        t.start();
+        RegistrationWindow registration(ctx0, shop.session);
+        registration.show();
+        QApplication::processEvents();
+        std::printf("| open 接机登记 (%s time) to shown | %.1f | | |\n", when, msSince(t));
+    }
+    // The photo strip of the processing window's 照片 tab on that job:
     // thumbnails read, decoded and shown; and on a job without photos.
     test::FakeContext ctx;
     PhotoStrip strip(ctx, db);

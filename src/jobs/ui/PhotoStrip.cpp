@@ -107,9 +107,6 @@ PhotoStrip::PhotoStrip(AppContext& ctx, Database& db, QWidget* parent)
     auto* deleteKey = new QShortcut(QKeySequence::Delete, list_);
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, this, &PhotoStrip::deleteCurrent);
-    // A camera plugged in or out while the window is open.
-    connect(new QMediaDevices(this), &QMediaDevices::videoInputsChanged, this,
-            &PhotoStrip::updateButtons);
     fill();
 }
 
@@ -184,8 +181,24 @@ void PhotoStrip::updateButtons() {
     const bool any = usable && list_->currentRow() >= 0;
     view_->setEnabled(any);
     delete_->setEnabled(any);
+}
+
+void PhotoStrip::showCameraState() {
     const QString why = cameraUnavailableText();
     camera_->setToolTip(why.isEmpty() ? QStringLiteral("用接在电脑上的摄像头拍一张") : why);
+}
+
+void PhotoStrip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Qt Multimedia is asked for the cameras once the strip is on screen,
+    // not when a window that folds it away opens; a camera plugged in or
+    // out while it is open updates the button.
+    if (!cameraWatch_) {
+        cameraWatch_ = new QMediaDevices(this);
+        connect(cameraWatch_, &QMediaDevices::videoInputsChanged, this,
+                &PhotoStrip::showCameraState);
+    }
+    showCameraState();
 }
 
 PhotoOutcome PhotoStrip::take(const PhotoPreparation& prepared) {

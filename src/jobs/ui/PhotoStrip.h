@@ -7,6 +7,7 @@
 
 class QLabel;
 class QListWidget;
+class QMediaDevices;
 class QPushButton;
 
 namespace rs {
@@ -60,6 +61,7 @@ class PhotoStrip : public QWidget {
     void photosChanged();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -75,6 +77,7 @@ class PhotoStrip : public QWidget {
     void fill();
     void tellRefused(const QStringList& refusals);
     void updateButtons();
+    void showCameraState();
 
     AppContext& ctx_;
     Database& db_;
@@ -89,6 +92,7 @@ class PhotoStrip : public QWidget {
     QPushButton* camera_ = nullptr;
     QPushButton* view_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QMediaDevices* cameraWatch_ = nullptr;
 };
 
 }  // namespace rs

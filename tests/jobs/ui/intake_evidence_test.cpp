@@ -405,6 +405,7 @@ void IntakeEvidenceTest::withoutACameraTheButtonSaysWhy() {
     test::FakeContext ctx;
     PhotoStrip strip(ctx, w.db());
     strip.showJob(15);
+    strip.show();
     if (!PhotoStrip::cameraUnavailableText().isEmpty()) {
         clickButton(strip, QStringLiteral("按钮_拍照"));
         QCOMPARE(ctx.lastText(), PhotoStrip::cameraUnavailableText());

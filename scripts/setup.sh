@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-charts-dev qt6-multimedia-dev qt6-image-formats-plugins libqt6opengl6-dev libqt6sql6-sqlite qt6-translations-l10n qt6-qpa-plugins
   postgresql postgresql-client libqt6sql6-psql
-  libsodium-dev libminizip-dev zlib1g-dev libsimpleini-dev libqrencode-dev libsqlite3-dev libxlsxwriter-dev sqlite3
+  libsodium-dev libminizip-dev zlib1g-dev libsimpleini-dev libqrencode-dev libzint-dev libsqlite3-dev libxlsxwriter-dev sqlite3
   fonts-wqy-microhei
   xvfb xauth poppler-utils unzip zbar-tools dpkg-dev file python3-openpyxl clang-format
 )

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -14,8 +15,10 @@
 #include "jobs/ui/JobPickers.h"
 #include "jobs/ui/PartsGridModel.h"
 #include "jobs/ui/ProcessingControls.h"
+#include "stock/PartStore.h"
 #include "widgets/BalloonLabel.h"
 #include "widgets/NumberCellDelegate.h"
+#include "widgets/ScanDetector.h"
 
 namespace rs {
 
@@ -64,6 +67,19 @@ void JobPartsTab::buildUi() {
     buttons->addWidget(import);
     buttons->addWidget(remove);
     buttons->addWidget(deduct);
+    // The scanner's box: a part's label adds the part as 导入配件 does.
+    auto* scanBox = new QLineEdit(this);
+    scanBox->setObjectName(QStringLiteral("编_扫码"));
+    scanBox->setPlaceholderText(QStringLiteral("扫码"));
+    scanBox->setMaxLength(40);
+    scanBox->setMaximumWidth(90);
+    auto* scanner = new ScanDetector(scanBox);
+    scanner->takeEveryEnter(true);
+    connect(scanner, &ScanDetector::scanned, this, [this, scanBox](const QString& code) {
+        scanBox->clear();
+        scanPart(code);
+    });
+    buttons->addWidget(scanBox);
     buttons->addStretch(1);
     auto* help = new BalloonLabel(QStringLiteral("需要帮助？"), this);
     help->setObjectName(QStringLiteral("标签7"));
@@ -112,6 +128,33 @@ void JobPartsTab::importParts() {
     if (!pickers_.parts) return;
     pickers_.parts(window(),
                    [this, job = *job_](const PartRecord& part) { addPickedPart(job, part); });
+}
+
+void JobPartsTab::scanPart(const QString& code) {
+    if (!job_) {
+        ctx_.message(QStringLiteral("请选择一条记录"));
+        return;
+    }
+    const std::optional<qint64> number = scannedNumber(code, QStringLiteral("PJ-"));
+    if (!number) {
+        ctx_.message(QStringLiteral("扫到的不是配件编号：") + code);
+        return;
+    }
+    if (const auto status = JobSettlement(db_).status(*job_);
+        status && *status == JobSettlement::kFinished) {
+        ctx_.message(kFinishedJobClosed);
+        return;
+    }
+    const Result<std::optional<PartRecord>> part = PartStore(db_).find(*number);
+    if (!part) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    if (!*part) {
+        ctx_.message(QStringLiteral("没有编号为PJ-%1的配件！").arg(*number));
+        return;
+    }
+    addPickedPart(*job_, **part);
 }
 
 void JobPartsTab::addPickedPart(qint64 job, const PartRecord& part) {

@@ -47,6 +47,8 @@ class JobPartsTab : public QWidget {
     void buildUi();
     void importParts();
     void addPickedPart(qint64 job, const PartRecord& part);
+    // PJ-n from the scanner: the part added to the job as a pick adds it.
+    void scanPart(const QString& code);
     void cellEdited(int row, int column);
     void removePart();
     void deductStock();

@@ -25,6 +25,7 @@
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/PagerBar.h"
+#include "widgets/ScanDetector.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
@@ -129,6 +130,10 @@ QWidget* JobProcessingWindow::buildTopRow() {
     search->addWidget(exportButton);
     connect(start, &QPushButton::clicked, this, &JobProcessingWindow::search);
     connect(searchEdit_, &QLineEdit::returnPressed, this, &JobProcessingWindow::search);
+    // A scanned job number (a label, a receipt's code) shows that job,
+    // whatever field the search is set to.
+    auto* scanner = new ScanDetector(searchEdit_);
+    connect(scanner, &ScanDetector::scanned, this, &JobProcessingWindow::scanned);
 
     row->addWidget(filter_);
     row->addWidget(searchFrame, 1);

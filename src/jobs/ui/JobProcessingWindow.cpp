@@ -19,6 +19,7 @@
 #include "jobs/ui/ProcessingControls.h"
 #include "jobs/ui/RegistrationWindow.h"
 #include "widgets/PagerBar.h"
+#include "widgets/ScanDetector.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
@@ -202,6 +203,27 @@ void JobProcessingWindow::search() {
     pager_->showWhole();
     pager_->setSummary(rows->isEmpty() ? QStringLiteral("没有搜索到相关记录")
                                        : QStringLiteral("共搜索到%1条记录").arg(rows->size()));
+}
+
+void JobProcessingWindow::scanned(const QString& code) {
+    const std::optional<qint64> number = scannedNumber(code, QStringLiteral("YW-"));
+    if (!number) {
+        search();
+        return;
+    }
+    if (!unsaved_->confirmLeave()) return;
+    const Result<std::shared_ptr<JobRowSource>> found =
+        store_.requested(JobListRequest::job(*number));
+    showSource(found.value_or(nullptr));
+    if (!found) {
+        pager_->setSummary(QString());
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    pager_->showWhole();
+    pager_->setSummary((*found)->isEmpty()
+                           ? QStringLiteral("没有搜索到相关记录")
+                           : QStringLiteral("共搜索到%1条记录").arg((*found)->size()));
 }
 
 void JobProcessingWindow::editIntake(const QModelIndex& index) {

@@ -82,6 +82,9 @@ class JobProcessingWindow : public QDialog {
     void clearDetails();
 
     void search();
+    // A code the scanner typed into the search box: YW-n shows that job;
+    // anything else is searched as typed.
+    void scanned(const QString& code);
     void editIntake(const QModelIndex& index);
     void saveRepairRecord();
 

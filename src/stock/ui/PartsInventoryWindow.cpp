@@ -13,6 +13,7 @@
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/FormControls.h"
+#include "widgets/ScanDetector.h"
 
 namespace rs {
 
@@ -68,6 +69,11 @@ void PartsInventoryWindow::buildControls() {
     displayBox_ =
         makeDisplayFilter(top, QStringLiteral("组合框_配件显示"), {QStringLiteral("全部")});
     root->addLayout(top);
+    // A part's label scanned into the search box finds that part.
+    if (auto* searchBox = findChild<QLineEdit*>(QStringLiteral("编_配件查找"))) {
+        auto* scanner = new ScanDetector(searchBox);
+        connect(scanner, &ScanDetector::scanned, this, &PartsInventoryWindow::scanned);
+    }
 
     // The purchase price column is there for the hand-over and the subtotal
     // but not shown.
@@ -310,6 +316,23 @@ QString PartsInventoryWindow::deleteName(int row) const {
 
 bool PartsInventoryWindow::removeRecord(int row) {
     return store_.remove(model_->record(row)->number).ok();
+}
+
+void PartsInventoryWindow::scanned(const QString& code) {
+    const std::optional<qint64> number = scannedNumber(code, QStringLiteral("PJ-"));
+    if (!number) {
+        search(int(PartSearchField::Number), code);
+        return;
+    }
+    if (!confirmLeave()) return;
+    const Result<std::optional<PartRecord>> part = store_.find(*number);
+    if (!part) {
+        pager_->setSummary(QString());
+        return showReadFailed();
+    }
+    showParts(*part ? QVector<PartRecord>{**part} : QVector<PartRecord>{}, false);
+    showFoundCount(*part ? 1 : 0);
+    if (*part) grid_->setCurrentIndex(model_->index(0, 0));
 }
 
 void PartsInventoryWindow::search(int field, const QString& text) {

@@ -54,6 +54,8 @@ class PartsInventoryWindow : public RegisterWindow {
     QString deleteName(int row) const override;
     bool removeRecord(int row) override;
     void search(int field, const QString& text) override;
+    // PJ-n scanned into the search box: that part alone.
+    void scanned(const QString& code);
     void showPage() override;
 
     PartStore store_;

@@ -20,6 +20,7 @@
 #include "widgets/CursorTableView.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintedForm.h"
+#include "widgets/ScanDetector.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
@@ -101,6 +102,47 @@ void SalesWindow::addPickedPart(const PartRecord& part) {
     line.unitPrice = part.salePrice;
     line.purchasePrice = part.purchasePrice;
     linesModel_->appendLine(line);
+    unsaved_->markDirty();
+}
+
+void SalesWindow::scanPart(const QString& code) {
+    scanBox_->clear();
+    const std::optional<qint64> number = scannedNumber(code, QStringLiteral("PJ-"));
+    if (!number) {
+        ctx_.message(QStringLiteral("扫到的不是配件编号：") + code);
+        return;
+    }
+    const Result<std::optional<PartRecord>> found = PartStore(session_.db()).find(*number);
+    if (!found) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    if (!*found) {
+        ctx_.message(QStringLiteral("没有编号为PJ-%1的配件！").arg(*number));
+        return;
+    }
+    const PartRecord& part = **found;
+    // One more of a part already listed, one of a new one: as the quantity
+    // typed, within the stock.
+    int row = -1;
+    for (int r = 0; r < linesModel_->rowCount(); ++r)
+        if (linesModel_->record(r)->partNumber == part.number) row = r;
+    const double quantity = (row >= 0 ? linesModel_->record(row)->quantity : 0) + 1;
+    const Result<bool> over = store_.exceedsStock(part.number, quantity);
+    if (!over || *over) {
+        ctx_.message(over ? QStringLiteral("你所填写的数量已经超过库存量！")
+                          : QStringLiteral("数据库出错！"));
+        return;
+    }
+    if (row < 0) {
+        addPickedPart(part);
+        row = linesModel_->rowCount() - 1;
+    }
+    SaleLine line = *linesModel_->record(row);
+    line.quantity = quantity;
+    line.total = generalForm(line.quantity * line.unitPrice);
+    linesModel_->setRecord(row, line);
+    recomputeTotal();
     unsaved_->markDirty();
 }
 

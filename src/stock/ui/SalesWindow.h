@@ -60,6 +60,8 @@ class SalesWindow : public QDialog {
     void pickCustomer();
     void importParts();
     void addPickedPart(const PartRecord& part);
+    // A part's code from the scanner: a line of one, or one more.
+    void scanPart(const QString& code);
     void lineEdited(int row, int column);
     void removeLine();
     void recomputeTotal();
@@ -101,6 +103,7 @@ class SalesWindow : public QDialog {
     QLineEdit* customer_ = nullptr;
     QLineEdit* phone_ = nullptr;
     QLineEdit* address_ = nullptr;
+    QLineEdit* scanBox_ = nullptr;
     QComboBox* payment_ = nullptr;
     QLabel* total_ = nullptr;
     SaleLinesModel* linesModel_ = nullptr;

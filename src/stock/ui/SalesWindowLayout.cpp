@@ -22,6 +22,7 @@
 #include "widgets/GridExport.h"
 #include "widgets/NumberCellDelegate.h"
 #include "widgets/PagerBar.h"
+#include "widgets/ScanDetector.h"
 
 namespace rs {
 
@@ -154,6 +155,14 @@ QWidget* SalesWindow::buildComposer() {
         button(QStringLiteral("按_删除"), QStringLiteral("删除当前选中配件"), box);
     actions->addWidget(import);
     actions->addWidget(removeLineButton);
+    // The scanner's box: PJ-n and Enter adds the part, or one more of it.
+    scanBox_ = lineEdit(QStringLiteral("编_扫码"), 40, box);
+    scanBox_->setPlaceholderText(QStringLiteral("扫码添加配件"));
+    scanBox_->setMaximumWidth(130);
+    auto* scanner = new ScanDetector(scanBox_);
+    scanner->takeEveryEnter(true);
+    connect(scanner, &ScanDetector::scanned, this, &SalesWindow::scanPart);
+    actions->addWidget(scanBox_);
     actions->addStretch(1);
     actions->addWidget(new QLabel(QStringLiteral("合计"), box));
     auto* total = new ClickableLabel(box);

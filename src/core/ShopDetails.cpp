@@ -71,6 +71,8 @@ ShopDetails readShopDetails(const QString& iniPath) {
     const int photos = ini.value(kSection, QStringLiteral("photos"), {}).trimmed().toInt(&ok);
     if (ok && photos >= 0 && photos <= ShopDetails::kMaxPhotosOnRepairOrder)
         s.photosOnRepairOrder = photos;
+    s.partLabelStock = ini.value(kSection, QStringLiteral("partLabels"), {}).trimmed();
+    s.machineLabelStock = ini.value(kSection, QStringLiteral("machineLabels"), {}).trimmed();
     return s;
 }
 
@@ -83,6 +85,8 @@ bool writeShopDetails(const QString& iniPath, const ShopDetails& shop) {
     ini.setValue(kSection, QStringLiteral("terms"), escapeLines(shop.terms));
     ini.setValue(kSection, QStringLiteral("paper"), paperName(shop.paper));
     ini.setValue(kSection, QStringLiteral("photos"), QString::number(shop.photosOnRepairOrder));
+    ini.setValue(kSection, QStringLiteral("partLabels"), shop.partLabelStock);
+    ini.setValue(kSection, QStringLiteral("machineLabels"), shop.machineLabelStock);
     return ini.save();
 }
 

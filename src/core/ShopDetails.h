@@ -25,6 +25,10 @@ struct ShopDetails {
     // How many of a machine's photos (thumbnails) the 维修单 shows, 0 to 4.
     int photosOnRepairOrder = kMaxPhotosOnRepairOrder;
     static constexpr int kMaxPhotosOnRepairOrder = 4;
+    // The label stock of parts' labels and of machines' labels, by its name
+    // ("40×30mm", "A4 3×8" …); empty for the default (40×30mm).
+    QString partLabelStock;
+    QString machineLabelStock;
 };
 
 ShopDetails readShopDetails(const QString& iniPath);

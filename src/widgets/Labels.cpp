@@ -71,6 +71,20 @@ bool isLabelSheet(LabelStock stock) {
     return stock == LabelStock::SheetA4_3x8 || stock == LabelStock::SheetA4_4x10;
 }
 
+QVector<LabelStock> partLabelStocks() {
+    return {LabelStock::Label40x30, LabelStock::Label50x30, LabelStock::Label60x40,
+            LabelStock::SheetA4_3x8, LabelStock::SheetA4_4x10};
+}
+
+QVector<LabelStock> machineLabelStocks() {
+    return {LabelStock::Label40x30, LabelStock::Label50x30};
+}
+
+LabelStock chosenLabelStock(const QString& name, const QVector<LabelStock>& choices) {
+    const std::optional<LabelStock> named = labelStockFromName(name);
+    return named && choices.contains(*named) ? *named : choices.first();
+}
+
 QRectF LabelGeometry::cell(int index) const {
     const int column = index % columns;
     const int row = index / columns;

@@ -22,6 +22,11 @@ enum class LabelStock { Label40x30, Label50x30, Label60x40, SheetA4_3x8, SheetA4
 QString labelStockName(LabelStock stock);
 std::optional<LabelStock> labelStockFromName(const QString& name);
 bool isLabelSheet(LabelStock stock);
+// The stocks parts' labels are printed on, and machines' (small labels).
+QVector<LabelStock> partLabelStocks();
+QVector<LabelStock> machineLabelStocks();
+// The stock a setting names; the first of the choices when it names none.
+LabelStock chosenLabelStock(const QString& name, const QVector<LabelStock>& choices);
 
 // Where the labels lie on a page, in millimetres.
 struct LabelGeometry {

@@ -18,6 +18,7 @@
 #include "core/PaySettings.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
+#include "widgets/Labels.h"
 #include "widgets/UnsavedChanges.h"
 
 namespace rs {
@@ -103,7 +104,7 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     pages->addTab(buildShopPage(readShopDetails(iniPath_)), QStringLiteral("店铺信息"));
     pages->addTab(buildReminderPage(), QStringLiteral("提醒与备份"));
     pages->addTab(buildMessagePage(), QStringLiteral("客户通知"));
-    pages->addTab(buildEvidencePage(), QStringLiteral("签名与照片"));
+    pages->addTab(buildEvidencePage(), QStringLiteral("签名、照片与标签"));
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(pages, 1);
@@ -213,12 +214,27 @@ QWidget* SettingsWindow::buildEvidencePage() {
     repairOrderPhotos_->setRange(0, ShopDetails::kMaxPhotosOnRepairOrder);
     repairOrderPhotos_->setValue(shop.photosOnRepairOrder);
     repairOrderPhotos_->setSuffix(QStringLiteral(" 张"));
+    const auto stockBox = [page](const QString& name, const QVector<LabelStock>& stocks,
+                                 const QString& chosen) {
+        auto* box = new QComboBox(page);
+        box->setObjectName(name);
+        for (LabelStock s : stocks) box->addItem(labelStockName(s));
+        box->setCurrentText(labelStockName(chosenLabelStock(chosen, stocks)));
+        return box;
+    };
+    partLabels_ = stockBox(QStringLiteral("组_配件标签"), partLabelStocks(), shop.partLabelStock);
+    machineLabels_ =
+        stockBox(QStringLiteral("组_机器标签"), machineLabelStocks(), shop.machineLabelStock);
     auto* form = new QFormLayout(page);
     form->addRow(pickupSignature_);
     form->addRow(QStringLiteral("维修单上的照片"), repairOrderPhotos_);
+    form->addRow(QStringLiteral("配件标签纸"), partLabels_);
+    form->addRow(QStringLiteral("机器标签纸"), machineLabels_);
     auto* hint = new QLabel(
-        QStringLiteral("勾选后，取机结算要等客户在签名板上签名才完成；不勾选时，可在机器检修"
-                       "窗口的“外观与照片”页让客户补签。维修单上印机器照片的缩略图，0为不印。"),
+        QStringLiteral(
+            "勾选后，取机结算要等客户在签名板上签名才完成；不勾选时，可在机器检修"
+            "窗口的“外观与签名”页让客户补签。维修单上印机器照片的缩略图，0为不印。\n"
+            "标签纸：40×30、50×30、60×40mm为标签打印机的单张标签；A4为整张不干胶标签纸。"),
         page);
     hint->setWordWrap(true);
     form->addRow(hint);
@@ -250,6 +266,8 @@ void SettingsWindow::save() {
     shop.terms = terms_->toPlainText().trimmed();
     shop.paper = Paper(paper_->currentData().toInt());
     shop.photosOnRepairOrder = repairOrderPhotos_->value();
+    shop.partLabelStock = partLabels_->currentText();
+    shop.machineLabelStock = machineLabels_->currentText();
     ClerkSettings clerk;
     clerk.untouchedDays = untouchedDays_->value();
     clerk.uncollectedDays = uncollectedDays_->value();
@@ -274,10 +292,12 @@ void SettingsWindow::save() {
 
 void SettingsWindow::watchEditors(QAbstractButton* saveButton) {
     unsaved_ = new UnsavedChanges(ctx_, this);
-    unsaved_->watch({enabled_, baseSalary_, repairCommission_, repairRate_, salesCommission_,
-                     salesRate_, shopName_, shopAddress_, shopPhone_, terms_, paper_,
-                     untouchedDays_, uncollectedDays_, keptBackups_, receivedTemplate_,
-                     quoteTemplate_, pickupTemplate_, pickupSignature_, repairOrderPhotos_});
+    unsaved_->watch(
+        {enabled_,       baseSalary_,     repairCommission_, repairRate_,        salesCommission_,
+         salesRate_,     shopName_,       shopAddress_,      shopPhone_,         terms_,
+         paper_,         untouchedDays_,  uncollectedDays_,  keptBackups_,       receivedTemplate_,
+         quoteTemplate_, pickupTemplate_, pickupSignature_,  repairOrderPhotos_, partLabels_,
+         machineLabels_});
     unsaved_->setSaveButton(saveButton);
 }
 

@@ -59,6 +59,8 @@ class SettingsWindow : public QDialog {
     QSpinBox* keptBackups_;
     QCheckBox* pickupSignature_ = nullptr;
     QSpinBox* repairOrderPhotos_ = nullptr;
+    QComboBox* partLabels_ = nullptr;
+    QComboBox* machineLabels_ = nullptr;
     QLineEdit* receivedTemplate_;
     QLineEdit* quoteTemplate_;
     QLineEdit* pickupTemplate_;

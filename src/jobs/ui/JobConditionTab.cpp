@@ -14,6 +14,7 @@
 #include "jobs/JobCondition.h"
 #include "jobs/JobStore.h"
 #include "jobs/ui/ConditionChecklist.h"
+#include "jobs/ui/MachineLabel.h"
 #include "jobs/ui/PhotoStrip.h"
 #include "jobs/ui/SignaturePad.h"
 #include "stock/PresetStore.h"
@@ -61,6 +62,14 @@ JobConditionTab::JobConditionTab(AppContext& ctx, Session& session, QWidget* par
     signatures->addWidget(pickupSignature_);
     signatures->addWidget(signPickup_);
     signatures->addStretch(1);
+    labelButton_ = new QPushButton(QStringLiteral("机器标签…"), this);
+    labelButton_->setObjectName(QStringLiteral("按钮_机器标签"));
+    labelButton_->setAutoDefault(false);
+    labelButton_->setToolTip(QStringLiteral("打印贴在机器上的标签：业务编号条码、客户和收机日期"));
+    signatures->addWidget(labelButton_);
+    connect(labelButton_, &QPushButton::clicked, this, [this] {
+        if (job_) previewMachineLabel(ctx_, session_, *job_);
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->addWidget(checklist_, 1);
@@ -123,6 +132,7 @@ void JobConditionTab::load() {
     showSignature(SignatureOccasion::Intake, intake);
     showSignature(SignatureOccasion::Pickup, pickup);
     signIntake_->setEnabled(any && !intake);
+    labelButton_->setEnabled(any);
     // The customer signs for the machine received once it is picked up.
     signPickup_->setEnabled(any && !pickup && pickedUp);
 }

@@ -57,6 +57,7 @@ class JobConditionTab : public QWidget {
     QLabel* pickupSignature_ = nullptr;
     QPushButton* signIntake_ = nullptr;
     QPushButton* signPickup_ = nullptr;
+    QPushButton* labelButton_ = nullptr;
 };
 
 }  // namespace rs

@@ -22,6 +22,7 @@
 #include "jobs/JobCondition.h"
 #include "jobs/JobSignature.h"
 #include "jobs/ui/ConditionChecklist.h"
+#include "jobs/ui/MachineLabel.h"
 #include "jobs/ui/PhotoStrip.h"
 #include "jobs/ui/SignaturePad.h"
 #include "stock/PresetStore.h"
@@ -300,6 +301,19 @@ void RegistrationWindow::buildUi() {
     buttonRow->addWidget(signButton_);
     buttonRow->addWidget(signState_);
     buttonRow->addStretch(1);
+    // The machine's label of the job just registered (or corrected): one key.
+    labelButton_ = new QPushButton(QStringLiteral("打印标签(F8)"), buttons);
+    labelButton_->setObjectName(QStringLiteral("按钮_打印机器标签"));
+    labelButton_->setAutoDefault(false);
+    labelButton_->setShortcut(QKeySequence(Qt::Key_F8));
+    labelButton_->setEnabled(edit_.has_value());
+    connect(labelButton_, &QPushButton::clicked, this, [this] {
+        if (edit_)
+            previewMachineLabel(ctx_, session_, edit_->number);
+        else if (lastRegistered_)
+            previewMachineLabel(ctx_, session_, *lastRegistered_);
+    });
+    buttonRow->addWidget(labelButton_);
     buttonRow->addWidget(submitButton_);
     buttonRow->addWidget(close);
 
@@ -534,6 +548,9 @@ void RegistrationWindow::submit() {
             ctx_.message(QStringLiteral("登记失败！"));
             return;
         }
+        lastRegistered_ = *given;
+        labelButton_->setEnabled(true);
+        labelButton_->setToolTip(QStringLiteral("打印%1的机器标签").arg(jobNumberText(*given)));
         showNextNumber();
         clearPerJobFields();
         unsaved_->markClean();

@@ -111,6 +111,8 @@ class RegistrationWindow : public QDialog {
     PhotoStrip* photos_ = nullptr;
     QPushButton* signButton_ = nullptr;
     QPushButton* extrasButton_ = nullptr;
+    QPushButton* labelButton_ = nullptr;
+    std::optional<qint64> lastRegistered_;  // for 打印标签 after 登记
     QTabWidget* extras_ = nullptr;
     QLabel* signState_ = nullptr;
     std::optional<SignatureStrokes> intakeSignature_;

@@ -4,12 +4,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/db/TextForms.h"
 #include "core/export/ListExportSource.h"
+#include "stock/ui/PartLabels.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/ExportButton.h"
 #include "widgets/FormControls.h"
@@ -34,7 +36,8 @@ PartsInventoryWindow::PartsInventoryWindow(AppContext& ctx, Session& session,
                      {QStringLiteral("配件资料删除成功！"), QStringLiteral("配件资料删除失败！")},
                      parent),
       store_(session.db()),
-      use_(use) {
+      use_(use),
+      settingsFile_(session.paths().settingsFile()) {
     resize(734, 563);
     buildControls();
 
@@ -124,6 +127,12 @@ void PartsInventoryWindow::buildControls() {
                                                            std::move(rows));
         },
         pager_));
+    // Labels of the part at the cursor or of every part listed.
+    auto* labels = new QPushButton(QStringLiteral("打印标签"), pager_);
+    labels->setObjectName(QStringLiteral("按钮_打印标签"));
+    labels->setAutoDefault(false);
+    connect(labels, &QPushButton::clicked, this, &PartsInventoryWindow::printLabels);
+    pager_->addTrailing(labels);
     root->addWidget(pager_);
 
     QGridLayout* form = makePanel(QStringLiteral("外形框1"));
@@ -316,6 +325,22 @@ QString PartsInventoryWindow::deleteName(int row) const {
 
 bool PartsInventoryWindow::removeRecord(int row) {
     return store_.remove(model_->record(row)->number).ok();
+}
+
+void PartsInventoryWindow::printLabels() {
+    QVector<PartRecord> listed;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (const PartRecord* p = model_->record(r)) listed << *p;
+    if (listed.isEmpty()) {
+        ctx_.message(QStringLiteral("列表中没有配件！"));
+        return;
+    }
+    const PartRecord* current =
+        grid_->currentIndex().isValid() ? model_->record(grid_->currentIndex().row()) : nullptr;
+    PartLabelDialog dialog(ctx_, readShopDetails(settingsFile_),
+                           current ? std::optional<PartRecord>(*current) : std::nullopt, listed,
+                           this);
+    ctx_.execModal(&dialog);
 }
 
 void PartsInventoryWindow::scanned(const QString& code) {

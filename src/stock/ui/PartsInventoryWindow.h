@@ -54,6 +54,8 @@ class PartsInventoryWindow : public RegisterWindow {
     QString deleteName(int row) const override;
     bool removeRecord(int row) override;
     void search(int field, const QString& text) override;
+    // 打印标签: the label dialog on the part at the cursor and the parts listed.
+    void printLabels();
     // PJ-n scanned into the search box: that part alone.
     void scanned(const QString& code);
     void showPage() override;
@@ -62,6 +64,7 @@ class PartsInventoryWindow : public RegisterWindow {
     Use use_;
     bool withSubtotal_ = false;  // a page or a handed-over list, not a search
     bool pageShown_ = false;     // the grid shows a page of the whole inventory
+    QString settingsFile_;       // the shop's details and label stock
 
     RecordTableModel<PartRecord>* model_ = nullptr;
     QComboBox* displayBox_ = nullptr;

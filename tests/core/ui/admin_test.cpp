@@ -536,6 +536,9 @@ class AdminTest : public QObject {
         QCOMPARE(child<QSpinBox>(w, "编_维修单照片数")->value(), 4);
         child<QCheckBox>(w, "选_取机须签名")->setChecked(true);
         child<QSpinBox>(w, "编_维修单照片数")->setValue(2);
+        QCOMPARE(child<QComboBox>(w, "组_配件标签")->currentText(), QStringLiteral("40×30mm"));
+        child<QComboBox>(w, "组_配件标签")->setCurrentText(QStringLiteral("A4 4×10"));
+        child<QComboBox>(w, "组_机器标签")->setCurrentText(QStringLiteral("50×30mm"));
         click(w, "按钮_保存");
         QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
         QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -553,6 +556,8 @@ class AdminTest : public QObject {
         QCOMPARE(gzz("mcxs"), QStringLiteral("0.05"));
         QVERIFY(readClerkSettings(ini).pickupSignatureRequired);
         QCOMPARE(readShopDetails(ini).photosOnRepairOrder, 2);
+        QCOMPARE(readShopDetails(ini).partLabelStock, QStringLiteral("A4 4×10"));
+        QCOMPARE(readShopDetails(ini).machineLabelStock, QStringLiteral("50×30mm"));
         // The last settlement date is not touched.
         QCOMPARE(readPaySettings(ini).lastSettlement, QDateTime(QDate(2011, 1, 31), QTime(18, 0)));
         // The running session keeps what it read at login.

@@ -77,13 +77,13 @@ void signWithMouse(SignaturePad* pad) {
 
 // A pen on a tablet: press, moves with pressure, release.
 void signWithPen(SignaturePad* pad) {
-    static const QPointingDevice* pen = new QPointingDevice(
+    const QPointingDevice pen(
         QStringLiteral("test pen"), 4242, QInputDevice::DeviceType::Stylus,
         QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     auto send = [&](QEvent::Type type, QPointF at, qreal pressure, Qt::MouseButtons buttons) {
-        QTabletEvent e(type, pen, at, pad->mapToGlobal(at), pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
-                       Qt::LeftButton, buttons);
+        QTabletEvent e(type, &pen, at, pad->mapToGlobal(at), pressure, 0, 0, 0, 0, 0,
+                       Qt::NoModifier, Qt::LeftButton, buttons);
         QApplication::sendEvent(pad, &e);
     };
     send(QEvent::TabletPress, QPointF(300, 50), 0.5, Qt::LeftButton);
@@ -137,11 +137,11 @@ void IntakeEvidenceTest::padKeepsMousePenAndTouchStrokes() {
     QVERIFY(dialog.isVisible());
     signWithMouse(pad);
     signWithPen(pad);
-    QPointingDevice* screen = QTest::createTouchDevice();
-    QTest::touchEvent(pad, screen).press(0, QPoint(450, 60));
-    QTest::touchEvent(pad, screen).move(0, QPoint(480, 90));
-    QTest::touchEvent(pad, screen).move(0, QPoint(520, 70));
-    QTest::touchEvent(pad, screen).release(0, QPoint(540, 100));
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    QTest::touchEvent(pad, screen.get()).press(0, QPoint(450, 60));
+    QTest::touchEvent(pad, screen.get()).move(0, QPoint(480, 90));
+    QTest::touchEvent(pad, screen.get()).move(0, QPoint(520, 70));
+    QTest::touchEvent(pad, screen.get()).release(0, QPoint(540, 100));
     const SignatureStrokes s = pad->strokes();
     QCOMPARE(s.strokes.size(), 4);  // the mouse's line and dot, the pen's, the finger's
     QVERIFY(s.strokes[0].size() > 10);

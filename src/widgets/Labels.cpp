@@ -113,28 +113,47 @@ LabelGeometry labelGeometry(LabelStock stock) {
     return single(40, 30);
 }
 
-void drawLabel(QPainter& painter, const QRectF& area, const LabelContent& label) {
+void drawLabel(QPainter& painter, const QRectF& area, const LabelContent& label, double marginMm) {
     QPaintDevice* device = painter.device();
     const double perMm = device->logicalDpiX() / kMmPerInch;
-    // What no printer prints to: a margin all round.
-    const double margin = 1.5 * perMm;
+    const double margin = marginMm * perMm;
     const QRectF inner = area.adjusted(margin, margin, -margin, -margin);
     const double width = inner.width();
-    // Type sizes from the label's height: a 30 mm label gets 7 pt text.
-    const double scale = std::clamp(area.height() / perMm / 30.0, 0.8, 1.4);
+    const double gap = 0.5 * perMm;
     QFont base = painter.font();
     base.setFamily(QStringLiteral("WenQuanYi Micro Hei"));
     base.setBold(false);
-    QVector<Fitted> top;
-    if (!label.heading.isEmpty()) top << fit(label.heading, base, 6 * scale, 4.5, width, device);
     QFont bold = base;
     bold.setBold(true);
-    if (!label.title.isEmpty())
-        top << fit(label.title, bold, (label.largeTitle ? 16 : 8.5) * scale, 5, width, device,
-                   !label.largeTitle);
-    for (const QString& line : label.lines) top << fit(line, base, 7 * scale, 4.5, width, device);
-    if (!label.emphasis.isEmpty()) top << fit(label.emphasis, bold, 9 * scale, 5, width, device);
-    const Fitted number = fit(label.code, base, 7 * scale, 3.5, width, device, false);
+    // Type sizes from the label's height: a 30 mm label gets 7 pt text.
+    // The bars need a third of the label at least, so that a scanner finds
+    // them: where the texts leave less, the type gets smaller, then the
+    // shop's name and the last lines are left out.
+    double scale = std::clamp(area.height() / perMm / 30.0, 0.8, 1.4);
+    QStringList lines = label.lines;
+    bool heading = !label.heading.isEmpty();
+    QVector<Fitted> top;
+    Fitted number;
+    for (int attempt = 0;; ++attempt) {
+        top.clear();
+        if (heading) top << fit(label.heading, base, 6 * scale, 4, width, device);
+        if (!label.title.isEmpty())
+            top << fit(label.title, bold, (label.largeTitle ? 16 : 8.5) * scale, 4.5, width, device,
+                       !label.largeTitle);
+        for (const QString& line : lines) top << fit(line, base, 7 * scale, 4, width, device);
+        if (!label.emphasis.isEmpty())
+            top << fit(label.emphasis, bold, 9 * scale, 4.5, width, device);
+        number = fit(label.code, base, 7 * scale, 3.5, width, device, false);
+        double used = number.height + 2 * gap;
+        for (const Fitted& f : top) used += f.height;
+        if (inner.height() - used >= inner.height() / 3 || attempt > 8) break;
+        if (attempt < 3)
+            scale *= 0.85;
+        else if (heading)
+            heading = false;
+        else if (!lines.isEmpty())
+            lines.removeLast();
+    }
 
     painter.save();
     painter.setPen(Qt::black);
@@ -145,14 +164,12 @@ void drawLabel(QPainter& painter, const QRectF& area, const LabelContent& label)
                          f.text);
         y += f.height;
     }
-    // The bars take what is left above the number, at least a third of the
-    // label so that a scanner finds them.
-    const double barsHeight =
-        std::max(inner.bottom() - number.height - y - 0.5 * perMm, inner.height() / 3);
+    // The bars take what is left above the number.
+    const double barsHeight = std::max(inner.bottom() - number.height - y - gap, 0.0);
     if (const auto bars = code128(label.code)) {
-        drawBarcode(painter, QRectF(inner.left(), y + 0.5 * perMm, width, barsHeight), *bars);
+        drawBarcode(painter, QRectF(inner.left(), y + gap, width, barsHeight), *bars);
         painter.setFont(number.font);
-        painter.drawText(QRectF(inner.left(), y + 0.5 * perMm + barsHeight, width, number.height),
+        painter.drawText(QRectF(inner.left(), y + gap + barsHeight, width, number.height),
                          Qt::AlignHCenter | Qt::AlignTop, number.text);
     }
     painter.restore();
@@ -176,10 +193,13 @@ bool printLabels(QPagedPaintDevice* device, LabelStock stock, const QVector<Labe
         const int onPage = int(i % g.perPage());
         if (i > 0 && onPage == 0) device->newPage();
         const QRectF cell = g.cell(onPage);
+        // A label printer prints to its label's edge; an office printer
+        // leaves a few millimetres of a sheet white, which the sheet's outer
+        // labels must keep clear of.
         drawLabel(
             painter,
             QRectF(cell.x() * perMm, cell.y() * perMm, cell.width() * perMm, cell.height() * perMm),
-            labels[i]);
+            labels[i], isLabelSheet(stock) ? 3.5 : 1.5);
     }
     return true;
 }

@@ -53,8 +53,10 @@ struct LabelContent {
     QString code;       // Code 128, printed readable under the bars
 };
 
-// Draws one label into its area (device units of the painter's device).
-void drawLabel(QPainter& painter, const QRectF& area, const LabelContent& label);
+// Draws one label into its area (device units of the painter's device),
+// nothing within marginMm of its edge.
+void drawLabel(QPainter& painter, const QRectF& area, const LabelContent& label,
+               double marginMm = 1.5);
 // Prints the labels on the stock, page after page; false when a code cannot
 // be encoded or the device cannot be painted on.
 bool printLabels(QPagedPaintDevice* device, LabelStock stock, const QVector<LabelContent>& labels);

@@ -109,8 +109,9 @@ class LabelsTest : public QObject {
                         cell.bottom() <= g.page.height() + 0.01);
                 const QRect px(qRound(cell.x() * perMm), qRound(cell.y() * perMm),
                                qRound(cell.width() * perMm), qRound(cell.height() * perMm));
-                // Ink inside, none in the outer millimetre of the label.
-                const int band = qRound(perMm);
+                // Ink inside, none in the label's margin (on a sheet, wide
+                // enough for an office printer's unprinted edge).
+                const int band = qRound((isLabelSheet(s) ? 3 : 1) * perMm);
                 QVERIFY(dark(page, px.adjusted(band, band, -band, -band)) > 500);
                 for (const QRect& edge : {QRect(px.left(), px.top(), px.width(), band),
                                           QRect(px.left(), px.bottom() - band, px.width(), band),

@@ -1208,13 +1208,13 @@ int photos(const QString& dir) {
                 median(selected));
     // The registration window opened (its folded photo strip asks Qt
     // Multimedia for the cameras): the first time in the process and again.
-    for (const char* when : {"first", "again"}) {
+    for (const char* when : {"the first time", "again"}) {
         QElapsedTimer t;
         t.start();
         RegistrationWindow registration(ctx0, shop.session);
         registration.show();
         QApplication::processEvents();
-        std::printf("| open 接机登记 (%s time) to shown | %.1f | | |\n", when, msSince(t));
+        std::printf("| open 接机登记 (%s) to shown | %.1f | | |\n", when, msSince(t));
     }
     // The photo strip of the processing window's 照片 tab on that job:
     // thumbnails read, decoded and shown; and on a job without photos.

@@ -8,9 +8,11 @@
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 #include "jobs/Job.h"
+#include "jobs/JobDeposits.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobReminders.h"
 #include "jobs/JobSums.h"
+#include "people/LedgerKinds.h"
 #include "people/LedgerStore.h"
 
 namespace rs {
@@ -64,7 +66,7 @@ QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
 }
 
 Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime& now,
-                                   QVector<StockTaken>* taken) {
+                                   QVector<StockTaken>* taken, DepositSettlement* deposits) {
     if (const QString figure = unusablePickupFigure(request); !figure.isEmpty())
         return fail(FailureKind::Refused, QStringLiteral("pickup figure out of range: ") + figure);
     Transaction tx(db_, "pickup");
@@ -131,25 +133,35 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
         !booked)
         return booked;
 
+    // Deposits taken for the job paid part of the charge: they are taken out
+    // again as an expense (and what was more goes back to the customer), so
+    // that the job's rows add up to the income just booked.
+    const Result<DepositSettlement> settled = JobDeposits(db_).settleAtPickup(
+        request.jobNumber, figures[3].toDouble(), now.date(), customer.toString());
+    if (!settled) return settled.failure();
+
     if (!db_.exec(QStringLiteral("INSERT INTO \"回访\" (\"业务编号\") VALUES (?)"),
                   {request.jobNumber}))
         return db_.lastFailure();
 
     const Result<QVector<StockTaken>> deducted = JobParts(db_).deductWithin(request.jobNumber);
     if (!deducted) return deducted.failure();
-    if (!recordOperation(db_, {QStringLiteral("维修处理"),
-                               QStringLiteral("取机"),
-                               jobNumberText(request.jobNumber),
-                               {{QStringLiteral("维修状态"), statusBefore, kFinished},
-                                {QStringLiteral("合计"), {}, figures[3]},
-                                {QStringLiteral("入账"), {}, amount}}}) ||
+    QVector<FieldChange> changes{{QStringLiteral("维修状态"), statusBefore, kFinished},
+                                 {QStringLiteral("合计"), {}, figures[3]},
+                                 {QStringLiteral("入账"), {}, amount}};
+    if (settled->applied > 0) changes.push_back({kDepositAppliedRemark, {}, settled->applied});
+    if (settled->refunded > 0) changes.push_back({kDepositRefundRemark, {}, settled->refunded});
+    if (!recordOperation(db_, {QStringLiteral("维修处理"), QStringLiteral("取机"),
+                               jobNumberText(request.jobNumber), changes}) ||
         !markJobChanged(db_, request.jobNumber) || !tx.commit())
         return db_.lastFailure();
     if (taken) *taken = *deducted;
+    if (deposits) *deposits = *settled;
     return {};
 }
 
-JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber) {
+JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber, DepositOnCancel deposits,
+                                                  const QDate& day) {
     Transaction tx(db_, "cancellation");
     if (!tx.active()) return CancelResult::Failed;
     const QVariantList job{jobNumber};
@@ -168,6 +180,19 @@ JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber) {
         const Result<QVariantList> rows = rowsOf(db_, QString::fromUtf8(table), where, job);
         if (!rows) return CancelResult::Failed;
         removedRows.push_back({QString::fromUtf8(table), *rows, {}});
+    }
+    // A deposit refunded goes out as an expense linked to the job; one kept
+    // stays the shop's income. The record names the refund, so that a
+    // restore of the job takes it back.
+    if (deposits == DepositOnCancel::Refund) {
+        QSqlQuery customer = db_.query(
+            QStringLiteral("SELECT \"客户名称\" FROM \"维修业务\" WHERE \"业务编号\" = ?"), job);
+        if (!customer.isActive() || !customer.next()) return CancelResult::Failed;
+        const QString name = customer.value(0).toString();
+        customer.finish();
+        const Result<qint64> refund = JobDeposits(db_).refundAll(jobNumber, day, name);
+        if (!refund) return CancelResult::Failed;
+        if (*refund > 0) removedRows.push_back({kDepositRefundRemark, {}, *refund});
     }
     if (!recordOperation(db_, {QStringLiteral("维修处理"), QStringLiteral("作废"),
                                jobNumberText(jobNumber), removedRows}))

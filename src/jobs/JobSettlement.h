@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/db/Result.h"
+#include "jobs/JobDeposits.h"
 #include "jobs/JobParts.h"
 
 namespace rs {
@@ -62,17 +63,27 @@ class JobSettlement {
     // nothing. Fails as Conflict for a job that is finished already (picked
     // up at another counter since it was loaded), NotFound for a job that is
     // not there, Refused for figures or an amount that are not usable.
+    // Deposits taken for the job are applied to the total charged (an
+    // expense 定金抵扣 of the part that paid it, a refund 退还定金 of what
+    // was more: JobDeposits::settleAtPickup); what was done goes to
+    // `deposits`.
     Result<void> pickup(const PickupRequest& request, const QDateTime& now,
-                        QVector<StockTaken>* taken = nullptr);
+                        QVector<StockTaken>* taken = nullptr,
+                        DepositSettlement* deposits = nullptr);
 
     enum class CancelResult {
         Cancelled,
         Finished,  // the job is picked up and paid: it cannot be cancelled
         Failed,    // no such job, or a statement failed: nothing changed
     };
+    // What a cancellation does with the job's deposits: they stay the
+    // shop's income, or go back to the customer (an expense 退还定金 dated
+    // `day`, linked to the job).
+    enum class DepositOnCancel { Keep, Refund };
     // Deletes the job, its costs and its parts in one transaction and gives
     // back to stock what its parts took. A picked-up job is refused.
-    CancelResult cancel(qint64 jobNumber);
+    CancelResult cancel(qint64 jobNumber, DepositOnCancel deposits = DepositOnCancel::Keep,
+                        const QDate& day = {});
 
   private:
     Database& db_;

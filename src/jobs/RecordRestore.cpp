@@ -5,6 +5,7 @@
 #include "core/db/Database.h"
 #include "core/db/Numbers.h"
 #include "jobs/JobReminders.h"
+#include "people/LedgerKinds.h"
 #include "stock/PartStore.h"
 
 namespace rs {
@@ -69,6 +70,17 @@ Step restoreJob(Database& db, const OperationRecord& r) {
     if (*used)
         return std::optional<QString>(
             QStringLiteral("业务编号%1已被占用，不能恢复！").arg(r.object));
+    // A deposit the cancellation refunded is taken back with the job.
+    if (const QVariant refund = recordedAfter(r, kDepositRefundRemark); refund.isValid()) {
+        int removed = 0;
+        if (!deleteRows(db, QStringLiteral("日常收支"),
+                        QStringLiteral("\"编号\" = ? AND \"收入类型\" = ?"), {refund, kDepositKind},
+                        &removed))
+            return db.lastFailure();
+        if (removed != 1)
+            return std::optional<QString>(
+                QStringLiteral("退还定金的收支#%1已被删除，不能恢复！").arg(refund.toLongLong()));
+    }
     const QVariantList parts = recordedRows(r, QStringLiteral("检修配件"));
     QVector<std::pair<qint64, double>> moves;
     for (const QVariant& line : parts)

@@ -4,9 +4,12 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "core/db/Money.h"
 #include "core/db/TextForms.h"
+#include "jobs/JobDeposits.h"
 #include "jobs/JobPhotos.h"
 #include "jobs/JobSignature.h"
+#include "people/LedgerKinds.h"
 #include "widgets/PrintedForm.h"
 #include "widgets/QrCode.h"
 
@@ -117,12 +120,23 @@ void addIntake(FieldTable& t, const Job& j) {
     t.add(QStringLiteral("维修人员"), j.technician);
 }
 
-void addFees(FieldTable& t, const std::optional<JobQuote>& q) {
+void addFees(FieldTable& t, const std::optional<JobQuote>& q, const JobFormData& d = {}) {
     auto value = [&](QVariant JobQuote::*field) { return q ? numberText((*q).*field) : QString(); };
     t.add(QStringLiteral("配件费用"), value(&JobQuote::partCost));
     t.add(QStringLiteral("维修费"), value(&JobQuote::repairFee));
     t.add(QStringLiteral("服务费"), value(&JobQuote::serviceFee));
     t.add(QStringLiteral("合计"), value(&JobQuote::total));
+    // What the deposits paid of the total, and what the customer paid then.
+    if (d.depositTaken > 0) {
+        t.add(QStringLiteral("已付定金"), numberText(d.depositTaken));
+        if (d.job.status == kFinished) {
+            const double total = q ? (*q).total.toDouble() : 0;
+            t.add(QStringLiteral("应付余额"),
+                  numberText(fromCents(toCents(total) - toCents(d.depositApplied))));
+            if (d.depositRefunded > 0)
+                t.add(QStringLiteral("退还定金"), numberText(d.depositRefunded));
+        }
+    }
     if (q && !q->note.isEmpty()) t.addWide(QStringLiteral("费用说明"), q->note);
 }
 
@@ -247,7 +261,21 @@ Result<std::optional<JobFormData>> loadJobFormData(Database& db, qint64 number, 
     if (!parts) return fail(parts.error());
     const auto condition = JobCondition(db).marks(number);
     if (!condition) return fail(condition.error());
-    JobFormData data{**job, *quote, *parts, *condition, {}, {}, {}};
+    JobFormData data{**job, *quote, *parts, *condition, {}, {}, {}, 0, 0, 0};
+    const auto deposits = JobDeposits(db).rows(number);
+    if (!deposits) return fail(deposits.error());
+    MoneySum taken, applied, refunded;
+    for (const DepositRow& r : *deposits) {
+        if (r.income)
+            taken.add(r.amount);
+        else if (r.remark == kDepositAppliedRemark)
+            applied.add(r.amount);
+        else
+            refunded.add(r.amount);
+    }
+    data.depositTaken = taken.value();
+    data.depositApplied = applied.value();
+    data.depositRefunded = refunded.value();
     JobSignatures signatures(db);
     for (const auto& [occasion, png] :
          {std::pair{SignatureOccasion::Intake, &data.intakeSignature},
@@ -277,6 +305,8 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
             body = scanBlock(j.number);
             addIntake(t, j);
             t.addWide(QStringLiteral("报修故障"), j.fault);
+            if (data.depositTaken > 0)
+                t.addWide(QStringLiteral("已收定金"), numberText(data.depositTaken));
             body += t.html();
             body += conditionBlock(data.condition, narrow);
             body += signatureBlock(QStringLiteral("客户签名"), data.intakeSignature,
@@ -299,7 +329,7 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
             body += t.html();
             body += section(QStringLiteral("更换配件")) + partsTable(data.parts, narrow);
             FieldTable fees(narrow);
-            addFees(fees, data.quote);
+            addFees(fees, data.quote, data);
             body += section(QStringLiteral("费用")) + fees.html();
             body += QStringLiteral("<p><br>客户已验收机器，确认维修完好。</p>");
             if (data.pickupSignature.isEmpty())

@@ -32,6 +32,10 @@ struct JobFormData {
     QByteArray intakeSignature;
     QByteArray pickupSignature;
     QVector<QByteArray> photos;
+    // The job's deposits: taken, applied at pickup and given back.
+    double depositTaken = 0;
+    double depositApplied = 0;
+    double depositRefunded = 0;
 };
 
 QString jobFormTitle(JobForm form);

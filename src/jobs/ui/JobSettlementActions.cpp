@@ -12,10 +12,13 @@
 #include "core/ClerkSettings.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
+#include "core/db/Money.h"
 #include "core/db/TextForms.h"
 #include "jobs/Job.h"
+#include "jobs/JobDeposits.h"
 #include "jobs/JobSums.h"
 #include "jobs/ui/CustomerMessageCopy.h"
+#include "jobs/ui/DepositDialog.h"
 #include "jobs/ui/JobPrintForms.h"
 #include "jobs/ui/ProcessingControls.h"
 #include "jobs/ui/SignaturePad.h"
@@ -72,6 +75,15 @@ JobSettlementActions::JobSettlementActions(AppContext& ctx, Session& session, QW
     completed_->setReadOnly(true);
     completed_->setFixedWidth(fieldWidth);
     form->addRow(QStringLiteral("完成时间"), completed_);
+    // Deposits taken for the job, and 收定金 to take one.
+    deposit_ = new QLabel(this);
+    deposit_->setObjectName(QStringLiteral("标_定金"));
+    QPushButton* depositButton =
+        button(QStringLiteral("按钮_收定金"), QStringLiteral("收定金"), this);
+    auto* depositRow = new QHBoxLayout;
+    depositRow->addWidget(deposit_, 1);
+    depositRow->addWidget(depositButton);
+    form->addRow(QStringLiteral("已收定金"), depositRow);
     auto* buttons = new QHBoxLayout;
     QPushButton* cancelButton = button(QStringLiteral("按钮2"), QStringLiteral("取消维修"), this);
     QPushButton* pickupButton =
@@ -97,6 +109,7 @@ JobSettlementActions::JobSettlementActions(AppContext& ctx, Session& session, QW
     connect(statusBox_, &ChoiceBox::chosen, this, &JobSettlementActions::statusChosen);
     connect(warranty_, &ChoiceBox::chosen, this, &JobSettlementActions::warrantyChosen);
     connect(cancelButton, &QPushButton::clicked, this, &JobSettlementActions::cancel);
+    connect(depositButton, &QPushButton::clicked, this, &JobSettlementActions::takeDeposit);
     connect(pickupButton, &QPushButton::clicked, this,
             [this] { pickup(QStringLiteral("请勿重复取机！！")); });
     connect(copy, &QPushButton::clicked, this, [this, messageKind] {
@@ -115,11 +128,42 @@ void JobSettlementActions::showState(const Job& job) {
     statusBox_->showStored(job.status >= kWaiting && job.status <= kFinished ? job.status : -1);
     completed_->setText(job.status == kFinished ? dateTimeText(job.completed)
                                                 : QStringLiteral("未完成"));
+    showDeposit(job.number);
+}
+
+void JobSettlementActions::showDeposit(qint64 job) {
+    const Result<double> held = JobDeposits(session_.db()).outstanding(job);
+    deposit_->setText(held ? numberText(*held) : QStringLiteral("?"));
+}
+
+void JobSettlementActions::takeDeposit() {
+    if (!job_) {
+        ctx_.message(QStringLiteral("请选择一条业务记录！"));
+        return;
+    }
+    if (isFinished(*job_)) {
+        ctx_.message(QStringLiteral("该业务已经取机结算，不能再收定金！"));
+        return;
+    }
+    DepositDialog dialog(ctx_, jobNumberText(job_->number), this);
+    if (ctx_.execModal(&dialog) != QDialog::Accepted) return;
+    const qint64 job = job_->number;
+    const Result<qint64> taken =
+        JobDeposits(session_.db()).take(job, dialog.amount(), ctx_.today(), session_.user);
+    if (!taken) {
+        ctx_.message(taken.kind() == FailureKind::Conflict
+                         ? QStringLiteral("该业务已经取机结算，不能再收定金！")
+                         : QStringLiteral("添加数据出错！"));
+        return;
+    }
+    showDeposit(job);
+    emit depositTaken(job);
 }
 
 void JobSettlementActions::clear() {
     statusBox_->showStored(-1);
     completed_->clear();
+    deposit_->clear();
     setComboText(warranty_, QString());
     serial_->clear();
 }
@@ -189,6 +233,21 @@ void JobSettlementActions::pickup(const QString& refusal) {
                        QStringLiteral("\r\n其维修费用为：") + quote_.repairFee +
                        QStringLiteral("\r\n其服务费用为：") + quote_.serviceFee +
                        QStringLiteral("\r\n        合计：") + quote_.total;
+    // With deposits taken: what they pay and what is left to pay (or to
+    // give back).
+    const Result<double> held = JobDeposits(session_.db()).outstanding(job_->number);
+    if (!held) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    if (toCents(*held) > 0) {
+        const qint64 charged = toCents(textToNumber(quote_.total));
+        const qint64 rest = charged - toCents(*held);
+        question +=
+            QStringLiteral("\r\n    已付定金：") + numberText(*held) +
+            (rest >= 0 ? QStringLiteral("\r\n    应付余额：") + numberText(fromCents(rest))
+                       : QStringLiteral("\r\n    退还定金：") + numberText(fromCents(-rest)));
+    }
     if (const QVector<StockTaken> due = stockDue(*lines); !due.isEmpty())
         question += QStringLiteral("\r\n尚未从库存扣除的配件将一并扣除：") + stockMovesText(due);
     if (ctx_.message(question, QStringLiteral("确认取机？"), MsgIcon::Question,
@@ -259,7 +318,23 @@ void JobSettlementActions::cancel() {
             QStringLiteral("你确定要取消【") + jobNumberText(job) + QStringLiteral("】维修"),
             kDefaultCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
-    switch (settlement_.cancel(job)) {
+    // A deposit taken: given back to the customer, or kept.
+    auto deposits = JobSettlement::DepositOnCancel::Keep;
+    const Result<double> held = JobDeposits(session_.db()).outstanding(job);
+    if (!held) {
+        ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
+        return;
+    }
+    if (toCents(*held) > 0) {
+        const MsgResult answer =
+            ctx_.message(QStringLiteral("该业务已收定金%1元，是否退还给客户？\r\n"
+                                        "是：退还（记一笔支出）　否：不退（定金留作收入）")
+                             .arg(numberText(*held)),
+                         kDefaultCaption, MsgIcon::Question, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel) return;
+        if (answer == MsgResult::Yes) deposits = JobSettlement::DepositOnCancel::Refund;
+    }
+    switch (settlement_.cancel(job, deposits, ctx_.today())) {
         case JobSettlement::CancelResult::Cancelled:
             emit cancelled(job);
             break;

@@ -52,6 +52,8 @@ class JobSettlementActions : public QGroupBox {
     // The job was deleted.
     void cancelled(qint64 job);
     void printRequested(JobForm form, qint64 job);
+    // A deposit was booked for the job.
+    void depositTaken(qint64 job);
 
   private:
     void statusChosen(int index);
@@ -59,6 +61,9 @@ class JobSettlementActions : public QGroupBox {
     // refusal: the message for a job that is settled already.
     void pickup(const QString& refusal);
     void cancel();
+    // 收定金: asks the amount and books it.
+    void takeDeposit();
+    void showDeposit(qint64 job);
     // The pickup, and the customer's signature with it in one transaction.
     Result<void> pickupSigned(const PickupRequest& request,
                               const std::optional<SignatureStrokes>& signature);
@@ -75,6 +80,7 @@ class JobSettlementActions : public QGroupBox {
     ChoiceBox* warranty_ = nullptr;
     QLabel* serial_ = nullptr;
     QLineEdit* completed_ = nullptr;
+    QLabel* deposit_ = nullptr;
 };
 
 }  // namespace rs

@@ -20,5 +20,7 @@ inline const QString kDepositAppliedRemark = QStringLiteral("定金抵扣");
 inline const QString kDepositRefundRemark = QStringLiteral("退还定金");
 // The 备注 of the expense row that books back a deleted sale's settled income.
 inline const QString kSaleReversalRemark = QStringLiteral("删除销售单据");
+// The 备注 of the expense row that takes a returned sale's profit back.
+inline const QString kSaleReturnRemark = QStringLiteral("销售退货");
 
 }  // namespace rs

@@ -218,6 +218,14 @@ Result<SaleRemoval> SalesStore::remove(const QString& number, const QDate& today
     const QVariant customer = head.value(0);
     const QVariant handler = head.value(1);
     head.finish();
+    // A document with returns: what came back is in stock and its profit out
+    // of the ledger already, so the deletion would give back too much.
+    const auto returns = db_.scalar(
+        QStringLiteral("SELECT count(*) FROM \"销售退货\" WHERE \"单据编号\" = ?"), {number});
+    if (!returns) return db_.lastFailure();
+    if (returns->toInt() > 0)
+        return fail(FailureKind::Conflict,
+                    QStringLiteral("sale document %1 has returns").arg(number));
 
     // Each line's quantity goes back to the part it was taken from.
     struct Line {

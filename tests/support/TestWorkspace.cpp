@@ -197,6 +197,7 @@ bool TestWorkspace::dropVersionsFrom8() {
            exec(QStringLiteral("DROP TABLE IF EXISTS \"外观检查项\"")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS \"外观检查\"")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS \"维修签名\"")) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS \"销售退货\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录链\"")) &&
            exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&

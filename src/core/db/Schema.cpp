@@ -311,6 +311,17 @@ const char* const kVersion12[] = {
         UNIQUE ("业务编号", "场合")))",
 };
 
+// Version 13: returns of counter sales, line by line: what went back to
+// stock and what the customer was paid back, under a return number.
+const char* const kVersion13[] = {
+    R"(CREATE TABLE "销售退货" (
+        "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+        "退货编号" TEXT NOT NULL, "单据编号" TEXT NOT NULL, "日期" TEXT NOT NULL,
+        "配件编号" INTEGER NOT NULL, "名称" TEXT NOT NULL DEFAULT '', "型号" TEXT NOT NULL DEFAULT '',
+        "数量" REAL NOT NULL, "单价" REAL NOT NULL, "金额" REAL NOT NULL, "进货价" REAL NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX "销售退货_单据" ON "销售退货" ("单据编号"))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -787,6 +798,7 @@ bool ensureSchema(Database& db) {
         return false;
     if (version < 11 && !runAll(db, kVersion11)) return false;
     if (version < 12 && !runAll(db, kVersion12)) return false;
+    if (version < 13 && !runAll(db, kVersion13)) return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.

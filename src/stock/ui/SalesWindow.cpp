@@ -395,7 +395,9 @@ void SalesWindow::deleteDocument() {
     // The stock goes back and the income is taken out with the document.
     const Result<SaleRemoval> removed = store_.remove(number, ctx_.today());
     if (!removed) {
-        ctx_.message(QStringLiteral("删除失败"));
+        ctx_.message(removed.kind() == FailureKind::Conflict
+                         ? QStringLiteral("该单据已有退货，不能删除！")
+                         : QStringLiteral("删除失败"));
         return;
     }
     // Success is not announced; only a line whose part is gone could not go

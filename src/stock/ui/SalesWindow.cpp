@@ -17,6 +17,7 @@
 #include "stock/ui/PartsInventoryWindow.h"
 #include "stock/ui/SaleGridModels.h"
 #include "stock/ui/SalePrintForm.h"
+#include "stock/ui/SaleReturnDialog.h"
 #include "widgets/CursorTableView.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintedForm.h"
@@ -413,6 +414,20 @@ void SalesWindow::deleteDocument() {
         documentsGrid_->selectionModel()->clear();
     }
     chosenDocument_ = -1;
+}
+
+void SalesWindow::returnDocument() {
+    const int row = chosenDocument_;
+    if (row < 0) {
+        ctx_.message(QStringLiteral("请选择一条要退货的记录！"));
+        return;
+    }
+    const QString number = documentsModel_->rowKey(row).toString();
+    SaleReturnDialog dialog(ctx_, session_, number, this);
+    if (!dialog.loaded()) return;
+    ctx_.execModal(&dialog);
+    // The lines pane shows the document as it stands.
+    if (dialog.done()) showLinesOf(row);
 }
 
 void SalesWindow::printDocument() {

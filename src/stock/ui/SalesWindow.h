@@ -84,6 +84,8 @@ class SalesWindow : public QDialog {
     void showLinesOf(int row);
     void clearHistory();
     void deleteDocument();
+    // 退货: the return dialog on the chosen document.
+    void returnDocument();
     void printDocument();
 
     AppContext& ctx_;

@@ -261,10 +261,13 @@ QWidget* SalesWindow::buildHistory() {
                 columns, [this](const SaleListRow& d) { return documentsModel_->cellsOf(d); });
         },
         box));
+    auto* returns = button(QStringLiteral("按钮_退货"), QStringLiteral("退货"), box);
     auto* print = button(QStringLiteral("按钮_打印"), QStringLiteral("打印单据"), box);
     auto* remove = button(QStringLiteral("按钮_删除"), QStringLiteral("删除"), box);
     auto* close = button(QStringLiteral("按钮5"), QStringLiteral("关闭"), box);
-    for (QWidget* w : std::initializer_list<QWidget*>{print, remove, close}) pager_->addTrailing(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{returns, print, remove, close})
+        pager_->addTrailing(w);
+    connect(returns, &QPushButton::clicked, this, &SalesWindow::returnDocument);
     v->addWidget(pager_);
 
     connect(searchNumber, &QPushButton::clicked, this,

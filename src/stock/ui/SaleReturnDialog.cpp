@@ -34,7 +34,9 @@ SaleReturnDialog::SaleReturnDialog(AppContext& ctx, Session& session, const QStr
                                        QStringLiteral("已退"), QStringLiteral("单价"),
                                        QStringLiteral("本次退货")});
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Every column in sight: the figures as wide as they need, the name the rest.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     auto* ok = new QPushButton(QStringLiteral("确定退货"), this);

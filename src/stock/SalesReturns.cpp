@@ -49,6 +49,22 @@ Result<double> SalesReturns::refunded(const QString& document) {
     return sum.value();
 }
 
+Result<QVector<SoldLine>> SalesReturns::returnedLines(const QString& document) {
+    QSqlQuery q = db_.query(QStringLiteral("SELECT \"退货编号\", \"名称\", \"型号\", \"数量\", "
+                                           "\"单价\", \"金额\" FROM \"销售退货\" WHERE "
+                                           "\"单据编号\" = ? ORDER BY \"编号\""),
+                            {document});
+    if (!q.isActive()) return db_.lastFailure();
+    QVector<SoldLine> out;
+    while (q.next())
+        out.push_back(
+            {QStringLiteral("退货 %1（%2）").arg(q.value(1).toString(), q.value(0).toString()),
+             q.value(2).toString(), -q.value(3).toDouble(), q.value(4).toDouble(),
+             -q.value(5).toDouble()});
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return out;
+}
+
 Result<SaleReturn> SalesReturns::returnLines(const QString& document,
                                              const QVector<ReturnRequest>& requests,
                                              const QDate& day) {

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "core/db/Result.h"
+#include "stock/SalesStore.h"
 
 namespace rs {
 
@@ -49,6 +50,9 @@ class SalesReturns {
     Result<QVector<ReturnableLine>> lines(const QString& document);
     // Σ refunds of the document's returns.
     Result<double> refunded(const QString& document);
+    // The document's returns as lines of its own lines pane: "退货 名称
+    // (TH-…)", the quantity and the amount negative.
+    Result<QVector<SoldLine>> returnedLines(const QString& document);
 
     // In one transaction: each line's quantity goes back to its part's
     // stock, the return's lines are kept, and the profit the sale booked

@@ -12,8 +12,10 @@
 #include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/ShopDetails.h"
+#include "core/db/Money.h"
 #include "core/db/TextForms.h"
 #include "stock/PartStore.h"
+#include "stock/SalesReturns.h"
 #include "stock/ui/PartsInventoryWindow.h"
 #include "stock/ui/SaleGridModels.h"
 #include "stock/ui/SalePrintForm.h"
@@ -363,13 +365,25 @@ void SalesWindow::showLinesOf(int row) {
         clearHistory();
         return;
     }
-    const Result<SoldLines> read = store_.lines(documentsModel_->rowKey(row).toString());
-    if (!read) {
+    const QString number = documentsModel_->rowKey(row).toString();
+    Result<SoldLines> read = store_.lines(number);
+    // What came back is listed under what was sold, the total what the
+    // document stands at now.
+    const Result<QVector<SoldLine>> returned = SalesReturns(session_.db()).returnedLines(number);
+    if (!read || !returned) {
         clearHistory();
         showReadFailed();
         return;
     }
-    historyModel_->showLines(*read);
+    SoldLines shown = *read;
+    MoneySum total;
+    total.add(shown.total);
+    for (const SoldLine& r : *returned) {
+        shown.lines.push_back(r);
+        total.add(r.total);
+    }
+    if (!returned->isEmpty()) shown.total = total.value();
+    historyModel_->showLines(shown);
 }
 
 namespace {

@@ -58,6 +58,15 @@ class SaleReturnWindowTest : public QObject {
         QCOMPARE(w.scalar("SELECT \"数量\" FROM \"配件管理\" WHERE \"配件编号\" = 7").toDouble(),
                  7.0);
         QCOMPARE(SalesReturns(w.db()).refunded(QStringLiteral("XS-1")).value(), 25.0);
+        // The document's lines show what came back, the total what it stands at.
+        auto* lines = test::child<QTableView>(win, u"表格_销售历史");
+        QCOMPARE(lines->model()->rowCount(), 2);
+        QCOMPARE(lines->model()->index(1, 0).data().toString(),
+                 QStringLiteral("退货 件7（TH-1-1）"));
+        QCOMPARE(lines->model()->index(1, 2).data().toString(), QStringLiteral("-1"));
+        QCOMPARE(lines->model()->index(1, 4).data().toString(), QStringLiteral("-25"));
+        QVERIFY2(lines->model()->headerData(4, Qt::Horizontal).toString().contains(u"75"),
+                 qPrintable(lines->model()->headerData(4, Qt::Horizontal).toString()));
     }
 
     void returnFormNamesBothDocuments() {

@@ -237,14 +237,7 @@ void PhotoStrip::addFiles(const QStringList& paths) {
         refusals << QFileInfo(path).fileName() + QStringLiteral("：") + photoOutcomeText(outcome);
         if (outcome == PhotoOutcome::Full) break;
     }
-    if (added > 0) {
-        if (!holding_)
-            reload();
-        else
-            fill();
-        list_->setCurrentRow(int(shown_.size()) - 1);
-        emit photosChanged();
-    }
+    if (added > 0) showAdded();
     tellRefused(refusals);
 }
 
@@ -254,10 +247,15 @@ void PhotoStrip::addImage(const QImage& image, const QString& source) {
         tellRefused({source + QStringLiteral("：") + photoOutcomeText(outcome)});
         return;
     }
-    if (!holding_)
-        reload();
-    else
+    showAdded();
+}
+
+void PhotoStrip::showAdded() {
+    // A stored job's strip is read again: the positions are the store's.
+    if (holding_)
         fill();
+    else
+        reload();
     list_->setCurrentRow(int(shown_.size()) - 1);
     emit photosChanged();
 }

@@ -75,6 +75,8 @@ class PhotoStrip : public QWidget {
     PhotoOutcome take(const PhotoPreparation& prepared);
     void reload();
     void fill();
+    // After pictures were added: the strip on the newest one.
+    void showAdded();
     void tellRefused(const QStringList& refusals);
     void updateButtons();
     void showCameraState();

@@ -93,6 +93,24 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Prints the form to a PDF at 300 dpi; an empty text when it was laid out
+// on the printable width, else what ran past it.
+QString printedBeyondWidth(QTextDocument& doc, Paper paper, const QString& pdf) {
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    printForm(doc, paper, &writer);
+    if (doc.idealWidth() <= doc.textWidth() + 1) return {};
+    return QStringLiteral("%1 > %2").arg(doc.idealWidth()).arg(doc.textWidth());
+}
+
+// The PDF's text with every blank removed.
+QString pdfText(const QString& pdf) {
+    QString flat = run(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    flat.remove(QRegularExpression(QStringLiteral("\\s")));
+    return flat;
+}
+
 }  // namespace
 
 class JobFormLayoutsTest : public QObject {
@@ -123,20 +141,11 @@ class JobFormLayoutsTest : public QObject {
         const auto doc = jobFormDocument(JobForm(form), sampleData(), shop);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
-        {
-            QPdfWriter writer(pdf);
-            writer.setResolution(300);
-            printForm(*doc, Paper(paper), &writer);
-            // Laid out on the printable width, nothing runs past it.
-            QVERIFY2(
-                doc->idealWidth() <= doc->textWidth() + 1,
-                qPrintable(QStringLiteral("%1 > %2").arg(doc->idealWidth()).arg(doc->textWidth())));
-        }
-        QString flat =
-            run(QStringLiteral("pdftotext"),
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        // Laid out on the printable width, nothing runs past it.
+        const QString beyond = printedBeyondWidth(*doc, Paper(paper), pdf);
+        QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
+        const QString flat = pdfText(pdf);
         QVERIFY2(!flat.isEmpty(), "pdftotext gave no text");
-        flat.remove(QRegularExpression(QStringLiteral("\\s")));
         for (const QString& e :
              expected + QStringList{shop.name, shop.address, shop.phone, shop.terms})
             QVERIFY2(flat.contains(QString(e).remove(QRegularExpression(QStringLiteral("\\s")))),
@@ -198,18 +207,9 @@ class JobFormLayoutsTest : public QObject {
         const auto doc = jobFormDocument(JobForm(form), sampleWithEvidence(), shop);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
-        {
-            QPdfWriter writer(pdf);
-            writer.setResolution(300);
-            printForm(*doc, Paper(paper), &writer);
-            QVERIFY2(
-                doc->idealWidth() <= doc->textWidth() + 1,
-                qPrintable(QStringLiteral("%1 > %2").arg(doc->idealWidth()).arg(doc->textWidth())));
-        }
-        QString flat =
-            run(QStringLiteral("pdftotext"),
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        flat.remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString beyond = printedBeyondWidth(*doc, Paper(paper), pdf);
+        QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
+        const QString flat = pdfText(pdf);
         for (const QString& e : expected) QVERIFY2(flat.contains(e), qPrintable(e + "\n" + flat));
         if (photos == 0) QVERIFY(!flat.contains(QStringLiteral("机器照片")));
         // A developer looks at the forms: RS_FORM_PICTURES=folder keeps each page as a picture.

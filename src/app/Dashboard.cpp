@@ -2,6 +2,7 @@
 
 #include "core/db/TextForms.h"
 #include "jobs/JobStore.h"
+#include "jobs/JobWarranty.h"
 #include "people/LedgerStore.h"
 #include "stock/PartStore.h"
 
@@ -22,6 +23,10 @@ Result<DashboardCounts> computeDashboard(Database& db, const QDate& today,
     const auto profit = LedgerStore(db).monthProfit(today);
     if (!profit) return fail(profit.error());
     c.monthProfit = *profit;
+    const QDate first(today.year(), today.month(), 1);
+    const auto returns = JobWarranty(db).returnsBetween(first, today);
+    if (!returns) return fail(returns.error());
+    c.warrantyReturns = *returns;
     return c;
 }
 

@@ -13,8 +13,9 @@ class Database;
 // Today's reminders of the main window, each counter answered by the store
 // of its subsystem.
 struct DashboardCounts : JobReminders {
-    qint64 lowStock = 0;     // parts whose 警戒线 is above 数量
-    double monthProfit = 0;  // income minus expense of the current month
+    qint64 lowStock = 0;         // parts whose 警戒线 is above 数量
+    double monthProfit = 0;      // income minus expense of the current month
+    qint64 warrantyReturns = 0;  // jobs registered as warranty returns this month
 
     static QString countText(qint64 n);   // 3条
     static QString profitText(double v);  // ￥1250.5

@@ -157,10 +157,10 @@ QWidget* MainWindow::buildDashboard() {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("外形框2"));
     frame->setFrameShape(QFrame::StyledPanel);
-    // Eight counters in the height that six had: the window's smallest size
-    // stays as it was; the column grows with the window.
+    // Nine counters in little more than the height that six had; the column
+    // grows with the window.
     frame->setMinimumWidth(198);
-    frame->setFixedHeight(218);
+    frame->setFixedHeight(238);
     auto* box = new QVBoxLayout(frame);
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(0);
@@ -192,8 +192,9 @@ QWidget* MainWindow::buildDashboard() {
         {u"低于警戒线的配件有", u"标_警戒线"}, {u"等待处理的维修业务有", u"标_未完成"},
         {u"超出预约时间的业务有", u"标_超出"}, {u"到达预约时间的业务有", u"标_到达"},
         {u"等待取机的业务有", u"标_等待"},     {u"本月纯利润", u"标_收入"},
-        {u"未变动的业务有", u"标_未动"},       {u"完工未取机的有", u"标_未取"}};
-    for (int i = 0; i < 8; ++i) {
+        {u"未变动的业务有", u"标_未动"},       {u"完工未取机的有", u"标_未取"},
+        {u"本月保修期内返修", u"标_保修返修"}};
+    for (int i = 0; i < int(std::size(rows)); ++i) {
         auto* caption = new QLabel(QString::fromUtf16(rows[i].caption), backdrop);
         caption->setObjectName(QStringLiteral("标签%1").arg(i + 1));
         caption->setMinimumWidth(126);
@@ -215,7 +216,7 @@ QWidget* MainWindow::buildDashboard() {
     dateLine_ = new QLabel(backdrop);
     dateLine_->setObjectName(QStringLiteral("标_日历"));
     dateLine_->setFixedHeight(20);
-    grid->addWidget(dateLine_, 8, 0, 1, 2);
+    grid->addWidget(dateLine_, int(std::size(rows)), 0, 1, 2);
     box->addWidget(backdrop, 1);
 
     connect(valueLabels_[QStringLiteral("标_警戒线")], &ClickableLabel::pressed, this,
@@ -230,6 +231,11 @@ QWidget* MainWindow::buildDashboard() {
             [this] { emit jobListRequested(JobListRequest::awaitingPickup()); });
     connect(valueLabels_[QStringLiteral("标_收入")], &ClickableLabel::pressed, this,
             [this] { openFeature(QStringLiteral("收支管理")); });
+    connect(valueLabels_[QStringLiteral("标_保修返修")], &ClickableLabel::pressed, this, [this] {
+        const QDate today = ctx_.today();
+        emit jobListRequested(
+            JobListRequest::warrantyReturnsBetween(QDate(today.year(), today.month(), 1), today));
+    });
     connect(valueLabels_[QStringLiteral("标_未动")], &ClickableLabel::pressed, this, [this] {
         emit jobListRequested(JobListRequest::untouched(ctx_.today(), reminderDays_.untouched));
     });
@@ -328,6 +334,8 @@ bool MainWindow::readDashboard() {
     valueLabels_[QStringLiteral("标_收入")]->setText(
         DashboardCounts::profitText(counts_.monthProfit));
     valueLabels_[QStringLiteral("标_未动")]->setText(DashboardCounts::countText(counts_.untouched));
+    valueLabels_[QStringLiteral("标_保修返修")]->setText(
+        DashboardCounts::countText(counts_.warrantyReturns));
     valueLabels_[QStringLiteral("标_未取")]->setText(
         DashboardCounts::countText(counts_.uncollected));
     return true;

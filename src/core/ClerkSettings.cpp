@@ -9,6 +9,9 @@ const QString kReminders = QStringLiteral("提醒");
 const QString kBackup = QStringLiteral("备份");
 const QString kMessages = QStringLiteral("通知");
 const QString kSignatures = QStringLiteral("签名");
+const QString kWarranty = QStringLiteral("保修");
+const QString kCustomers = QStringLiteral("客户");
+const QString kAddAtIntake = QStringLiteral("登记时加入");
 
 int readCount(const IniFile& ini, const QString& section, const QString& key, int def, int min) {
     bool ok = false;
@@ -40,6 +43,22 @@ QString ClerkSettings::defaultPickupTemplate() {
         "应付{金额}元，请凭取机凭证到店取机。");
 }
 
+QStringList warrantyKinds() {
+    return {QStringLiteral("待查"),     QStringLiteral("保内"),     QStringLiteral("保外"),
+            QStringLiteral("合同保修"), QStringLiteral("维修保修"), QStringLiteral("无保修")};
+}
+
+QVector<int> ClerkSettings::defaultWarrantyDays() {
+    QVector<int> days(warrantyKinds().size(), kDefaultWarrantyDays);
+    days.last() = 0;  // 无保修
+    return days;
+}
+
+int ClerkSettings::warrantyDaysFor(const QString& kind) const {
+    const qsizetype i = warrantyKinds().indexOf(kind.trimmed());
+    return i >= 0 && i < warrantyDays.size() ? warrantyDays[i] : kDefaultWarrantyDays;
+}
+
 ClerkSettings readClerkSettings(const QString& iniPath) {
     ClerkSettings s;
     IniFile ini(iniPath);
@@ -54,6 +73,11 @@ ClerkSettings readClerkSettings(const QString& iniPath) {
     s.pickupSignatureRequired =
         ini.value(kSignatures, QStringLiteral("取机须签名"), QString()).trimmed() ==
         QStringLiteral("1");
+    const QStringList kinds = warrantyKinds();
+    for (int i = 0; i < kinds.size(); ++i)
+        s.warrantyDays[i] = readCount(ini, kWarranty, kinds[i], s.warrantyDays[i], 0);
+    s.addCustomersAtIntake =
+        ini.value(kCustomers, kAddAtIntake, QStringLiteral("1")).trimmed() != QStringLiteral("0");
     return s;
 }
 
@@ -68,6 +92,11 @@ bool writeClerkSettings(const QString& iniPath, const ClerkSettings& s) {
     ini.setValue(kMessages, QStringLiteral("取机"), s.pickupTemplate);
     ini.setValue(kSignatures, QStringLiteral("取机须签名"),
                  s.pickupSignatureRequired ? QStringLiteral("1") : QStringLiteral("0"));
+    const QStringList kinds = warrantyKinds();
+    for (int i = 0; i < kinds.size() && i < s.warrantyDays.size(); ++i)
+        ini.setValue(kWarranty, kinds[i], QString::number(s.warrantyDays[i]));
+    ini.setValue(kCustomers, kAddAtIntake,
+                 s.addCustomersAtIntake ? QStringLiteral("1") : QStringLiteral("0"));
     return ini.save();
 }
 

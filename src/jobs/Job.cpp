@@ -1,14 +1,12 @@
 #include "jobs/Job.h"
 
+#include "core/ClerkSettings.h"
 #include "core/db/Numbers.h"
 #include "core/db/TextForms.h"
 
 namespace rs {
 
-QStringList warrantyTypes() {
-    return {QStringLiteral("待查"),     QStringLiteral("保内"),     QStringLiteral("保外"),
-            QStringLiteral("合同保修"), QStringLiteral("维修保修"), QStringLiteral("无保修")};
-}
+QStringList warrantyTypes() { return warrantyKinds(); }
 
 QStringList intakeKinds() {
     return {QStringLiteral("用户送修"), QStringLiteral("上门接机"), QStringLiteral("上门维修"),

@@ -75,6 +75,12 @@ ListQuery JobListRequest::query(const Database& db) const {
                 q.binds << *technician;
             }
             break;
+        case Kind::WarrantyReturnsBetween:
+            q.where = QStringLiteral(
+                "\"业务编号\" IN (SELECT \"业务编号\" FROM \"维修保修\" "
+                "WHERE \"返修日期\" >= ? AND \"返修日期\" < ?)");
+            q.binds = {toDbDate(today), toDbDate(last.addDays(1))};
+            break;
     }
     return q;
 }

@@ -24,6 +24,8 @@ struct JobListRequest {
         // Finished (等待取机 or 已完成) with 完成时间 from `today` to `last`;
         // with a technician, repaired by them (an empty name: by nobody named).
         FinishedBetween,
+        // Registered as warranty returns from `today` to `last`.
+        WarrantyReturnsBetween,
     };
     Kind kind = Kind::Waiting;
     QDate today;  // also the first day of a period
@@ -56,6 +58,10 @@ struct JobListRequest {
     static JobListRequest finishedBetween(const QDate& first, const QDate& last,
                                           const std::optional<QString>& technician = {}) {
         return {Kind::FinishedBetween, first, 0, 0, last, technician};
+    }
+
+    static JobListRequest warrantyReturnsBetween(const QDate& first, const QDate& last) {
+        return {Kind::WarrantyReturnsBetween, first, 0, 0, last, {}};
     }
 
     // All columns of the jobs asked for, in registration order, in the

@@ -12,6 +12,7 @@
 #include "jobs/JobParts.h"
 #include "jobs/JobReminders.h"
 #include "jobs/JobSums.h"
+#include "jobs/JobWarranty.h"
 #include "people/LedgerKinds.h"
 #include "people/LedgerStore.h"
 
@@ -66,7 +67,8 @@ QString JobSettlement::ledgerNumber(const QDate& today, qint64 jobNumber) {
 }
 
 Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime& now,
-                                   QVector<StockTaken>* taken, DepositSettlement* deposits) {
+                                   QVector<StockTaken>* taken, DepositSettlement* deposits,
+                                   QDate* warrantyEnds) {
     if (const QString figure = unusablePickupFigure(request); !figure.isEmpty())
         return fail(FailureKind::Refused, QStringLiteral("pickup figure out of range: ") + figure);
     Transaction tx(db_, "pickup");
@@ -140,6 +142,10 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
         request.jobNumber, figures[3].toDouble(), now.date(), customer.toString());
     if (!settled) return settled.failure();
 
+    const Result<QDate> warranty =
+        JobWarranty(db_).giveAtPickup(request.jobNumber, request.warrantyEnds);
+    if (!warranty) return warranty.failure();
+
     if (!db_.exec(QStringLiteral("INSERT INTO \"回访\" (\"业务编号\") VALUES (?)"),
                   {request.jobNumber}))
         return db_.lastFailure();
@@ -151,12 +157,15 @@ Result<void> JobSettlement::pickup(const PickupRequest& request, const QDateTime
                                  {QStringLiteral("入账"), {}, amount}};
     if (settled->applied > 0) changes.push_back({kDepositAppliedRemark, {}, settled->applied});
     if (settled->refunded > 0) changes.push_back({kDepositRefundRemark, {}, settled->refunded});
+    if (warranty->isValid())
+        changes.push_back({QStringLiteral("保修截止"), {}, dateKey(*warranty)});
     if (!recordOperation(db_, {QStringLiteral("维修处理"), QStringLiteral("取机"),
                                jobNumberText(request.jobNumber), changes}) ||
         !markJobChanged(db_, request.jobNumber) || !tx.commit())
         return db_.lastFailure();
     if (taken) *taken = *deducted;
     if (deposits) *deposits = *settled;
+    if (warrantyEnds) *warrantyEnds = *warranty;
     return {};
 }
 
@@ -176,7 +185,7 @@ JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber, DepositOnCan
     if (**now == kFinished) return CancelResult::Finished;
     // The record keeps the job, its quote and its parts as they were.
     QVector<FieldChange> removedRows;
-    for (const char* table : {"维修业务", "费用", "检修配件"}) {
+    for (const char* table : {"维修业务", "费用", "检修配件", "维修保修"}) {
         const Result<QVariantList> rows = rowsOf(db_, QString::fromUtf8(table), where, job);
         if (!rows) return CancelResult::Failed;
         removedRows.push_back({QString::fromUtf8(table), *rows, {}});
@@ -203,6 +212,7 @@ JobSettlement::CancelResult JobSettlement::cancel(qint64 jobNumber, DepositOnCan
         return CancelResult::Failed;
     if (!deleteRows(db_, QStringLiteral("费用"), where, job)) return CancelResult::Failed;
     if (!deleteRows(db_, QStringLiteral("检修配件"), where, job)) return CancelResult::Failed;
+    if (!deleteRows(db_, QStringLiteral("维修保修"), where, job)) return CancelResult::Failed;
     return tx.commit() ? CancelResult::Cancelled : CancelResult::Failed;
 }
 

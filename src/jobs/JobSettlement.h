@@ -22,6 +22,9 @@ struct PickupRequest {
     double partCost = 0;    // 编_配件费用
     double repairFee = 0;   // 编_维修费
     double serviceFee = 0;  // 编_服务费
+    // The day the warranty the pickup gives ends; none when invalid. A
+    // warranty return keeps the end it inherited whatever is asked here.
+    QDate warrantyEnds{};
 };
 
 // True when every confirmed figure is 0 or more and it and their total are
@@ -66,10 +69,11 @@ class JobSettlement {
     // Deposits taken for the job are applied to the total charged (an
     // expense 定金抵扣 of the part that paid it, a refund 退还定金 of what
     // was more: JobDeposits::settleAtPickup); what was done goes to
-    // `deposits`.
+    // `deposits`. The warranty's end is stored with the pickup
+    // (JobWarranty::giveAtPickup); the end stored goes to `warrantyEnds`.
     Result<void> pickup(const PickupRequest& request, const QDateTime& now,
-                        QVector<StockTaken>* taken = nullptr,
-                        DepositSettlement* deposits = nullptr);
+                        QVector<StockTaken>* taken = nullptr, DepositSettlement* deposits = nullptr,
+                        QDate* warrantyEnds = nullptr);
 
     enum class CancelResult {
         Cancelled,
@@ -80,7 +84,8 @@ class JobSettlement {
     // shop's income, or go back to the customer (an expense 退还定金 dated
     // `day`, linked to the job).
     enum class DepositOnCancel { Keep, Refund };
-    // Deletes the job, its costs and its parts in one transaction and gives
+    // Deletes the job, its costs, its parts and its warranty row (a warranty
+    // return's link) in one transaction and gives
     // back to stock what its parts took. A picked-up job is refused.
     CancelResult cancel(qint64 jobNumber, DepositOnCancel deposits = DepositOnCancel::Keep,
                         const QDate& day = {});

@@ -88,7 +88,9 @@ Step restoreJob(Database& db, const OperationRecord& r) {
             moves.push_back({column(line, "配件编号").toLongLong(), d});
     if (!insertRecordedRows(db, QStringLiteral("维修业务"), job) ||
         !insertRecordedRows(db, QStringLiteral("费用"), recordedRows(r, QStringLiteral("费用"))) ||
-        !insertRecordedRows(db, QStringLiteral("检修配件"), parts))
+        !insertRecordedRows(db, QStringLiteral("检修配件"), parts) ||
+        !insertRecordedRows(db, QStringLiteral("维修保修"),
+                            recordedRows(r, QStringLiteral("维修保修"))))
         return db.lastFailure();
     Step stock = takeAgain(db, moves);
     if (!stock || *stock) return stock;

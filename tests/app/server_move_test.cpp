@@ -283,7 +283,7 @@ class ServerMoveTest : public QObject {
             QFile::Permissions());
         // The 31 business tables (the file's trigram indexes aside) and the two
         // stores' tables.
-        QCOMPARE(compareWithServer(paths.dataDir(), install.server), 33);
+        QCOMPARE(compareWithServer(paths.dataDir(), install.server), 34);
 
         // The program's role: no superuser, may create databases for restores.
         QCOMPARE(adminCount(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ? "
@@ -366,7 +366,7 @@ class ServerMoveTest : public QObject {
                  1);
         QVERIFY(ws.db.exec(QStringLiteral("DELETE FROM \"品牌\" WHERE \"品牌\" = '恢复后'")));
         counter.db.close();
-        QCOMPARE(compareWithServer(paths.dataDir(), install.server, true), 33);
+        QCOMPARE(compareWithServer(paths.dataDir(), install.server, true), 34);
         QCOMPARE(ws.db.scalar(QStringLiteral("SELECT count(*) FROM \"维修业务\""))->toLongLong(),
                  2);
         ServerSettings kept = install.server;

@@ -243,6 +243,11 @@ class DataTest : public QObject {
                 "\"保修类型\" TEXT, \"维修人员\" TEXT, \"序列号\" TEXT, "
                 "\"维修状态\" INTEGER NOT NULL DEFAULT 0, \"购机时间\" TEXT, \"厂家单号\" TEXT, "
                 "\"完成时间\" TEXT, \"故障原因\" TEXT)")));
+            // And the sales documents, which later versions index by phone.
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE \"销售管理\" (\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "\"单据编号\" TEXT NOT NULL UNIQUE, \"单据日期\" TEXT, \"经手人\" TEXT, "
+                "\"客户\" TEXT, \"电话\" TEXT, \"地址\" TEXT, \"结账\" INTEGER)")));
             // And the sales lines, which later versions tie to their parts.
             QVERIFY(old.exec(QStringLiteral(
                 "CREATE TABLE \"销售配件\" (\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, "

@@ -322,6 +322,22 @@ const char* const kVersion13[] = {
     R"(CREATE INDEX "销售退货_单据" ON "销售退货" ("单据编号"))",
 };
 
+// Version 14: warranties. A job picked up gets the day its warranty ends
+// (none for a kind of warranty that gives no days); a machine brought back
+// within it is registered as a warranty return of the earlier job and
+// keeps that job's end date, so that a repair under warranty never extends
+// it. The customer's history at intake finds a job by its mobile number as
+// well, and a sale by its phone.
+const char* const kVersion14[] = {
+    R"(CREATE TABLE "维修保修" (
+        "业务编号" INTEGER PRIMARY KEY, "保修截止" TEXT,
+        "返修原单" INTEGER, "返修日期" TEXT))",
+    R"(CREATE INDEX "维修保修_截止" ON "维修保修" ("保修截止"))",
+    R"(CREATE INDEX "维修保修_返修" ON "维修保修" ("返修日期"))",
+    R"(CREATE INDEX "维修业务_手机" ON "维修业务" ("手机"))",
+    R"(CREATE INDEX "销售管理_电话" ON "销售管理" ("电话"))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -799,6 +815,7 @@ bool ensureSchema(Database& db) {
     if (version < 11 && !runAll(db, kVersion11)) return false;
     if (version < 12 && !runAll(db, kVersion12)) return false;
     if (version < 13 && !runAll(db, kVersion13)) return false;
+    if (version < 14 && !runAll(db, kVersion14)) return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.

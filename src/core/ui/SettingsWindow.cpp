@@ -105,6 +105,7 @@ SettingsWindow::SettingsWindow(AppContext& ctx, Session& session, QWidget* paren
     pages->addTab(buildReminderPage(), QStringLiteral("提醒与备份"));
     pages->addTab(buildMessagePage(), QStringLiteral("客户通知"));
     pages->addTab(buildEvidencePage(), QStringLiteral("签名、照片与标签"));
+    pages->addTab(buildWarrantyPage(), QStringLiteral("保修与客户"));
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(pages, 1);
@@ -241,6 +242,34 @@ QWidget* SettingsWindow::buildEvidencePage() {
     return page;
 }
 
+QWidget* SettingsWindow::buildWarrantyPage() {
+    const ClerkSettings s = readClerkSettings(iniPath_);
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    const QStringList kinds = warrantyKinds();
+    for (int i = 0; i < kinds.size(); ++i) {
+        auto* days = new QSpinBox(page);
+        days->setObjectName(QStringLiteral("编_保修天数_") + kinds[i]);
+        days->setRange(0, ClerkSettings::kMaxDays);
+        days->setValue(s.warrantyDays.value(i, ClerkSettings::kDefaultWarrantyDays));
+        days->setSuffix(QStringLiteral(" 天"));
+        warrantyDays_.push_back(days);
+        form->addRow(kinds[i], days);
+    }
+    addCustomers_ =
+        checkBox(QStringLiteral("选_登记加入客户"),
+                 QStringLiteral("接机登记时把新客户加入客户管理"), s.addCustomersAtIntake, page);
+    form->addRow(addCustomers_);
+    auto* hint = new QLabel(
+        QStringLiteral("取机结算时按业务的保修类型给出保修期（从取机日算起），确认取机前可以修改；"
+                       "0天为不保修。保修期内送回的机器（电话与机器相同，或序列号相同）登记为"
+                       "保修期内返修，保修期不延长。"),
+        page);
+    hint->setWordWrap(true);
+    form->addRow(hint);
+    return page;
+}
+
 bool SettingsWindow::readRate(QLineEdit* box, QString& text) {
     const auto value = strictNumber(box->text());
     if (!value || *value < 0 || *value > 1) {
@@ -273,6 +302,9 @@ void SettingsWindow::save() {
     clerk.uncollectedDays = uncollectedDays_->value();
     clerk.keptDailyBackups = keptBackups_->value();
     clerk.pickupSignatureRequired = pickupSignature_->isChecked();
+    for (int i = 0; i < warrantyDays_.size() && i < clerk.warrantyDays.size(); ++i)
+        clerk.warrantyDays[i] = warrantyDays_[i]->value();
+    clerk.addCustomersAtIntake = addCustomers_->isChecked();
     auto orDefault = [](QLineEdit* e, const QString& def) {
         const QString t = e->text().trimmed();
         return t.isEmpty() ? def : t;
@@ -297,7 +329,8 @@ void SettingsWindow::watchEditors(QAbstractButton* saveButton) {
          salesRate_,     shopName_,       shopAddress_,      shopPhone_,         terms_,
          paper_,         untouchedDays_,  uncollectedDays_,  keptBackups_,       receivedTemplate_,
          quoteTemplate_, pickupTemplate_, pickupSignature_,  repairOrderPhotos_, partLabels_,
-         machineLabels_});
+         machineLabels_, addCustomers_});
+    for (QSpinBox* days : warrantyDays_) unsaved_->watch({days});
     unsaved_->setSaveButton(saveButton);
 }
 

@@ -40,6 +40,7 @@ class SettingsWindow : public QDialog {
     QWidget* buildMessagePage();
     // Whether a pickup waits for a signature; the photos on the 维修单.
     QWidget* buildEvidencePage();
+    QWidget* buildWarrantyPage();
 
     AppContext& ctx_;
     QString iniPath_;
@@ -58,6 +59,8 @@ class SettingsWindow : public QDialog {
     QSpinBox* uncollectedDays_;
     QSpinBox* keptBackups_;
     QCheckBox* pickupSignature_ = nullptr;
+    QVector<QSpinBox*> warrantyDays_;  // by warrantyKinds()
+    QCheckBox* addCustomers_ = nullptr;
     QSpinBox* repairOrderPhotos_ = nullptr;
     QComboBox* partLabels_ = nullptr;
     QComboBox* machineLabels_ = nullptr;

@@ -9,6 +9,7 @@
 #include "jobs/JobDeposits.h"
 #include "jobs/JobPhotos.h"
 #include "jobs/JobSignature.h"
+#include "jobs/JobWarranty.h"
 #include "people/LedgerKinds.h"
 #include "widgets/PrintedForm.h"
 #include "widgets/QrCode.h"
@@ -236,6 +237,13 @@ QString photoBlock(const QVector<QByteArray>& photos, Paper paper) {
     return html + QStringLiteral("</table>");
 }
 
+// "原单YW-12，保修至2027年3月1日": a warranty return keeps the earlier end.
+QString warrantyReturnText(const JobFormData& d) {
+    return QStringLiteral("原单") + jobNumberText(*d.warrantyReturnOf) +
+           (d.warrantyEnds.isValid() ? QStringLiteral("，保修至") + dateText(d.warrantyEnds)
+                                     : QString());
+}
+
 }  // namespace
 
 QString jobFormTitle(JobForm form) {
@@ -261,7 +269,18 @@ Result<std::optional<JobFormData>> loadJobFormData(Database& db, qint64 number, 
     if (!parts) return fail(parts.error());
     const auto condition = JobCondition(db).marks(number);
     if (!condition) return fail(condition.error());
-    JobFormData data{**job, *quote, *parts, *condition, {}, {}, {}, 0, 0, 0};
+    JobFormData data;
+    data.job = **job;
+    data.quote = *quote;
+    data.parts = *parts;
+    data.condition = *condition;
+    const auto warranty = JobWarranty(db).find(number);
+    if (!warranty) return fail(warranty.error());
+    if (*warranty) {
+        data.hasWarrantyRow = true;
+        data.warrantyEnds = (*warranty)->ends;
+        data.warrantyReturnOf = (*warranty)->returnOf;
+    }
     const auto deposits = JobDeposits(db).rows(number);
     if (!deposits) return fail(deposits.error());
     MoneySum taken, applied, refunded;
@@ -307,6 +326,8 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
             t.addWide(QStringLiteral("报修故障"), j.fault);
             if (data.depositTaken > 0)
                 t.addWide(QStringLiteral("已收定金"), numberText(data.depositTaken));
+            if (data.warrantyReturnOf)
+                t.addWide(QStringLiteral("保修期内返修"), warrantyReturnText(data));
             body += t.html();
             body += conditionBlock(data.condition, narrow);
             body += signatureBlock(QStringLiteral("客户签名"), data.intakeSignature,
@@ -326,6 +347,12 @@ QString jobFormHtml(JobForm form, const JobFormData& data, const ShopDetails& sh
             t.addWide(QStringLiteral("维修措施"), j.repairMeasures);
             t.add(QStringLiteral("维修人员"), j.technician);
             t.add(QStringLiteral("完成时间"), completionText(j));
+            if (data.warrantyReturnOf)
+                t.addWide(QStringLiteral("保修期内返修"), warrantyReturnText(data));
+            else if (data.hasWarrantyRow && j.status == kFinished)
+                t.add(QStringLiteral("保修至"), data.warrantyEnds.isValid()
+                                                    ? dateText(data.warrantyEnds)
+                                                    : QStringLiteral("不保修"));
             body += t.html();
             body += section(QStringLiteral("更换配件")) + partsTable(data.parts, narrow);
             FieldTable fees(narrow);

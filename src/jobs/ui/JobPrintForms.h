@@ -36,6 +36,11 @@ struct JobFormData {
     double depositTaken = 0;
     double depositApplied = 0;
     double depositRefunded = 0;
+    // The warranty: given at pickup (hasWarrantyRow: the pickup recorded
+    // one, ends invalid for none) or inherited by a warranty return.
+    bool hasWarrantyRow = false;
+    QDate warrantyEnds;
+    std::optional<qint64> warrantyReturnOf;
 };
 
 QString jobFormTitle(JobForm form);

@@ -1,6 +1,7 @@
 #include "jobs/ui/JobSettlementActions.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "jobs/Job.h"
 #include "jobs/JobDeposits.h"
 #include "jobs/JobSums.h"
+#include "jobs/JobWarranty.h"
 #include "jobs/ui/CustomerMessageCopy.h"
 #include "jobs/ui/DepositDialog.h"
 #include "jobs/ui/JobPrintForms.h"
@@ -43,7 +45,8 @@ JobSettlementActions::JobSettlementActions(AppContext& ctx, Session& session, QW
       ctx_(ctx),
       session_(session),
       settlement_(session.db()),
-      store_(session.db()) {
+      store_(session.db()),
+      clerk_(readClerkSettings(session.paths().settingsFile())) {
     setObjectName(QStringLiteral("分组框4"));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(6, 4, 6, 4);
@@ -84,6 +87,15 @@ JobSettlementActions::JobSettlementActions(AppContext& ctx, Session& session, QW
     depositRow->addWidget(deposit_, 1);
     depositRow->addWidget(depositButton);
     form->addRow(QStringLiteral("已收定金"), depositRow);
+    // The warranty's end: proposed by the kind of warranty, changed before
+    // the pickup is confirmed; its first day is the pickup's, "不保修".
+    warrantyEnd_ = new QDateEdit(this);
+    warrantyEnd_->setObjectName(QStringLiteral("日_保修截止"));
+    warrantyEnd_->setCalendarPopup(true);
+    warrantyEnd_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    warrantyEnd_->setFixedWidth(fieldWidth);
+    warrantyEnd_->setEnabled(false);
+    form->addRow(QStringLiteral("保 修 至"), warrantyEnd_);
     auto* buttons = new QHBoxLayout;
     QPushButton* cancelButton = button(QStringLiteral("按钮2"), QStringLiteral("取消维修"), this);
     QPushButton* pickupButton =
@@ -129,6 +141,43 @@ void JobSettlementActions::showState(const Job& job) {
     completed_->setText(job.status == kFinished ? dateTimeText(job.completed)
                                                 : QStringLiteral("未完成"));
     showDeposit(job.number);
+    showWarranty(job);
+}
+
+void JobSettlementActions::showWarranty(const Job& job) {
+    const auto stored = JobWarranty(session_.db()).find(job.number).value_or(std::nullopt);
+    warrantyInherited_ = stored && stored->returnOf;
+    if (job.status == kFinished || warrantyInherited_) {
+        // Given already, or inherited from the job it returned under.
+        const QDate ends = stored ? stored->ends : QDate();
+        warrantyEnd_->setMinimumDate(QDate(2000, 1, 1));
+        warrantyEnd_->setSpecialValueText(job.status == kFinished ? QStringLiteral("不保修")
+                                                                  : QStringLiteral("已过期"));
+        warrantyEnd_->setDate(ends.isValid() ? ends : warrantyEnd_->minimumDate());
+        warrantyEnd_->setEnabled(false);
+        warrantyEnd_->setToolTip(warrantyInherited_
+                                     ? QStringLiteral("保修期内返修（原单%1），保修期不延长")
+                                           .arg(jobNumberText(*stored->returnOf))
+                                     : QString());
+        return;
+    }
+    warrantyEnd_->setToolTip(QStringLiteral("取机时给出的保修期，确认取机前可以修改"));
+    warrantyEnd_->setEnabled(true);
+    proposeWarranty();
+}
+
+void JobSettlementActions::proposeWarranty() {
+    if (!warrantyEnd_->isEnabled()) return;
+    const QDate today = ctx_.today();
+    warrantyEnd_->setMinimumDate(today);
+    warrantyEnd_->setSpecialValueText(QStringLiteral("不保修"));
+    const QDate ends = warrantyEndFor(today, clerk_.warrantyDaysFor(warranty_->currentText()));
+    warrantyEnd_->setDate(ends.isValid() ? ends : today);
+}
+
+QDate JobSettlementActions::confirmedWarrantyEnd() const {
+    const QDate ends = warrantyEnd_->date();
+    return ends > ctx_.today() ? ends : QDate();
 }
 
 void JobSettlementActions::showDeposit(qint64 job) {
@@ -164,6 +213,11 @@ void JobSettlementActions::clear() {
     statusBox_->showStored(-1);
     completed_->clear();
     deposit_->clear();
+    warrantyEnd_->setEnabled(false);
+    warrantyEnd_->setSpecialValueText(QStringLiteral(" "));
+    warrantyEnd_->setMinimumDate(QDate(2000, 1, 1));
+    warrantyEnd_->setDate(warrantyEnd_->minimumDate());
+    warrantyInherited_ = false;
     setComboText(warranty_, QString());
     serial_->clear();
 }
@@ -176,8 +230,11 @@ bool JobSettlementActions::isFinished(const ListedJob& job) {
 
 void JobSettlementActions::warrantyChosen(int index) {
     if (!job_ || index < 0) return;
-    if (!store_.setWarranty(job_->number, warranty_->itemText(index)))
+    if (!store_.setWarranty(job_->number, warranty_->itemText(index))) {
         ctx_.message(QStringLiteral("修改失败"));
+        return;
+    }
+    proposeWarranty();
 }
 
 void JobSettlementActions::statusChosen(int index) {
@@ -256,7 +313,7 @@ void JobSettlementActions::pickup(const QString& refusal) {
 
     const qint64 job = job_->number;
     const PickupRequest request{job, textToNumber(quote_.partCost), textToNumber(quote_.repairFee),
-                                textToNumber(quote_.serviceFee)};
+                                textToNumber(quote_.serviceFee), confirmedWarrantyEnd()};
     if (const QString figure = unusablePickupFigure(request); !figure.isEmpty()) {
         ctx_.message(amountOutOfRangeText(figure));
         return;

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <optional>
 
+#include "core/ClerkSettings.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/JobSignature.h"
 #include "jobs/JobStore.h"
@@ -10,6 +11,7 @@
 #include "jobs/ui/JobQuoteGroup.h"
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -64,6 +66,13 @@ class JobSettlementActions : public QGroupBox {
     // 收定金: asks the amount and books it.
     void takeDeposit();
     void showDeposit(qint64 job);
+    // 保修至: the end a pickup would give (by the kind of warranty, from
+    // today), the end stored for a job picked up, or the end a warranty
+    // return inherited (not to be changed).
+    void showWarranty(const Job& job);
+    void proposeWarranty();
+    // The end the clerk confirmed; invalid for none.
+    QDate confirmedWarrantyEnd() const;
     // The pickup, and the customer's signature with it in one transaction.
     Result<void> pickupSigned(const PickupRequest& request,
                               const std::optional<SignatureStrokes>& signature);
@@ -81,6 +90,9 @@ class JobSettlementActions : public QGroupBox {
     QLabel* serial_ = nullptr;
     QLineEdit* completed_ = nullptr;
     QLabel* deposit_ = nullptr;
+    QDateEdit* warrantyEnd_ = nullptr;
+    ClerkSettings clerk_;
+    bool warrantyInherited_ = false;
 };
 
 }  // namespace rs

@@ -10,11 +10,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ClerkSettings.h"
 #include "core/Session.h"
 #include "core/ShopDetails.h"
 #include "core/db/Database.h"
@@ -22,6 +26,7 @@
 #include "jobs/JobCondition.h"
 #include "jobs/JobSignature.h"
 #include "jobs/ui/ConditionChecklist.h"
+#include "jobs/ui/CustomerHistoryPanel.h"
 #include "jobs/ui/MachineLabel.h"
 #include "jobs/ui/PhotoStrip.h"
 #include "jobs/ui/SignaturePad.h"
@@ -317,10 +322,45 @@ void RegistrationWindow::buildUi() {
     buttonRow->addWidget(submitButton_);
     buttonRow->addWidget(close);
 
+    // A machine brought back under an earlier job's warranty.
+    warrantyReturn_ = new QLabel(this);
+    warrantyReturn_->setObjectName(QStringLiteral("标_保修返修"));
+    warrantyReturn_->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); }"));
+    warrantyReturn_->setTextFormat(Qt::PlainText);
+    warrantyReturn_->hide();
+    grid->addWidget(warrantyReturn_, 10, 0, 1, 4);
+
+    // The customer's history: beside the form once there is some.
+    history_ = new CustomerHistoryPanel(this);
+    history_->setFixedWidth(360);
+    history_->hide();
+    connect(history_, &CustomerHistoryPanel::picked, this, &RegistrationWindow::fillFromHistory);
+    connect(history_, &CustomerHistoryPanel::left, this, [this] { name_->setFocus(); });
+    auto* historyKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(historyKey, &QShortcut::activated, this, [this] {
+        if (history_->isVisible()) history_->list()->setFocus();
+    });
+    lookUp_ = new QTimer(this);
+    lookUp_->setSingleShot(true);
+    lookUp_->setInterval(300);
+    connect(lookUp_, &QTimer::timeout, this, [this] {
+        lookUpCustomer();
+        checkWarranty();
+    });
+    if (!edit_) {
+        for (QLineEdit* e : {name_, phone_, mobile_, serial_})
+            connect(e, &QLineEdit::textEdited, lookUp_, qOverload<>(&QTimer::start));
+        connect(machine_, &QComboBox::currentTextChanged, lookUp_, qOverload<>(&QTimer::start));
+    }
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addLayout(grid, 1);
+    top->addWidget(history_);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 8);
     outer->setSpacing(8);
-    outer->addLayout(grid);
+    outer->addLayout(top);
     outer->addWidget(extras);
     outer->addStretch(1);
     outer->addWidget(buttons);
@@ -437,6 +477,74 @@ void RegistrationWindow::sign() {
     showSignatureState(true);
 }
 
+MachineKey RegistrationWindow::machineKey() const {
+    return {phone_->text(), mobile_->text(), machine_->currentText(), serial_->text()};
+}
+
+void RegistrationWindow::lookUpCustomer() {
+    if (edit_) return;
+    const Result<QVector<HistoryEntry>> found =
+        CustomerHistory(session_.db())
+            .find(name_->text(), phone_->text(), mobile_->text(), ctx_.today());
+    // An unreadable history is no reason to stop a registration.
+    showHistory(found.value_or(QVector<HistoryEntry>()));
+}
+
+void RegistrationWindow::showHistory(const QVector<HistoryEntry>& entries) {
+    const bool shown = !entries.isEmpty();
+    history_->showEntries(entries);
+    if (shown == history_->isVisible()) return;
+    // The window widens by the list and gives the room back without it.
+    const int grow = history_->width() + 8;
+    const int before = width();
+    history_->setVisible(shown);
+    resize(std::max(minimumSizeHint().width(), before + (shown ? grow : -grow)), height());
+}
+
+void RegistrationWindow::fillFromHistory(const HistoryEntry& e) {
+    name_->setText(e.name);
+    phone_->setText(e.phone);
+    mobile_->setText(e.mobile);
+    if (!e.email.isEmpty() || e.kind != HistoryEntry::Kind::Sale) email_->setText(e.email);
+    address_->setText(e.address);
+    QList<QWidget*> touched{name_, phone_, mobile_, email_, address_};
+    if (e.kind == HistoryEntry::Kind::Job) {
+        // The same machine again: its brand, type, model and serial number.
+        setComboText(brand_, e.brand);
+        setComboText(machine_, e.machine);
+        machineChosen();
+        setComboText(model_, e.model);
+        serial_->setText(e.serial);
+        touched << brand_ << machine_ << model_ << serial_;
+    }
+    for (QWidget* field : touched) unsaved_->touch(field);
+    checkWarranty();
+    // On with the form: the technician after the customer, the fault after
+    // the machine.
+    (e.kind == HistoryEntry::Kind::Job ? static_cast<QWidget*>(fault_)
+                                       : static_cast<QWidget*>(technician_))
+        ->setFocus();
+}
+
+void RegistrationWindow::checkWarranty() {
+    if (edit_) return;
+    const Result<std::optional<WarrantyMatch>> found =
+        JobWarranty(session_.db()).match(machineKey(), intakeDate_->date());
+    warrantyMatch_ = found ? *found : std::nullopt;
+    if (!warrantyMatch_) {
+        warrantyReturn_->hide();
+        return;
+    }
+    warrantyReturn_->setText(
+        QStringLiteral("保修期内返修：原单%1，保修至%2（保修期不延长）")
+            .arg(jobNumberText(warrantyMatch_->job), dateText(warrantyMatch_->ends)));
+    warrantyReturn_->show();
+    // A repair under warranty is a 维修保修 unless the clerk chose a kind.
+    const QString kind = warranty_->currentText().trimmed();
+    if (kind.isEmpty() || kind == warrantyTypes().first())
+        setComboText(warranty_, QStringLiteral("维修保修"));
+}
+
 void RegistrationWindow::machineChosen() {
     const QString model = model_->currentText();
     model_->clear();
@@ -448,6 +556,7 @@ void RegistrationWindow::pickCustomer() {
     if (!pickers_.customer) return;
     const auto c = pickers_.customer();
     if (!c) return;
+    lookUp_->start();
     name_->setText(c->name);
     phone_->setText(c->phone);
     mobile_->setText(c->mobile);
@@ -536,12 +645,23 @@ void RegistrationWindow::submit() {
         const QVector<ConditionMark> marks = checklist_->marks();
         const QDateTime now = ctx_.now();
         Database& db = session_.db();
+        // What the registration finds as it is stored: a warranty return
+        // (the fields may have changed since the notice was shown).
+        checkWarranty();
+        const std::optional<WarrantyMatch> underWarranty = warrantyMatch_;
+        const bool addCustomer =
+            readClerkSettings(session_.paths().settingsFile()).addCustomersAtIntake;
         const auto extras = [&](qint64 number) {
             return photos_->storePending(number) &&
                    (marks.isEmpty() || bool(JobCondition(db).setMarks(number, marks))) &&
                    (!intakeSignature_ ||
                     bool(JobSignatures(db).save(number, SignatureOccasion::Intake,
-                                                *intakeSignature_, now)));
+                                                *intakeSignature_, now))) &&
+                   (!underWarranty || bool(JobWarranty(db).linkReturn(number, *underWarranty,
+                                                                      job->intakeTime.date()))) &&
+                   (!addCustomer ||
+                    bool(CustomerHistory(db).addIfUnknown(job->customer, job->phone, job->mobile,
+                                                          job->email, job->address)));
         };
         const Result<qint64> given = job ? store_.insert(*job, extras) : Result<qint64>(fail({}));
         if (!given) {
@@ -556,9 +676,13 @@ void RegistrationWindow::submit() {
         unsaved_->markClean();
         // Another counter took the number shown meanwhile: the clerk labels
         // the appliance with the number the job was stored under.
-        ctx_.message(*given == job->number
-                         ? QStringLiteral("登记成功！")
-                         : QStringLiteral("登记成功！业务编号为 %1").arg(jobNumberText(*given)));
+        QString done = *given == job->number
+                           ? QStringLiteral("登记成功！")
+                           : QStringLiteral("登记成功！业务编号为 %1").arg(jobNumberText(*given));
+        if (underWarranty)
+            done += QStringLiteral("\r\n保修期内返修：原单%1，保修至%2。")
+                        .arg(jobNumberText(underWarranty->job), dateText(underWarranty->ends));
+        ctx_.message(done);
         return;
     }
     if (!checkRequired(false) || !clocksReadable()) return;
@@ -588,6 +712,10 @@ void RegistrationWindow::clearPerJobFields() {
     intakeKind_->setEditText(QString());
     checklist_->clearMarks();
     photos_->clearPending();
+    warrantyMatch_.reset();
+    warrantyReturn_->hide();
+    lookUp_->stop();
+    showHistory({});
     intakeSignature_.reset();
     showSignatureState(false);
 }

@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <optional>
 
+#include "jobs/CustomerHistory.h"
 #include "jobs/Job.h"
 #include "jobs/JobSignature.h"
 #include "jobs/JobStore.h"
+#include "jobs/JobWarranty.h"
 #include "jobs/ui/JobPickers.h"
 
 class QComboBox;
@@ -14,11 +16,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace rs {
 
 class AppContext;
 class ConditionChecklist;
+class CustomerHistoryPanel;
 class PhotoStrip;
 struct Session;
 class UnsavedChanges;
@@ -74,6 +78,14 @@ class RegistrationWindow : public QDialog {
     void showSignatureState(bool signed_);
     // Opens or folds the checklist and photos under the fields.
     void showExtras(bool shown);
+    // The customer's history beside the form, for the name and phones as
+    // typed; a warranty return the machine's keys match, shown under the
+    // form.
+    void lookUpCustomer();
+    void showHistory(const QVector<HistoryEntry>& entries);
+    void fillFromHistory(const HistoryEntry& entry);
+    void checkWarranty();
+    MachineKey machineKey() const;
 
     AppContext& ctx_;
     Session& session_;
@@ -117,6 +129,10 @@ class RegistrationWindow : public QDialog {
     QLabel* signState_ = nullptr;
     std::optional<SignatureStrokes> intakeSignature_;
     UnsavedChanges* unsaved_ = nullptr;
+    CustomerHistoryPanel* history_ = nullptr;
+    QLabel* warrantyReturn_ = nullptr;
+    std::optional<WarrantyMatch> warrantyMatch_;
+    QTimer* lookUp_ = nullptr;
 };
 
 }  // namespace rs

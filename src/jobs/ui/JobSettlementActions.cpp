@@ -163,15 +163,15 @@ void JobSettlementActions::showWarranty(const Job& job) {
     }
     warrantyEnd_->setToolTip(QStringLiteral("取机时给出的保修期，确认取机前可以修改"));
     warrantyEnd_->setEnabled(true);
-    proposeWarranty();
+    proposeWarranty(job.warranty);
 }
 
-void JobSettlementActions::proposeWarranty() {
+void JobSettlementActions::proposeWarranty(const QString& kind) {
     if (!warrantyEnd_->isEnabled()) return;
     const QDate today = ctx_.today();
     warrantyEnd_->setMinimumDate(today);
     warrantyEnd_->setSpecialValueText(QStringLiteral("不保修"));
-    const QDate ends = warrantyEndFor(today, clerk_.warrantyDaysFor(warranty_->currentText()));
+    const QDate ends = warrantyEndFor(today, clerk_.warrantyDaysFor(kind));
     warrantyEnd_->setDate(ends.isValid() ? ends : today);
 }
 
@@ -234,7 +234,7 @@ void JobSettlementActions::warrantyChosen(int index) {
         ctx_.message(QStringLiteral("修改失败"));
         return;
     }
-    proposeWarranty();
+    proposeWarranty(warranty_->itemText(index));
 }
 
 void JobSettlementActions::statusChosen(int index) {

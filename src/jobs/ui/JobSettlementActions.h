@@ -70,7 +70,7 @@ class JobSettlementActions : public QGroupBox {
     // today), the end stored for a job picked up, or the end a warranty
     // return inherited (not to be changed).
     void showWarranty(const Job& job);
-    void proposeWarranty();
+    void proposeWarranty(const QString& kind);
     // The end the clerk confirmed; invalid for none.
     QDate confirmedWarrantyEnd() const;
     // The pickup, and the customer's signature with it in one transaction.

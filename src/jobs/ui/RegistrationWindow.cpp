@@ -327,6 +327,7 @@ void RegistrationWindow::buildUi() {
     warrantyReturn_->setObjectName(QStringLiteral("标_保修返修"));
     warrantyReturn_->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); }"));
     warrantyReturn_->setTextFormat(Qt::PlainText);
+    warrantyReturn_->setWordWrap(true);
     warrantyReturn_->hide();
     grid->addWidget(warrantyReturn_, 10, 0, 1, 4);
 
@@ -498,6 +499,7 @@ void RegistrationWindow::showHistory(const QVector<HistoryEntry>& entries) {
     const int grow = history_->width() + 8;
     const int before = width();
     history_->setVisible(shown);
+    layout()->activate();
     resize(std::max(minimumSizeHint().width(), before + (shown ? grow : -grow)), height());
 }
 

@@ -49,6 +49,16 @@ Result<double> SalesReturns::refunded(const QString& document) {
     return sum.value();
 }
 
+Result<QHash<QString, double>> SalesReturns::refundedByDocument() {
+    QSqlQuery q = db_.query(QStringLiteral("SELECT \"单据编号\", \"金额\" FROM \"销售退货\""));
+    if (!q.isActive()) return db_.lastFailure();
+    QHash<QString, MoneySum> sums;
+    while (q.next()) sums[q.value(0).toString()].add(q.value(1).toDouble());
+    QHash<QString, double> out;
+    for (auto i = sums.cbegin(); i != sums.cend(); ++i) out.insert(i.key(), i.value().value());
+    return out;
+}
+
 Result<QVector<SoldLine>> SalesReturns::returnedLines(const QString& document) {
     QSqlQuery q = db_.query(QStringLiteral("SELECT \"退货编号\", \"名称\", \"型号\", \"数量\", "
                                            "\"单价\", \"金额\" FROM \"销售退货\" WHERE "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -50,6 +51,9 @@ class SalesReturns {
     Result<QVector<ReturnableLine>> lines(const QString& document);
     // Σ refunds of the document's returns.
     Result<double> refunded(const QString& document);
+    // What was paid back, by document, for every document with a return
+    // (returns are few beside the sales: the list marks them from this).
+    Result<QHash<QString, double>> refundedByDocument();
     // The document's returns as lines of its own lines pane: "退货 名称
     // (TH-…)", the quantity and the amount negative.
     Result<QVector<SoldLine>> returnedLines(const QString& document);

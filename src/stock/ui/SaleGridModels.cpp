@@ -71,7 +71,18 @@ SaleDocumentsModel::SaleDocumentsModel(QObject* parent)
         C(QStringLiteral("客户"), full([](const SaleListRow& d) { return d.customer; })),
         C(QStringLiteral("电话"), full([](const SaleListRow& d) { return d.phone; })),
         C(QStringLiteral("地址"), full([](const SaleListRow& d) { return d.address; })),
+        C(QStringLiteral("退货"),
+          [this](const R& r) {
+              const double back = refunded_.value(r.document.number);
+              return r.datesOnly || back <= 0 ? QString()
+                                              : QStringLiteral("已退") + numberText(back);
+          }).withForeground([](const R&) { return kCreditColour; }),
     });
+}
+
+void SaleDocumentsModel::setReturns(QHash<QString, double> refunded) {
+    refunded_ = std::move(refunded);
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void SaleDocumentsModel::setDocuments(const QVector<SaleListRow>& rows, bool datesOnly) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QVector>
 
 #include "stock/SalesStore.h"
@@ -38,15 +39,20 @@ struct SaleDocumentRow {
 };
 
 // The documents grid 表格_销售单据: 结账 coloured (teal settled, red on
-// credit), keyed by the document number.
+// credit), keyed by the document number; 退货 shows what a return paid back.
 class SaleDocumentsModel : public RecordTableModel<SaleDocumentRow> {
     Q_OBJECT
   public:
     explicit SaleDocumentsModel(QObject* parent = nullptr);
     void setDocuments(const QVector<SaleListRow>& rows, bool datesOnly = false);
+    // What returns paid back, by document number.
+    void setReturns(QHash<QString, double> refunded);
     // The cells of a document as the grid shows it in full, for the export
     // of every page.
     QVariantList cellsOf(const SaleListRow& d) const;
+
+  private:
+    QHash<QString, double> refunded_;
 };
 
 // The lines of the chosen stored document 表格_销售历史; the total of the

@@ -309,6 +309,7 @@ void SalesWindow::showReadFailed() {
 
 void SalesWindow::showDocuments(const QVector<SaleListRow>& rows) {
     pageShown_ = false;
+    showReturns();
     documentsModel_->setDocuments(rows);
     chosenDocument_ = -1;
 }
@@ -440,8 +441,17 @@ void SalesWindow::returnDocument() {
     SaleReturnDialog dialog(ctx_, session_, number, this);
     if (!dialog.loaded()) return;
     ctx_.execModal(&dialog);
-    // The lines pane shows the document as it stands.
-    if (dialog.done()) showLinesOf(row);
+    // The lines pane and the list show the document as it stands.
+    if (dialog.done()) {
+        showReturns();
+        showLinesOf(row);
+    }
+}
+
+void SalesWindow::showReturns() {
+    // Marks only: a list that cannot read them still lists the documents.
+    documentsModel_->setReturns(
+        SalesReturns(session_.db()).refundedByDocument().value_or(QHash<QString, double>()));
 }
 
 void SalesWindow::printDocument() {

@@ -86,6 +86,7 @@ class SalesWindow : public QDialog {
     void deleteDocument();
     // 退货: the return dialog on the chosen document.
     void returnDocument();
+    void showReturns();
     void printDocument();
 
     AppContext& ctx_;

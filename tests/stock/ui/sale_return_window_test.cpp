@@ -67,6 +67,11 @@ class SaleReturnWindowTest : public QObject {
         QCOMPARE(lines->model()->index(1, 4).data().toString(), QStringLiteral("-25"));
         QVERIFY2(lines->model()->headerData(4, Qt::Horizontal).toString().contains(u"75"),
                  qPrintable(lines->model()->headerData(4, Qt::Horizontal).toString()));
+        // The documents list marks it too.
+        const int last = documents->model()->columnCount() - 1;
+        QCOMPARE(documents->model()->headerData(last, Qt::Horizontal).toString(),
+                 QStringLiteral("退货"));
+        QCOMPARE(documents->model()->index(0, last).data().toString(), QStringLiteral("已退25"));
     }
 
     void returnFormNamesBothDocuments() {

@@ -156,8 +156,8 @@ class SalesWindowTest : public QObject {
         QCOMPARE(b.control<QDateEdit>("日_单据日期")->date(), QDate(2011, 2, 17));
         QCOMPARE(b.control<QDateEdit>("日_单据日期1")->date(), QDate(2011, 2, 17));
         QCOMPARE(b.text("销售_页数"), QStringLiteral("共有1页 共有1条数据 每页显示200条数据"));
-        QCOMPARE(b.row("表格_销售单据", 0),
-                 (QStringList{"已结账", "2011年2月16日", "XS-20112177", "王五", "客", "电", "址"}));
+        QCOMPARE(b.row("表格_销售单据", 0), (QStringList{"已结账", "2011年2月16日", "XS-20112177",
+                                                         "王五", "客", "电", "址", ""}));
         QCOMPARE(b.model("表格_销售单据")->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
                  QColor(0, 128, 128));
         QCOMPARE(b.header("表格_销售历史", 4), QStringLiteral("总价"));
@@ -264,7 +264,7 @@ class SalesWindowTest : public QObject {
         QCOMPARE(b.text("编_客户"), QStringLiteral("张三"));
         QCOMPARE(b.text("组_结账"), QStringLiteral("赊账"));
         QCOMPARE(b.row("表格_销售单据", 0), (QStringList{"赊账", "2011年2月17日", "XS-20112177",
-                                                         "王五", "张三", "0571-1", "西湖区"}));
+                                                         "王五", "张三", "0571-1", "西湖区", ""}));
         QCOMPARE(b.model("表格_销售单据")->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
                  QColor(255, 0, 0));
 
@@ -449,7 +449,7 @@ class SalesWindowTest : public QObject {
         // By date: date and number only.
         b.control<QDateEdit>("日_单据日期1")->setDate(QDate(2011, 2, 16));
         QCOMPARE(b.row("表格_销售单据", 0),
-                 (QStringList{"", "2011年2月16日", "XS-1", "", "", "", ""}));
+                 (QStringList{"", "2011年2月16日", "XS-1", "", "", "", "", ""}));
         b.control<QDateEdit>("日_单据日期1")->setDate(QDate(2011, 2, 18));
         QCOMPARE(b.model("表格_销售单据")->rowCount(), 0);
         QCOMPARE(b.text("销售_页数"), QStringLiteral("没有搜索到相关记录"));

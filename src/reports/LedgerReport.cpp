@@ -6,6 +6,8 @@
 
 #include "core/db/Database.h"
 #include "core/db/TextForms.h"
+#include "people/LedgerKinds.h"
+#include "people/LedgerStore.h"
 
 namespace rs {
 
@@ -52,7 +54,34 @@ Result<LedgerReport> readLedgerReport(Database& db, const ReportPeriod& period,
             .addCents(cents);
     }
     if (q.lastError().isValid()) return fail(q.lastError().text());
+    // Deposits are income of their own kind: taken out of the others.
+    const Result<DepositMoves> deposits = readDepositMoves(db, period);
+    if (!deposits) return deposits.failure();
+    report.deposits = *deposits;
+    report.income.deposits = deposits->taken;
+    report.income.other.addCents(-deposits->taken.cents());
     return report;
+}
+
+Result<DepositMoves> readDepositMoves(Database& db, const ReportPeriod& period) {
+    DepositMoves out;
+    if (!period.isValid()) return out;
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT \"类型\", \"金额\", \"备注\" FROM \"日常收支\" "
+                                "WHERE \"收入类型\" = ? AND \"日期\" >= ? AND \"日期\" < ?"),
+                 {kDepositKind, toDbDate(period.first), toDbDate(period.end())});
+    if (!q.isActive()) return db.lastFailure();
+    while (q.next()) {
+        const double amount = q.value(1).toDouble();
+        if (ledgerTypeOf(q.value(0)) == 0)
+            out.taken.add(amount);
+        else if (q.value(2).toString() == kDepositAppliedRemark)
+            out.applied.add(amount);
+        else
+            out.refunded.add(amount);
+    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    return out;
 }
 
 Result<std::optional<ReportPeriod>> ledgerSpan(Database& db) {

@@ -86,6 +86,43 @@ Result<void> readSales(Database& db, const ReportPeriod& period, TakingsReport& 
         s.booked += total - cost;
     }
     if (lines.lastError().isValid()) return fail(lines.lastError().text());
+
+    // The returns of the period, on the document they came back from; a
+    // document of an earlier period is listed for its returns.
+    QSqlQuery back = db.query(
+        QStringLiteral("SELECT r.\"单据编号\", r.\"日期\", r.\"金额\", r.\"数量\", r.\"进货价\", "
+                       "s.\"单据日期\", s.\"经手人\", s.\"客户\", s.\"结账\" FROM \"销售退货\" r "
+                       "LEFT JOIN \"销售管理\" s ON s.\"单据编号\" = r.\"单据编号\" "
+                       "WHERE r.\"日期\" >= ? AND r.\"日期\" < ? ORDER BY r.\"编号\""),
+        range);
+    if (!back.isActive()) return db.lastFailure();
+    while (back.next()) {
+        const QString number = back.value(0).toString();
+        auto at = row.constFind(number);
+        if (at == row.cend()) {
+            SaleTakings s;
+            s.number = number;
+            s.date = QDate::fromString(back.value(5).toString().left(10), Qt::ISODate);
+            s.handler = back.value(6).toString().trimmed();
+            s.customer = back.value(7).toString();
+            s.onCredit = back.value(8).toString() != QStringLiteral("0");
+            s.soldInPeriod = false;
+            at = row.insert(number, int(report.sales.size()));
+            report.sales.push_back(s);
+        }
+        SaleTakings& s = report.sales[*at];
+        const double refund = back.value(2).toDouble();
+        const double cost = back.value(3).toDouble() * back.value(4).toDouble();
+        s.returned.add(refund);
+        s.returnedCost.add(cost);
+        // The return booked the part of the profit it took back.
+        s.booked -= refund - cost;
+        report.returns.push_back(
+            {QDate::fromString(back.value(1).toString().left(10), Qt::ISODate), {}, {}});
+        report.returns.last().refund.add(refund);
+        report.returns.last().cost.add(cost);
+    }
+    if (back.lastError().isValid()) return fail(back.lastError().text());
     return {};
 }
 
@@ -209,21 +246,31 @@ Result<TakingsReport> readTakings(Database& db, const ReportPeriod& period,
     if (!ledgerSales) return ledgerSales.failure();
     QSet<QString> seenSales;
     for (const SaleTakings& s : report.sales) {
-        report.salesCharged.add(s.charged);
-        report.salesCost.add(s.partsCost);
-        if (s.onCredit) report.onCredit.add(s.charged);
-        if (TakingsGroup* g = group(s.date)) {
+        report.salesCharged.addCents(s.netChargedCents());
+        report.salesCost.addCents(s.netCostCents());
+        report.returned.add(s.returned);
+        if (s.onCredit) report.onCredit.addCents(s.netChargedCents());
+        if (TakingsGroup* g = s.soldInPeriod ? group(s.date) : nullptr) {
             g->charged.add(s.charged);
             g->partsCost.add(s.partsCost);
         }
         seenSales.insert(s.number);
-        differ(TakingsDifference::Source::Sale, s.number, s.charged.cents() - s.partsCost.cents(),
+        differ(TakingsDifference::Source::Sale, s.number, s.netChargedCents() - s.netCostCents(),
                s.booked, *ledgerSales, s.costEstimated);
         if (s.onCredit)
             report.differences.push_back({TakingsDifference::Source::Sale, s.number,
-                                          QStringLiteral("赊账，钱未收进钱箱"), s.charged.cents(),
+                                          QStringLiteral("赊账，钱未收进钱箱"), s.netChargedCents(),
                                           false});
     }
+    // What came back takes from the day it came back on.
+    for (const ReturnTakings& r : report.returns)
+        if (TakingsGroup* g = group(r.date)) {
+            g->charged.addCents(-r.refund.cents());
+            g->partsCost.addCents(-r.cost.cents());
+        }
+    const Result<DepositMoves> deposits = readDepositMoves(db, period);
+    if (!deposits) return deposits.failure();
+    report.deposits = *deposits;
     strays(TakingsDifference::Source::Sale, *ledgerSales, seenSales);
     return report;
 }
@@ -235,9 +282,9 @@ Result<QVector<HandlerFigures>> readHandlerFigures(Database& db, const ReportPer
     for (const SaleTakings& s : sales) {
         HandlerFigures& h = byName[s.handler];
         h.name = s.handler;
-        ++h.documents;
-        h.charged.add(s.charged);
-        h.partsCost.add(s.partsCost);
+        if (s.soldInPeriod) ++h.documents;
+        h.charged.addCents(s.netChargedCents());
+        h.partsCost.addCents(s.netCostCents());
     }
     const Result<QMap<QString, CreditedIncome>> credited =
         readCreditedIncome(db, period, kSaleIncomeKind);
@@ -261,10 +308,22 @@ QString reconciliationText(const TakingsReport& r) {
                                                      : QStringLiteral("；相差 %1（%2项，见下表）")
                                                            .arg(moneyText(r.differenceCents()))
                                                            .arg(counted);
-    if (r.onCredit.cents() != 0)
-        text += QStringLiteral("。其中赊账 %1 未收进钱箱，钱箱应有 %2")
-                    .arg(moneyText(r.onCredit.cents()),
-                         moneyText(r.chargedCents() - r.onCredit.cents()));
+    if (r.returned.cents() != 0)
+        text +=
+            QStringLiteral("。销售退货退款 %1 已从收款中扣除").arg(moneyText(r.returned.cents()));
+    // Deposits move cash on their own days: taken in, given back, and at
+    // pickup already paid.
+    const DepositMoves& d = r.deposits;
+    const bool deposits = d.taken.cents() != 0 || d.applied.cents() != 0 || d.refunded.cents() != 0;
+    if (deposits)
+        text += QStringLiteral("。定金收取 %1、取机抵扣 %2、退还 %3")
+                    .arg(moneyText(d.taken.cents()), moneyText(d.applied.cents()),
+                         moneyText(d.refunded.cents()));
+    if (r.onCredit.cents() != 0 || deposits)
+        text += (r.onCredit.cents() != 0 ? QStringLiteral("。其中赊账 %1 未收进钱箱，钱箱应有 %2")
+                                               .arg(moneyText(r.onCredit.cents()))
+                                         : QStringLiteral("。钱箱应有 %1"))
+                    .arg(moneyText(r.chargedCents() - r.onCredit.cents() + d.drawerCents()));
     return text + QStringLiteral("。");
 }
 

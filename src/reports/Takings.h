@@ -7,6 +7,7 @@
 #include "core/db/Money.h"
 #include "core/db/Result.h"
 #include "reports/JobProfit.h"
+#include "reports/LedgerReport.h"
 #include "reports/ReportPeriod.h"
 
 namespace rs {
@@ -27,6 +28,22 @@ struct SaleTakings {
     MoneySum partsCost;
     bool costEstimated = false;
     double booked = 0;  // Σ (总价 − purchase price × 数量), as the save booked it
+    // Returns of the document dated in the period (the document itself may
+    // be of an earlier one: soldInPeriod false, its figures then 0): what
+    // was paid back and the purchase price of what came back. They take
+    // from the takings on their own day.
+    bool soldInPeriod = true;
+    MoneySum returned;
+    MoneySum returnedCost;
+    qint64 netChargedCents() const { return charged.cents() - returned.cents(); }
+    qint64 netCostCents() const { return partsCost.cents() - returnedCost.cents(); }
+};
+
+// A return dated in the period, by its day.
+struct ReturnTakings {
+    QDate date;
+    MoneySum refund;
+    MoneySum cost;
 };
 
 // What customers were charged in one group of days, and the parts' cost.
@@ -61,6 +78,9 @@ struct TakingsReport {
     MoneySum salesCharged;
     MoneySum salesCost;
     MoneySum onCredit;  // charged on documents on credit
+    QVector<ReturnTakings> returns;
+    MoneySum returned;  // paid back by the period's returns (in salesCharged already)
+    DepositMoves deposits;
     // The ledger's income of the kinds pickups and sales book, less the
     // expense rows of those kinds (a reversal), dated in the period.
     MoneySum ledgerRepair;

@@ -12,11 +12,13 @@
 #include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "jobs/JobDeposits.h"
 #include "jobs/JobParts.h"
 #include "jobs/JobSettlement.h"
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
 #include "reports/PartsReport.h"
+#include "stock/SalesReturns.h"
 #include "stock/SalesStore.h"
 
 using namespace rs;
@@ -135,6 +137,54 @@ class TakingsTest : public QObject {
         QCOMPARE(none.chargedCents(), 0);
         QCOMPARE(none.ledgerCents(), 0);
         QVERIFY(none.differences.isEmpty());
+    }
+
+    // A return takes what it paid back and the cost of what came back from
+    // the takings of its own day, in the period of the sale or a later
+    // one, and reconciles with the profit it took back; deposits show in
+    // what the cash drawer holds, and as income of their own in the ledger
+    // report.
+    void returnsAndDepositsReconcile() {
+        test::TestWorkspace tw;
+        openShop(tw);
+        // One of XS-1's two parts comes back in February, the other in March.
+        QVERIFY(SalesReturns(tw.db()).returnLines(QStringLiteral("XS-1"), {{8, 1}}, kDay));
+        QVERIFY(
+            SalesReturns(tw.db()).returnLines(QStringLiteral("XS-1"), {{8, 1}}, QDate(2011, 3, 2)));
+        // Job 3 takes a deposit of 30 and is picked up for 20: 10 back.
+        QVERIFY(test::addJob(tw.db(), test::JobSeed(3).status(3)));
+        QVERIFY(JobDeposits(tw.db()).take(3, 30, kDay, {}));
+        QVERIFY(JobSettlement(tw.db()).pickup({3, 0, 20, 0}, kNow));
+
+        const TakingsReport feb = takings(tw, kFebruary);
+        QCOMPARE(feb.salesCharged.value(), 22.5);  // 25 + 10 − 12.5
+        QCOMPARE(feb.salesCost.value(), 14.6);     // 14.6 + 7.3 − 7.3
+        QCOMPARE(feb.returned.value(), 12.5);
+        QCOMPARE(feb.differenceCents(), 0);
+        QCOMPARE(feb.groups[16].charged.value(), 93.1);  // 50.6 + 20 + 22.5
+        QCOMPARE(feb.deposits.taken.value(), 30.0);
+        QCOMPARE(feb.deposits.applied.value(), 20.0);
+        QCOMPARE(feb.deposits.refunded.value(), 10.0);
+        // Taken 30, given back 10; the pickup's 20 was paid by the deposit.
+        QCOMPARE(reconciliationText(feb),
+                 QStringLiteral("收款 93.1 − 配件成本 14.75 = 毛利 78.35；日常收支的维修和销售收入 "
+                                "78.35，两者相符。销售退货退款 12.5 已从收款中扣除。定金收取 30、"
+                                "取机抵扣 20、退还 10。其中赊账 10 未收进钱箱，钱箱应有 83.1。"));
+
+        // March: only the second return, on the document of February.
+        const TakingsReport march = takings(tw, {QDate(2011, 3, 1), QDate(2011, 3, 31)});
+        QCOMPARE(march.sales.size(), 1);
+        QVERIFY(!march.sales[0].soldInPeriod);
+        QCOMPARE(march.salesCharged.value(), -12.5);
+        QCOMPARE(march.salesCost.value(), -7.3);
+        QCOMPARE(march.differenceCents(), 0);
+        QCOMPARE(march.groups[1].charged.value(), -12.5);
+
+        const LedgerReport ledger =
+            readLedgerReport(tw.db(), kFebruary, Granularity::Month).value();
+        QCOMPARE(ledger.income.deposits.value(), 30.0);
+        QCOMPARE(ledger.income.other.value(), 0.0);
+        QCOMPARE(ledger.deposits.applied.value(), 20.0);
     }
 
     // Each change by hand shows as a difference of its size, on its job or

@@ -472,17 +472,18 @@ QWidget* ReportsWindow::buildTakings(QWidget* parent) {
                                  [](const SaleTakings& s) { return s.charged.value(); }),
         moneyColumn<SaleTakings>(QStringLiteral("配件成本"),
                                  [](const SaleTakings& s) { return s.partsCost.value(); }),
-        moneyColumn<SaleTakings>(QStringLiteral("毛利"),
-                                 [](const SaleTakings& s) {
-                                     return fromCents(s.charged.cents() - s.partsCost.cents());
-                                 }),
+        moneyColumn<SaleTakings>(QStringLiteral("退货"),
+                                 [](const SaleTakings& s) { return s.returned.value(); }),
+        moneyColumn<SaleTakings>(
+            QStringLiteral("毛利"),
+            [](const SaleTakings& s) { return fromCents(s.netChargedCents() - s.netCostCents()); }),
         S(QStringLiteral("结账"),
           [](const SaleTakings& s) {
               return s.onCredit ? QStringLiteral("赊账") : QStringLiteral("已结账");
           }),
     });
     salesGrid_ = reportGrid(QStringLiteral("表格_营业额销售"), salesModel_, page);
-    fitColumns(salesGrid_, {0, 1, 4, 5, 6, 7});
+    fitColumns(salesGrid_, {0, 1, 4, 5, 6, 7, 8});
     onRowOpened(this, salesGrid_, [this](const QModelIndex& index) {
         const SaleTakings* s = salesModel_->record(index.row());
         if (s && openers_.openSale) openers_.openSale(s->number);
@@ -1074,9 +1075,11 @@ void ReportsWindow::drawLedgerChart() {
 }
 
 void ReportsWindow::drawIncomeChart() {
-    const std::pair<const char16_t*, const MoneySum*> kinds[] = {{u"维修", &report_.income.repair},
-                                                                 {u"销售", &report_.income.sales},
-                                                                 {u"其他", &report_.income.other}};
+    const std::pair<const char16_t*, const MoneySum*> kinds[] = {
+        {u"维修", &report_.income.repair},
+        {u"销售", &report_.income.sales},
+        {u"定金", &report_.income.deposits},
+        {u"其他", &report_.income.other}};
     QVector<std::pair<QString, double>> bars;
     for (const auto& [name, sum] : kinds) bars.push_back({QString::fromUtf16(name), sum->value()});
     showFigureChart(incomeChart_, QStringLiteral("收入构成（日常收支）"), bars, false);

@@ -319,7 +319,7 @@ class ReportsWindowTest : public QObject {
         QCOMPARE(b.cells("表格_营业额差异", 1),
                  (QStringList{"销售", "XS-1", "赊账，钱未收进钱箱", "10"}));
         QCOMPARE(b.cells("表格_营业额销售", 0),
-                 (QStringList{"XS-1", "2011年2月17日", "王五", "客", "10", "1", "9", "赊账"}));
+                 (QStringList{"XS-1", "2011年2月17日", "王五", "客", "10", "1", "0", "9", "赊账"}));
         QVERIFY(test::doubleClickRow(b.control<QTableView>("表格_营业额差异"), 0));
         b.enterAt("表格_营业额差异", 1, 0);
         b.enterAt("表格_营业额销售", 0, 2);

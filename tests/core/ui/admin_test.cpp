@@ -539,6 +539,13 @@ class AdminTest : public QObject {
         QCOMPARE(child<QComboBox>(w, "组_配件标签")->currentText(), QStringLiteral("40×30mm"));
         child<QComboBox>(w, "组_配件标签")->setCurrentText(QStringLiteral("A4 4×10"));
         child<QComboBox>(w, "组_机器标签")->setCurrentText(QStringLiteral("50×30mm"));
+        // Warranty days by kind (90 each, none for 无保修) and filing new
+        // customers at intake (on).
+        QCOMPARE(child<QSpinBox>(w, "编_保修天数_保内")->value(), 90);
+        QCOMPARE(child<QSpinBox>(w, "编_保修天数_无保修")->value(), 0);
+        QVERIFY(child<QCheckBox>(w, "选_登记加入客户")->isChecked());
+        child<QSpinBox>(w, "编_保修天数_维修保修")->setValue(180);
+        child<QCheckBox>(w, "选_登记加入客户")->setChecked(false);
         click(w, "按钮_保存");
         QCOMPARE(ctx.lastText(), QStringLiteral("保存成功!"));
         QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -558,6 +565,11 @@ class AdminTest : public QObject {
         QCOMPARE(readShopDetails(ini).photosOnRepairOrder, 2);
         QCOMPARE(readShopDetails(ini).partLabelStock, QStringLiteral("A4 4×10"));
         QCOMPARE(readShopDetails(ini).machineLabelStock, QStringLiteral("50×30mm"));
+        QCOMPARE(readClerkSettings(ini).warrantyDaysFor(QStringLiteral("维修保修")), 180);
+        QCOMPARE(readClerkSettings(ini).warrantyDaysFor(QStringLiteral("保内")), 90);
+        QCOMPARE(readClerkSettings(ini).warrantyDaysFor(QStringLiteral("无保修")), 0);
+        QCOMPARE(readClerkSettings(ini).warrantyDaysFor(QStringLiteral("手写的")), 90);
+        QVERIFY(!readClerkSettings(ini).addCustomersAtIntake);
         // The last settlement date is not touched.
         QCOMPARE(readPaySettings(ini).lastSettlement, QDateTime(QDate(2011, 1, 31), QTime(18, 0)));
         // The running session keeps what it read at login.

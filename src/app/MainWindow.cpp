@@ -157,10 +157,10 @@ QWidget* MainWindow::buildDashboard() {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("外形框2"));
     frame->setFrameShape(QFrame::StyledPanel);
-    // Nine counters in little more than the height that six had; the column
-    // grows with the window.
+    // Nine counters in the height that six had: the window's smallest size
+    // stays as it was; the column grows with the window.
     frame->setMinimumWidth(198);
-    frame->setFixedHeight(238);
+    frame->setFixedHeight(218);
     auto* box = new QVBoxLayout(frame);
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(0);
@@ -198,12 +198,12 @@ QWidget* MainWindow::buildDashboard() {
         auto* caption = new QLabel(QString::fromUtf16(rows[i].caption), backdrop);
         caption->setObjectName(QStringLiteral("标签%1").arg(i + 1));
         caption->setMinimumWidth(126);
-        caption->setFixedHeight(20);
+        caption->setFixedHeight(18);
         auto* value = new ClickableLabel(backdrop);
         const QString name = QString::fromUtf16(rows[i].value);
         value->setObjectName(name);
         value->setMinimumWidth(63);
-        value->setFixedHeight(20);
+        value->setFixedHeight(18);
         value->setCursor(Qt::PointingHandCursor);
         value->setStyleSheet(
             QStringLiteral("QLabel { color: #c0392b; } QLabel:disabled { color: gray; }"));
@@ -215,7 +215,7 @@ QWidget* MainWindow::buildDashboard() {
     }
     dateLine_ = new QLabel(backdrop);
     dateLine_->setObjectName(QStringLiteral("标_日历"));
-    dateLine_->setFixedHeight(20);
+    dateLine_->setFixedHeight(18);
     grid->addWidget(dateLine_, int(std::size(rows)), 0, 1, 2);
     box->addWidget(backdrop, 1);
 

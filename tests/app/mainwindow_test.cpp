@@ -291,10 +291,10 @@ class MainWindowTest : public QObject {
             QVERIFY(column >= 198);
             if (size.width() == 1100) QVERIFY(column > 240);
             QCOMPARE(panel->pos(), QPoint(0, 0));
-            QCOMPARE(panel->size(), QSize(column, 238));
+            QCOMPARE(panel->size(), QSize(column, 218));
             QCOMPARE(rolling->x(), 0);
             QCOMPARE(rolling->width(), column);
-            QVERIFY(rolling->y() >= 238);
+            QVERIFY(rolling->y() >= 218);
             QCOMPARE(rolling->geometry().bottom(), w.centralWidget()->height() - 1);
             QCOMPARE(picture->x(), column);
             QCOMPARE(picture->y(), 0);

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/db/TextForms.h"
@@ -31,17 +31,22 @@ CustomerHistoryPanel::CustomerHistoryPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     title_ = new QLabel(QStringLiteral("客户历史(F9)"), this);
     title_->setObjectName(QStringLiteral("标_客户历史"));
-    list_ = new QTreeWidget(this);
+    list_ = new QTableWidget(0, 5, this);
     list_->setObjectName(QStringLiteral("表_客户历史"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->setHeaderLabels({QStringLiteral("类别"), QStringLiteral("编号"), QStringLiteral("日期"),
-                            QStringLiteral("内容"), QStringLiteral("状态")});
-    list_->header()->setStretchLastSection(true);
+    list_->setHorizontalHeaderLabels({QStringLiteral("类别"), QStringLiteral("编号"),
+                                      QStringLiteral("日期"), QStringLiteral("内容"),
+                                      QStringLiteral("状态")});
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTabKeyNavigation(false);
+    list_->setWordWrap(false);
     list_->setToolTip(QStringLiteral("回车或双击：把这条记录的客户（维修记录连同机器）填入登记表"));
     list_->installEventFilter(this);
-    connect(list_, &QTreeWidget::itemActivated, this, [this] { pickCurrent(); });
+    connect(list_, &QTableWidget::cellDoubleClicked, this, [this] { pickCurrent(); });
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);
     box->setSpacing(2);
@@ -51,23 +56,29 @@ CustomerHistoryPanel::CustomerHistoryPanel(QWidget* parent) : QFrame(parent) {
 
 void CustomerHistoryPanel::showEntries(const QVector<HistoryEntry>& entries) {
     entries_ = entries;
-    list_->clear();
+    list_->setRowCount(0);
+    list_->setRowCount(int(entries.size()));
     int jobs = 0, sales = 0;
-    for (const HistoryEntry& e : entries) {
+    for (int row = 0; row < entries.size(); ++row) {
+        const HistoryEntry& e = entries[row];
         jobs += e.kind == HistoryEntry::Kind::Job;
         sales += e.kind == HistoryEntry::Kind::Sale;
-        auto* item = new QTreeWidgetItem(
-            list_, {kindText(e.kind), e.number, e.date.isValid() ? dateKey(e.date) : QString(),
-                    e.summary, e.state});
-        item->setToolTip(4, e.state);
+        const QString cells[] = {kindText(e.kind), e.number,
+                                 e.date.isValid() ? dateKey(e.date) : QString(), e.summary,
+                                 e.state};
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            list_->setItem(row, c, item);
+        }
     }
     title_->setText(QStringLiteral("客户历史(F9)：维修%1次，销售%2次").arg(jobs).arg(sales));
-    for (int c = 0; c < 4; ++c) list_->resizeColumnToContents(c);
-    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+    list_->resizeColumnsToContents();
+    if (list_->rowCount() > 0) list_->setCurrentCell(0, 0);
 }
 
 void CustomerHistoryPanel::pickCurrent() {
-    const int row = list_->indexOfTopLevelItem(list_->currentItem());
+    const int row = list_->currentRow();
     if (row >= 0 && row < entries_.size()) emit picked(entries_[row]);
 }
 

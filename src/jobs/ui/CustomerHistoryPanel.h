@@ -6,7 +6,7 @@
 #include "jobs/CustomerHistory.h"
 
 class QLabel;
-class QTreeWidget;
+class QTableWidget;
 
 namespace rs {
 
@@ -21,7 +21,7 @@ class CustomerHistoryPanel : public QFrame {
 
     void showEntries(const QVector<HistoryEntry>& entries);
     int size() const { return int(entries_.size()); }
-    QTreeWidget* list() const { return list_; }
+    QTableWidget* list() const { return list_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -33,7 +33,7 @@ class CustomerHistoryPanel : public QFrame {
     void pickCurrent();
 
     QLabel* title_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    QTableWidget* list_ = nullptr;
     QVector<HistoryEntry> entries_;
 };
 

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "Controls.h"
@@ -85,15 +85,15 @@ class WarrantyWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         const int narrow = win.width();
         auto* panel = child<QWidget>(win, u"框_客户历史");
-        auto* list = child<QTreeWidget>(win, u"表_客户历史");
+        auto* list = child<QTableWidget>(win, u"表_客户历史");
         auto* notice = child<QLabel>(win, u"标_保修返修");
         QVERIFY(!panel->isVisible());
         QTest::keyClicks(edit(win, u"编_电话"), QStringLiteral("13900001111"));
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(win.width() > narrow);
-        QCOMPARE(list->topLevelItemCount(), 1);
-        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("YW-15"));
-        QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("已完成 · 保修至2011-4-30"));
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, 1)->text(), QStringLiteral("YW-15"));
+        QCOMPARE(list->item(0, 4)->text(), QStringLiteral("已完成 · 保修至2011-4-30"));
         // The phone alone is no machine: nothing under warranty yet.
         QVERIFY(!notice->isVisible());
 

@@ -323,7 +323,7 @@ void RegistrationWindow::buildUi() {
 
     // A machine brought back under an earlier job's warranty.
     warrantyReturn_ = new QLabel(this);
-    warrantyReturn_->setObjectName(QStringLiteral("标_保修返修"));
+    warrantyReturn_->setObjectName(QStringLiteral("标_返修提示"));
     warrantyReturn_->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); }"));
     warrantyReturn_->setTextFormat(Qt::PlainText);
     warrantyReturn_->setWordWrap(true);

@@ -77,6 +77,11 @@ JobFormData sampleWithEvidence() {
                     QStringLiteral("遥控器电池盖丢失，室外机固定螺丝少两颗，排水管已剪短")}};
     d.intakeSignature = signaturePng(0);
     d.pickupSignature = signaturePng(30);
+    // A deposit of 50 paid part of the 195, and a warranty of 90 days.
+    d.depositTaken = 50;
+    d.depositApplied = 50;
+    d.hasWarrantyRow = true;
+    d.warrantyEnds = QDate(2011, 5, 21);
     for (QColor c : {QColor(Qt::red), QColor(Qt::darkGreen), QColor(Qt::blue), QColor(Qt::darkCyan),
                      QColor(Qt::magenta)}) {
         QImage image(1600, 1200, QImage::Format_RGB32);
@@ -187,7 +192,11 @@ class JobFormLayoutsTest : public QObject {
                 << int(JobForm::Dispatch) << int(p) << 4 << dispatch << 2;
             QTest::newRow("receipt " + name)
                 << int(JobForm::PickupReceipt) << int(p) << 4
-                << QStringList{"客户签字", "取机日期：2011年2月20日16时33分"} << 2;
+                << QStringList{"客户签字",     "取机日期：2011年2月20日16时33分",
+                               "已付定金",     "应付余额",
+                               "145",          "保修至",
+                               "2011年5月21日"}
+                << 2;
             QTest::newRow("order " + name)
                 << int(JobForm::RepairOrder) << int(p) << 4 << QStringList{"机器照片"} << 4;
         }

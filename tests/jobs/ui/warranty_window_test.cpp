@@ -86,7 +86,7 @@ class WarrantyWindowTest : public QObject {
         const int narrow = win.width();
         auto* panel = child<QWidget>(win, u"框_客户历史");
         auto* list = child<QTableWidget>(win, u"表_客户历史");
-        auto* notice = child<QLabel>(win, u"标_保修返修");
+        auto* notice = child<QLabel>(win, u"标_返修提示");
         QVERIFY(!panel->isVisible());
         QTest::keyClicks(edit(win, u"编_电话"), QStringLiteral("13900001111"));
         QTRY_VERIFY(panel->isVisible());

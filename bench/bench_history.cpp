@@ -45,10 +45,13 @@
 #include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
+#include "core/db/TextForms.h"
+#include "jobs/CustomerHistory.h"
 #include "jobs/FollowUpStore.h"
 #include "jobs/JobPhotos.h"
 #include "jobs/JobSettlement.h"
 #include "jobs/JobStore.h"
+#include "jobs/JobWarranty.h"
 #include "jobs/ui/JobGridModel.h"
 #include "jobs/ui/JobProcessingWindow.h"
 #include "jobs/ui/PhotoStrip.h"
@@ -1245,6 +1248,70 @@ int photos(const QString& dir) {
     return 0;
 }
 
+// What the registration reads while the clerk types, on a folder's
+// history: the customer's history by the most common name and by a phone,
+// and the match of a machine under warranty with the last 90 days' pickups
+// given one (rolled back after).
+int intake(const QString& dir) {
+    Shop shop(dir);
+    if (!shop.ok) return 1;
+    Database& db = shop.ws.db;
+    QSqlQuery common = db.query(QStringLiteral(
+        "SELECT \"客户名称\", count(*) FROM \"维修业务\" GROUP BY 1 ORDER BY 2 DESC LIMIT 1"));
+    if (!common.next()) return 1;
+    const QString name = common.value(0).toString();
+    const qint64 namesake = common.value(1).toLongLong();
+    common.finish();
+    QSqlQuery newest = db.query(QStringLiteral(
+        "SELECT \"联系电话\", \"维修机器\", \"完成时间\" FROM \"维修业务\" WHERE \"维修状态\" = 4 "
+        "ORDER BY \"完成时间\" DESC LIMIT 1"));
+    if (!newest.next()) return 1;
+    const QString phone = newest.value(0).toString();
+    const QString machine = newest.value(1).toString();
+    const QDate lastPickup = fromDbDateTime(newest.value(2)).date();
+    newest.finish();
+    CustomerHistory history(db);
+    const auto time = [&](const char* what, const std::function<qint64()>& read) {
+        std::vector<double> ms;
+        qint64 found = 0;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer t;
+            t.start();
+            found = read();
+            ms.push_back(msSince(t));
+        }
+        std::printf("| %s | %.2f | ≤ 20 | %lld found |\n", what, median(ms), (long long)found);
+    };
+    time("客户历史 by the commonest name",
+         [&] { return qint64(history.find(name, {}, {}, lastPickup).value_or({}).size()); });
+    std::printf("|   (that name is on %lld jobs) | | | |\n", (long long)namesake);
+    time("客户历史 by a phone",
+         [&] { return qint64(history.find({}, phone, {}, lastPickup).value_or({}).size()); });
+    time("客户历史 by name and phone",
+         [&] { return qint64(history.find(name, phone, phone, lastPickup).value_or({}).size()); });
+    Transaction tx(db, "bench warranties");
+    db.exec(QStringLiteral("INSERT INTO \"维修保修\" (\"业务编号\", \"保修截止\") "
+                           "SELECT \"业务编号\", ? FROM \"维修业务\" WHERE \"维修状态\" = 4 AND "
+                           "\"完成时间\" >= ? ON CONFLICT DO NOTHING"),
+            {toDbDate(lastPickup.addDays(90)), toDbDate(lastPickup.addDays(-90))});
+    const qint64 running =
+        scalarText(db, QStringLiteral("SELECT count(*) FROM \"维修保修\"")).toLongLong();
+    std::printf("|   (warranties running: %lld) | | | |\n", (long long)running);
+    JobWarranty warranty(db);
+    time("保修期内返修 match, phone and machine", [&] {
+        const auto m = warranty.match({phone, {}, machine, {}}, lastPickup);
+        return qint64(m && *m ? 1 : 0);
+    });
+    time("保修期内返修 match, nothing matches", [&] {
+        const auto m =
+            warranty.match({QStringLiteral("000"), {}, machine, QStringLiteral("x")}, lastPickup);
+        return qint64(m && *m ? 1 : 0);
+    });
+    time("本月保修期内返修 count",
+         [&] { return warranty.returnsBetween(lastPickup.addDays(-30), lastPickup).value_or(-1); });
+    return 0;  // the warranties roll back with tx
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -1266,11 +1333,12 @@ int main(int argc, char** argv) {
     if (args.size() >= 4 && args[1] == QStringLiteral("records"))
         return records(args[2], args[3].toLongLong());
     if (args.size() >= 3 && args[1] == QStringLiteral("photos")) return photos(args[2]);
+    if (args.size() >= 3 && args[1] == QStringLiteral("intake")) return intake(args[2]);
     if (args.size() >= 3 && args[1] == QStringLiteral("run"))
         return run(args[2], args.contains(QStringLiteral("--backup")),
                    args.contains(QStringLiteral("--backup-only")));
     std::fprintf(stderr,
                  "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
-                 "chain DIR RECORDS | records DIR RECORDS | photos DIR\n");
+                 "chain DIR RECORDS | records DIR RECORDS | photos DIR | intake DIR\n");
     return 2;
 }

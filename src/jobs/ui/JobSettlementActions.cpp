@@ -151,8 +151,7 @@ void JobSettlementActions::showWarranty(const Job& job) {
         // Given already, or inherited from the job it returned under.
         const QDate ends = stored ? stored->ends : QDate();
         warrantyEnd_->setMinimumDate(QDate(2000, 1, 1));
-        warrantyEnd_->setSpecialValueText(job.status == kFinished ? QStringLiteral("不保修")
-                                                                  : QStringLiteral("已过期"));
+        warrantyEnd_->setSpecialValueText(QStringLiteral("不保修"));
         warrantyEnd_->setDate(ends.isValid() ? ends : warrantyEnd_->minimumDate());
         warrantyEnd_->setEnabled(false);
         warrantyEnd_->setToolTip(warrantyInherited_

@@ -60,6 +60,8 @@
 #include "people/LedgerStore.h"
 #include "people/Payroll.h"
 #include "people/StaffStore.h"
+#include "people/ui/CustomerWindow.h"
+#include "people/ui/LedgerWindow.h"
 #include "reports/JobProfit.h"
 #include "reports/LedgerReport.h"
 #include "reports/PartsReport.h"
@@ -68,6 +70,7 @@
 #include "reports/ui/ReportsWindow.h"
 #include "stock/PartStore.h"
 #include "stock/SalesStore.h"
+#include "stock/ui/SalesWindow.h"
 #include "widgets/RecordTableModel.h"
 
 using namespace rs;
@@ -1312,6 +1315,74 @@ int intake(const QString& dir) {
     return 0;  // the warranties roll back with tx
 }
 
+// The waits a clerk has in the windows, from the action to the grid filled
+// and painted, beside the replay of the SQL they ran (the "raw" column).
+int windows(const QString& dir) {
+    Shop shop(dir);
+    if (!shop.ok) return 1;
+    Database& db = shop.ws.db;
+    const QDate today = QDate::fromString(
+        scalarText(db, QStringLiteral("SELECT substr(max(\"接修日期\"), 1, 10) FROM \"维修业务\"")),
+        Qt::ISODate);
+    test::FakeContext ctx;
+    ctx.clock = QDateTime(today, QTime(15, 0));
+    std::printf(
+        "| wait, through the window | window ms | SQL ms | ratio | goal | note |\n"
+        "|---|---:|---:|---:|---|---|\n");
+    const auto painted = [](QWidget* w, const char* grid) {
+        if (auto* view = w->findChild<QTableView*>(QString::fromUtf8(grid)))
+            view->viewport()->repaint();
+        return w->findChild<QTableView*>(QString::fromUtf8(grid));
+    };
+    QString rows;
+    measure(db, QStringLiteral("open 收支管理 (this month)"), QStringLiteral("≤ 100"),
+            [&] {
+                LedgerWindow w(ctx, shop.session);
+                w.show();
+                QApplication::processEvents();
+                if (QTableView* v = painted(&w, "高级表格1"))
+                    rows = QStringLiteral("%1 rows").arg(v->model()->rowCount());
+            },
+            5, {});
+    {
+        CustomerWindow w(ctx, shop.session);
+        w.show();
+        QApplication::processEvents();
+        auto* filter = w.findChild<QComboBox*>(QStringLiteral("组合框_客户显示"));
+        measure(
+            db, QStringLiteral("客户管理 性别为女, page 1"), QStringLiteral("≤ 25"),
+            [&] {
+                filter->setCurrentIndex(1);
+                emit filter->activated(1);
+                painted(&w, "客户表格");
+            },
+            5, {},
+            [&] {
+                filter->setCurrentIndex(0);
+                emit filter->activated(0);
+            });
+    }
+    {
+        SalesWindow w(ctx, shop.session);
+        w.show();
+        QApplication::processEvents();
+        auto* filter = w.findChild<QComboBox*>(QStringLiteral("组合框_销售显示"));
+        measure(
+            db, QStringLiteral("销售管理 已结账"), QStringLiteral("≤ 100"),
+            [&] {
+                filter->setCurrentIndex(1);
+                emit filter->activated(1);
+                painted(&w, "表格_销售单据");
+            },
+            5, {},
+            [&] {
+                filter->setCurrentIndex(0);
+                emit filter->activated(0);
+            });
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -1334,11 +1405,13 @@ int main(int argc, char** argv) {
         return records(args[2], args[3].toLongLong());
     if (args.size() >= 3 && args[1] == QStringLiteral("photos")) return photos(args[2]);
     if (args.size() >= 3 && args[1] == QStringLiteral("intake")) return intake(args[2]);
+    if (args.size() >= 3 && args[1] == QStringLiteral("windows")) return windows(args[2]);
     if (args.size() >= 3 && args[1] == QStringLiteral("run"))
         return run(args[2], args.contains(QStringLiteral("--backup")),
                    args.contains(QStringLiteral("--backup-only")));
-    std::fprintf(stderr,
-                 "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
-                 "chain DIR RECORDS | records DIR RECORDS | photos DIR | intake DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
+        "chain DIR RECORDS | records DIR RECORDS | photos DIR | intake DIR | windows DIR\n");
     return 2;
 }

@@ -3,17 +3,20 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -62,9 +65,12 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     resize(623, 486);
     unsaved_ = new UnsavedChanges(ctx_, this);
     buildUi();
-    customer_->addItems(store_.customerNames().value_or({}));
+    // Every customer's name is offered in the list, read when the list is
+    // first used: a register of many thousands costs the window's opening
+    // nothing.
     customer_->setCurrentIndex(-1);
     customer_->setEditText(QString());
+    customer_->installEventFilter(this);
     setPanelEnabled(false);
     if (request)
         showRows(store_.listed(*request));
@@ -80,6 +86,24 @@ LedgerWindow::LedgerWindow(AppContext& ctx, Session& session,
     unsaved_->guard(grid_);
     unsaved_->setDiscard([this] { setPanelEnabled(false); });
     unsaved_->markClean();
+}
+
+bool LedgerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == customer_ && !customerNamesRead_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress))
+        readCustomerNames();
+    return QDialog::eventFilter(watched, event);
+}
+
+void LedgerWindow::readCustomerNames() {
+    customerNamesRead_ = true;
+    const QString typed = customer_->currentText();
+    // One list model for the names, not an item apiece.
+    auto* names = new QStringListModel(store_.customerNames().value_or({}), customer_);
+    customer_->setModel(names);
+    if (auto* view = qobject_cast<QListView*>(customer_->view())) view->setUniformItemSizes(true);
+    customer_->setCurrentIndex(-1);
+    customer_->setEditText(typed);
 }
 
 void LedgerWindow::reject() {

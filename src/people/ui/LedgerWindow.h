@@ -39,6 +39,7 @@ class LedgerWindow : public QDialog {
 
     // Closing asks first when an entry being added or modified is unsaved.
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class EditMode { Adding, Modifying };
@@ -89,6 +90,8 @@ class LedgerWindow : public QDialog {
     QDateEdit* date_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* customer_ = nullptr;
+    bool customerNamesRead_ = false;
+    void readCustomerNames();
     QLineEdit* amount_ = nullptr;
     QPlainTextEdit* remark_ = nullptr;
     UnsavedChanges* unsaved_ = nullptr;

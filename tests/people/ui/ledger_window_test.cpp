@@ -231,6 +231,28 @@ class LedgerWindowTest : public QObject {
                  QStringLiteral("日常收支  收入合计:3元 开支合计:17.5元 纯利润:-14.5"));
     }
 
+    // The customer list offers every customer of 客户管理, newest first,
+    // read when the clerk first goes to it rather than when the window opens.
+    void customerListReadWhenFirstUsed() {
+        Bench b;
+        for (const char* name : {"甲", "乙", "丙"})
+            QVERIFY(b.tw.exec(QStringLiteral("INSERT INTO \"客户管理\" (\"客户编号\", \"姓名\") "
+                                             "VALUES ((SELECT coalesce(max(\"客户编号\"), 0) + 1 "
+                                             "FROM \"客户管理\"), ?)"),
+                              {QString::fromUtf8(name)}));
+        b.open();
+        QVERIFY(QTest::qWaitForWindowActive(b.win.get()));
+        auto* list = b.control<QComboBox>("组合框_客户");
+        QCOMPARE(list->count(), 0);
+        b.press("按钮_增加");
+        b.type("组合框_客户", QStringLiteral("x"));
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(0), QStringLiteral("丙"));
+        QCOMPARE(list->itemText(2), QStringLiteral("甲"));
+        // What was typed stays.
+        QCOMPARE(list->currentText(), QStringLiteral("x"));
+    }
+
     void anAmountOutOfRange() {
         Bench b;
         b.open();

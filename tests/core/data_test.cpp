@@ -243,6 +243,11 @@ class DataTest : public QObject {
                 "\"保修类型\" TEXT, \"维修人员\" TEXT, \"序列号\" TEXT, "
                 "\"维修状态\" INTEGER NOT NULL DEFAULT 0, \"购机时间\" TEXT, \"厂家单号\" TEXT, "
                 "\"完成时间\" TEXT, \"故障原因\" TEXT)")));
+            // And the customers, which later versions index by sex.
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE \"客户管理\" (\"流水号\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "\"客户编号\" INTEGER NOT NULL UNIQUE, \"姓名\" TEXT, \"性别\" INTEGER, "
+                "\"电话\" TEXT, \"手机\" TEXT, \"电子邮件\" TEXT, \"地址\" TEXT, \"备注\" TEXT)")));
             // And the sales documents, which later versions index by phone.
             QVERIFY(old.exec(QStringLiteral(
                 "CREATE TABLE \"销售管理\" (\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, "

@@ -336,6 +336,9 @@ const char* const kVersion14[] = {
     R"(CREATE INDEX "维修保修_返修" ON "维修保修" ("返修日期"))",
     R"(CREATE INDEX "维修业务_手机" ON "维修业务" ("手机"))",
     R"(CREATE INDEX "销售管理_电话" ON "销售管理" ("电话"))",
+    // The customer list filtered by sex counts and pages in this index, not
+    // through the table.
+    R"(CREATE INDEX "客户管理_性别" ON "客户管理" ("性别", "流水号"))",
 };
 
 const char* const kVersion6FileTriggers[] = {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/db/Paging.h"
+#include "core/db/RecordBlocks.h"
 #include "core/db/Result.h"
 #include "core/export/ExportSource.h"
 #include "stock/StockMove.h"
@@ -143,6 +144,11 @@ class SalesStore {
     std::unique_ptr<ExportSource> exportAll(
         QVector<ExportColumn> columns, std::function<QVariantList(const SaleListRow&)> cellsOf);
     Result<SaleList> byPayment(SalePayment payment);
+    // The same documents in the same order, read in blocks as a grid shows
+    // them: only their numbers are read at once (through the (结账, 编号)
+    // index), so a list of most of the history costs what its screen does.
+    // Each record is keyed by its 单据编号.
+    Result<std::shared_ptr<RecordBlockSource<SaleListRow>>> byPaymentBlocks(SalePayment payment);
     // 单据编号 contains the text; an empty text lists every document.
     Result<SaleList> numberContains(const QString& text);
     Result<SaleList> handlerContains(const QString& text);

@@ -291,6 +291,29 @@ class SalesStoreTest : public QObject {
         };
         QCOMPARE(numbers(store.byPayment(SalePayment::Settled)), (QStringList{"XS-a", "XS-c"}));
         QCOMPARE(numbers(store.byPayment(SalePayment::OnCredit)), QStringList{"XS-b_1"});
+        // Read in blocks: the same rows in the same order, found by number,
+        // and a row taken out as the grid deletes it.
+        for (SalePayment p : {SalePayment::Settled, SalePayment::OnCredit}) {
+            const auto blocks = store.byPaymentBlocks(p);
+            QVERIFY(blocks);
+            const QVector<SaleListRow> all = store.byPayment(p)->rows;
+            QCOMPARE((*blocks)->size(), all.size());
+            const auto read = (*blocks)->read(0, 100);
+            QCOMPARE(read.size(), all.size());
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                QCOMPARE(read[i].key.toString(), all[i].number);
+                QCOMPARE(read[i].record.customer, all[i].customer);
+                QCOMPARE(read[i].record.date, all[i].date);
+                QCOMPARE(read[i].record.paymentText, all[i].paymentText);
+            }
+        }
+        const auto settled = store.byPaymentBlocks(SalePayment::Settled).value();
+        QCOMPARE(settled->read(1, 1).value(0).key.toString(), QStringLiteral("XS-c"));
+        QCOMPARE(settled->find(QStringLiteral("XS-c")), 1);
+        QCOMPARE(settled->find(QStringLiteral("XS-b_1")), -1);
+        settled->remove(0);
+        QCOMPARE(settled->size(), 1);
+        QCOMPARE(settled->find(QStringLiteral("XS-c")), 0);
         QCOMPARE(numbers(store.numberContains(QString())).size(), 3);
         QCOMPARE(numbers(store.numberContains(QStringLiteral("_"))), QStringList{"XS-b_1"});
         QCOMPARE(numbers(store.handlerContains(QStringLiteral("王五"))),

@@ -202,6 +202,7 @@ bool TestWorkspace::dropVersionsFrom8() {
            exec(QStringLiteral("DROP INDEX IF EXISTS \"维修业务_手机\"")) &&
            exec(QStringLiteral("DROP INDEX IF EXISTS \"销售管理_电话\"")) &&
            exec(QStringLiteral("DROP INDEX IF EXISTS \"客户管理_性别\"")) &&
+           exec(QStringLiteral("DROP INDEX IF EXISTS \"销售管理_结账\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录链\"")) &&
            exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&

@@ -339,6 +339,8 @@ const char* const kVersion14[] = {
     // The customer list filtered by sex counts and pages in this index, not
     // through the table.
     R"(CREATE INDEX "客户管理_性别" ON "客户管理" ("性别", "流水号"))",
+    // And the sales list by payment, its numbers from an index walk.
+    R"(CREATE INDEX "销售管理_结账" ON "销售管理" ("结账", "编号"))",
 };
 
 const char* const kVersion6FileTriggers[] = {

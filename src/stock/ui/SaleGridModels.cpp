@@ -80,6 +80,33 @@ SaleDocumentsModel::SaleDocumentsModel(QObject* parent)
     });
 }
 
+namespace {
+
+// A store's documents as the grid's rows, block by block.
+class DocumentRows : public RecordBlockSource<SaleDocumentRow> {
+  public:
+    explicit DocumentRows(std::shared_ptr<RecordBlockSource<SaleListRow>> documents)
+        : documents_(std::move(documents)) {}
+    qsizetype size() const override { return documents_->size(); }
+    QVector<KeyedRecord<SaleDocumentRow>> read(qsizetype first, qsizetype count) override {
+        QVector<KeyedRecord<SaleDocumentRow>> rows;
+        for (KeyedRecord<SaleListRow>& d : documents_->read(first, count))
+            rows.push_back({d.key, SaleDocumentRow{std::move(d.record), false}});
+        return rows;
+    }
+    qsizetype find(const QVariant& key) override { return documents_->find(key); }
+    void remove(qsizetype row) override { documents_->remove(row); }
+
+  private:
+    std::shared_ptr<RecordBlockSource<SaleListRow>> documents_;
+};
+
+}  // namespace
+
+void SaleDocumentsModel::setDocuments(std::shared_ptr<RecordBlockSource<SaleListRow>> documents) {
+    setSource(std::make_shared<DocumentRows>(std::move(documents)));
+}
+
 void SaleDocumentsModel::setReturns(QHash<QString, double> refunded) {
     refunded_ = std::move(refunded);
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

@@ -45,6 +45,8 @@ class SaleDocumentsModel : public RecordTableModel<SaleDocumentRow> {
   public:
     explicit SaleDocumentsModel(QObject* parent = nullptr);
     void setDocuments(const QVector<SaleListRow>& rows, bool datesOnly = false);
+    // A long list read in blocks as the grid shows it.
+    void setDocuments(std::shared_ptr<RecordBlockSource<SaleListRow>> documents);
     // What returns paid back, by document number.
     void setReturns(QHash<QString, double> refunded);
     // The cells of a document as the grid shows it in full, for the export

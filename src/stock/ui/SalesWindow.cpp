@@ -344,11 +344,22 @@ void SalesWindow::showFilter(int index) {
             fillPage();
             break;
         case 1:
-        case 2:
-            showDocuments(listed(
-                store_.byPayment(index == 1 ? SalePayment::Settled : SalePayment::OnCredit)));
+        case 2: {
+            // Most of the history may be settled: the grid reads it in blocks.
+            auto documents =
+                store_.byPaymentBlocks(index == 1 ? SalePayment::Settled : SalePayment::OnCredit);
+            if (!documents) {
+                showDocuments({});
+                showReadFailed();
+            } else {
+                pageShown_ = false;
+                showReturns();
+                documentsModel_->setDocuments(*documents);
+                chosenDocument_ = -1;
+            }
             clearHistory();
             break;
+        }
         default:
             break;
     }

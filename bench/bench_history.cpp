@@ -1380,6 +1380,32 @@ int windows(const QString& dir) {
                 emit filter->activated(0);
             });
     }
+    measure(db, QStringLiteral("超出预约时间 list from the main window"), QStringLiteral("≤ 100"),
+            [&] {
+                JobProcessingWindow w(ctx, shop.session, JobListRequest::overdue(today));
+                w.show();
+                w.jobGrid()->viewport()->repaint();
+            });
+    {
+        JobProcessingWindow w(ctx, shop.session);
+        w.show();
+        QApplication::processEvents();
+        auto* field = w.findChild<QComboBox*>(QStringLiteral("组_业务查找"));
+        auto* text = w.findChild<QLineEdit*>(QStringLiteral("编_业务查找"));
+        auto* go = w.findChild<QPushButton*>(QStringLiteral("按_业务查找"));
+        const auto search = [&](int column, const QString& typed) {
+            return [&, column, typed] {
+                field->setCurrentIndex(column);
+                text->setText(typed);
+                go->click();
+                w.jobGrid()->viewport()->repaint();
+            };
+        };
+        measure(db, QStringLiteral("job search 地址, 2 characters (\"南京\")"),
+                QStringLiteral("≤ 100"), search(7, QStringLiteral("南京")));
+        measure(db, QStringLiteral("job search 联系电话 \"1\" (every job)"),
+                QStringLiteral("≤ 100"), search(3, QStringLiteral("1")));
+    }
     return 0;
 }
 

@@ -640,15 +640,16 @@ std::optional<Job> RegistrationWindow::jobFromFields() const {
 void RegistrationWindow::submit() {
     if (!edit_) {
         if (!checkRequired(true) || !clocksReadable()) return;
+        // What the registration finds as it is stored: a warranty return
+        // (the fields may have changed since the notice was shown), and
+        // with it the kind of warranty.
+        checkWarranty();
         const auto job = jobFromFields();
         // The photos, the ticks and the signature are stored with the job or
         // not at all.
         const QVector<ConditionMark> marks = checklist_->marks();
         const QDateTime now = ctx_.now();
         Database& db = session_.db();
-        // What the registration finds as it is stored: a warranty return
-        // (the fields may have changed since the notice was shown).
-        checkWarranty();
         const std::optional<WarrantyMatch> underWarranty = warrantyMatch_;
         const bool addCustomer =
             readClerkSettings(session_.paths().settingsFile()).addCustomersAtIntake;

@@ -143,6 +143,18 @@ class WarrantyWindowTest : public QObject {
         QCOMPARE(ctx.lastText(), QStringLiteral("登记成功！"));
         QCOMPARE(w.scalar("SELECT count(*) FROM \"客户管理\"").toInt(), 1);
         QVERIFY(!JobWarranty(w.db()).find(17)->has_value());
+
+        // 登记 before the notice had time to show: the registration looks
+        // for itself, links the job and stores it as 维修保修.
+        edit(win, u"编_姓名")->setText(QStringLiteral("王芳"));
+        edit(win, u"编_备注")->setText(QStringLiteral("SN-77"));
+        combo(win, u"组_机器")->setEditText(QStringLiteral("洗衣机"));
+        combo(win, u"组_技术员")->setEditText(QStringLiteral("李四"));
+        child<QPushButton>(win, u"按钮_登记")->click();
+        QVERIFY(ctx.lastText().contains(QStringLiteral("原单YW-15")));
+        QCOMPARE(JobWarranty(w.db()).find(18).value()->returnOf, std::optional<qint64>(15));
+        QCOMPARE(w.scalar("SELECT \"保修类型\" FROM \"维修业务\" WHERE \"业务编号\" = 18"),
+                 QVariant(QStringLiteral("维修保修")));
     }
 
     void customersNotFiledWhenSwitchedOff() {

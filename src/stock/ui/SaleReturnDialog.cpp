@@ -39,12 +39,13 @@ SaleReturnDialog::SaleReturnDialog(AppContext& ctx, Session& session, const QStr
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    // By keyboard: a figure typed on the line and Enter, Tab on to 确定退货
+    // and Enter; Esc gives up.
+    table_->setTabKeyNavigation(false);
     auto* ok = new QPushButton(QStringLiteral("确定退货"), this);
     ok->setObjectName(QStringLiteral("按钮_确定退货"));
-    ok->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("按钮_取消"));
-    cancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(QStringLiteral("单据 ") + document, this));
     buttons->addStretch(1);

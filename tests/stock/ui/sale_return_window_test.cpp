@@ -74,6 +74,36 @@ class SaleReturnWindowTest : public QObject {
         QCOMPARE(documents->model()->index(0, last).data().toString(), QStringLiteral("已退25"));
     }
 
+    // The clerk's keys: a figure on the line, Enter, Tab to 确定退货, Enter.
+    void returnByKeyboard() {
+        test::TestWorkspace w;
+        QVERIFY(test::addPart(w.db(), test::PartSeed(7).stock(10).prices(20, 25)));
+        SaleDocument d;
+        d.number = QStringLiteral("XS-1");
+        d.date = QDate(2011, 2, 17);
+        QCOMPARE(SalesStore(w.db()).save(
+                     d, {{7, QStringLiteral("件7"), QStringLiteral("M"), 4, 25, 100, 20}}, d.date),
+                 SalesStore::SaveResult::Saved);
+        test::FakeContext ctx;
+        ctx.answers.enqueue(MsgResult::No);  // 打印退货单？
+        SaleReturnDialog dialog(ctx, *w.session, QStringLiteral("XS-1"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.table()->setFocus();
+        QTest::keyClick(dialog.table(), Qt::Key_2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != dialog.table());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(dialog.table()->item(0, 6)->text(), QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("按钮_确定退货"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(ctx.lastText(), QStringLiteral("退货成功！应退还客户50元。是否打印退货单？"));
+        QCOMPARE(w.scalar("SELECT \"数量\" FROM \"配件管理\" WHERE \"配件编号\" = 7").toDouble(),
+                 8.0);
+    }
+
     void returnFormNamesBothDocuments() {
         const SaleReturn r{QStringLiteral("TH-1-1"), 50, 10};
         const QString html =

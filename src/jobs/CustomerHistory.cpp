@@ -85,6 +85,8 @@ Result<QVector<HistoryEntry>> CustomerHistory::find(const QString& typedName, co
             .arg(kJobs),
         jobs.binds);
     if (!q.isActive()) return db_.lastFailure();
+    // The jobs not picked up, whose deposits are read once the query is done.
+    QVector<std::pair<qsizetype, qint64>> open;
     while (q.next()) {
         HistoryEntry e;
         e.kind = HistoryEntry::Kind::Job;
@@ -110,17 +112,14 @@ Result<QVector<HistoryEntry>> CustomerHistory::find(const QString& typedName, co
         if (status == kFinished && ends.isValid())
             e.state += ends >= today ? QStringLiteral(" · 保修至") + dateKey(ends)
                                      : QStringLiteral(" · 保修已过");
-        if (status != kFinished) e.depositHeld = -1;  // read below, once the query is done
+        if (status != kFinished) open.push_back({out.size(), number});
         out.push_back(e);
     }
     q.finish();
-    for (HistoryEntry& e : out) {
-        if (e.depositHeld >= 0) continue;
-        e.depositHeld = 0;
-        const auto number = jobNumberFromText(e.number);
-        if (!number) continue;
-        const Result<double> held = JobDeposits(db_).outstanding(*number);
+    for (const auto& [at, number] : open) {
+        const Result<double> held = JobDeposits(db_).outstanding(number);
         if (!held) return held.failure();
+        HistoryEntry& e = out[at];
         e.depositHeld = *held;
         if (toCents(*held) > 0) e.state += QStringLiteral(" · 定金") + numberText(*held);
     }

@@ -38,49 +38,42 @@ const QString kListColumns = kDocumentList.list();
 
 SaleListRow readRow(const QSqlQuery& q) { return kDocumentList.read(q); }
 
-// Documents known by their row numbers (编号) in list order; a block's rows
-// are read by number and keyed by their 单据编号.
-class SaleListBlocks : public RecordBlockSource<SaleListRow> {
+// Documents known by their row numbers (编号) in list order, read block by
+// block by number; the grid knows each by its 单据编号.
+class SaleListBlocks : public NumberedBlockSource<SaleListRow> {
   public:
-    SaleListBlocks(Database& db, QVector<qint64> ids) : db_(db), ids_(std::move(ids)) {}
-    qsizetype size() const override { return ids_.size(); }
+    SaleListBlocks(Database& db, QVector<qint64> ids)
+        : NumberedBlockSource(std::move(ids),
+                              [&db](const QVector<qint64>& wanted) {
+                                  const auto [marks, binds] = numberBinds(wanted);
+                                  QSqlQuery q =
+                                      db.query(QStringLiteral("SELECT ") + kListColumns +
+                                                   QStringLiteral(", \"编号\" FROM ") + kDocuments +
+                                                   QStringLiteral(" WHERE \"编号\" IN (") + marks +
+                                                   QStringLiteral(")"),
+                                               binds);
+                                  QHash<qint64, SaleListRow> found;
+                                  const int idColumn = int(kDocumentList.size());
+                                  while (q.next())
+                                      found.insert(q.value(idColumn).toLongLong(), readRow(q));
+                                  return found;
+                              }),
+          db_(db) {}
     QVector<KeyedRecord<SaleListRow>> read(qsizetype first, qsizetype count) override {
-        QVector<KeyedRecord<SaleListRow>> rows;
-        first = std::clamp<qsizetype>(first, 0, ids_.size());
-        count = std::clamp<qsizetype>(count, 0, ids_.size() - first);
-        if (count == 0) return rows;
-        const QVector<qint64> wanted = ids_.mid(first, count);
-        const auto [marks, binds] = numberBinds(wanted);
-        QSqlQuery q = db_.query(
-            QStringLiteral("SELECT ") + kListColumns + QStringLiteral(", \"编号\" FROM ") +
-                kDocuments + QStringLiteral(" WHERE \"编号\" IN (") + marks + QStringLiteral(")"),
-            binds);
-        QHash<qint64, SaleListRow> found;
-        const int idColumn = int(kDocumentList.size());
-        while (q.next()) found.insert(q.value(idColumn).toLongLong(), readRow(q));
-        rows.reserve(count);
-        for (qint64 id : wanted) {
-            const auto it = found.constFind(id);
-            rows.push_back(it != found.cend() ? KeyedRecord<SaleListRow>{it->number, *it}
-                                              : KeyedRecord<SaleListRow>{});
-        }
+        QVector<KeyedRecord<SaleListRow>> rows = NumberedBlockSource::read(first, count);
+        for (KeyedRecord<SaleListRow>& r : rows)
+            if (r.key.isValid()) r.key = r.record.number;
         return rows;
     }
     qsizetype find(const QVariant& key) override {
         const auto id = db_.scalar(QStringLiteral("SELECT \"编号\" FROM ") + kDocuments +
                                        QStringLiteral(" WHERE \"单据编号\" = ?"),
                                    {key});
-        if (!id || id->isNull()) return -1;
-        const auto at = std::lower_bound(ids_.cbegin(), ids_.cend(), id->toLongLong());
-        return at != ids_.cend() && *at == id->toLongLong() ? at - ids_.cbegin() : -1;
-    }
-    void remove(qsizetype row) override {
-        if (row >= 0 && row < ids_.size()) ids_.removeAt(row);
+        return id && !id->isNull() ? NumberedBlockSource::find(*id) : -1;
     }
 
   private:
     Database& db_;
-    QVector<qint64> ids_;  // ascending, the list's order
 };
 
 // A stored line of a document as its document shows it.

@@ -16,20 +16,30 @@
 
 using namespace rs;
 
+namespace {
+
+// XS-1 of 2011-02-17 by 李四 to 张三: four of part 7 (ten in stock, bought
+// at 20) at 25.
+bool sellFour(test::TestWorkspace& w) {
+    if (!test::addPart(w.db(), test::PartSeed(7).stock(10).prices(20, 25))) return false;
+    SaleDocument d;
+    d.number = QStringLiteral("XS-1");
+    d.date = QDate(2011, 2, 17);
+    d.handler = QStringLiteral("李四");
+    d.customer = QStringLiteral("张三");
+    return SalesStore(w.db()).save(
+               d, {{7, QStringLiteral("件7"), QStringLiteral("M"), 4, 25, 100, 20}}, d.date) ==
+           SalesStore::SaveResult::Saved;
+}
+
+}  // namespace
+
 class SaleReturnWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void returnFromTheChosenDocument() {
         test::TestWorkspace w;
-        QVERIFY(test::addPart(w.db(), test::PartSeed(7).stock(10).prices(20, 25)));
-        SaleDocument d;
-        d.number = QStringLiteral("XS-1");
-        d.date = QDate(2011, 2, 17);
-        d.handler = QStringLiteral("李四");
-        d.customer = QStringLiteral("张三");
-        QCOMPARE(SalesStore(w.db()).save(
-                     d, {{7, QStringLiteral("件7"), QStringLiteral("M"), 4, 25, 100, 20}}, d.date),
-                 SalesStore::SaveResult::Saved);
+        QVERIFY(sellFour(w));
         test::FakeContext ctx;
         SalesWindow win(ctx, *w.session);
         win.show();
@@ -77,13 +87,7 @@ class SaleReturnWindowTest : public QObject {
     // The clerk's keys: a figure on the line, Enter, Tab to 确定退货, Enter.
     void returnByKeyboard() {
         test::TestWorkspace w;
-        QVERIFY(test::addPart(w.db(), test::PartSeed(7).stock(10).prices(20, 25)));
-        SaleDocument d;
-        d.number = QStringLiteral("XS-1");
-        d.date = QDate(2011, 2, 17);
-        QCOMPARE(SalesStore(w.db()).save(
-                     d, {{7, QStringLiteral("件7"), QStringLiteral("M"), 4, 25, 100, 20}}, d.date),
-                 SalesStore::SaveResult::Saved);
+        QVERIFY(sellFour(w));
         test::FakeContext ctx;
         ctx.answers.enqueue(MsgResult::No);  // 打印退货单？
         SaleReturnDialog dialog(ctx, *w.session, QStringLiteral("XS-1"));

@@ -35,6 +35,7 @@
 #include "BenchTiming.h"
 #include "FakeContext.h"
 #include "HistoryGenerator.h"
+#include "ServerDatabase.h"
 #include "app/Dashboard.h"
 #include "app/MainWindow.h"
 #include "core/AppPaths.h"
@@ -42,6 +43,7 @@
 #include "core/DataFolder.h"
 #include "core/OperationLog.h"
 #include "core/PaySettings.h"
+#include "core/ServerMove.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/db/KeyList.h"
@@ -155,7 +157,8 @@ void print(const Result& r) {
 void measure(Database& db, const QString& name, const QString& goal,
              const std::function<void()>& op, int runs = 7, const QString& note = {},
              const std::function<void()>& prepare = {}) {
-    sqlite3* h = handleOf(db);
+    // On the server only the program's time: its statements are not replayed.
+    sqlite3* h = db.backend() == Backend::Sqlite ? handleOf(db) : nullptr;
     std::vector<std::string> statements;
     if (prepare) prepare();
     recording = &statements;
@@ -168,10 +171,12 @@ void measure(Database& db, const QString& name, const QString& goal,
         t.start();
         op();
         program.push_back(msSince(t));
+        if (!h) continue;
         t.restart();
         replay(h, statements);
         raw.push_back(msSince(t));
     }
+    if (raw.empty()) raw.push_back(0);
     results.push_back({name, median(program), median(raw), goal, note});
     print(results.back());
 }
@@ -199,15 +204,31 @@ double medianRecordAppend(Database& db, qint64 job) {
 
 // ---- The workspace of a logged-in clerk --------------------------------------
 
+// The folder's data file, or with a database name that database on the
+// test cluster (RS_TEST_PG_*), as the program opens a server install.
 struct Shop {
-    explicit Shop(const QString& dir) : ws(AppPaths(dir)), session(ws) {
-        ok = openBusinessDatabase(ws.db, ws.paths) &&
-             ws.accounts.open(ws.paths.accountStoreFile()) &&
-             ws.schemes.open(ws.paths.schemeStoreFile());
+    explicit Shop(const QString& dir, const QString& serverDatabase = {})
+        : ws(AppPaths(dir)), session(ws) {
+        if (serverDatabase.isEmpty()) {
+            ok = openBusinessDatabase(ws.db, ws.paths) &&
+                 ws.accounts.open(ws.paths.accountStoreFile()) &&
+                 ws.schemes.open(ws.paths.schemeStoreFile());
+        } else if (const auto server = test::testServer()) {
+            ws.install.databaseDriver = QStringLiteral("postgresql");
+            ws.install.server = *server;
+            ws.install.server.database = serverDatabase;
+            ok = openBusinessData(ws) && openAccountStores(ws);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "cannot open the shop's data: %s\n",
+                         qPrintable(ws.db.lastError()));
+            return;
+        }
         session.user = kInitialUser;
         session.scheme = kInitialScheme;
         session.loadPermissions();
-        sqlite3_trace_v2(handleOf(ws.db), SQLITE_TRACE_STMT, onTrace, nullptr);
+        if (ws.db.backend() == Backend::Sqlite)
+            sqlite3_trace_v2(handleOf(ws.db), SQLITE_TRACE_STMT, onTrace, nullptr);
     }
     Workspace ws;
     Session session;
@@ -1317,8 +1338,8 @@ int intake(const QString& dir) {
 
 // The waits a clerk has in the windows, from the action to the grid filled
 // and painted, beside the replay of the SQL they ran (the "raw" column).
-int windows(const QString& dir) {
-    Shop shop(dir);
+int windows(const QString& dir, const QString& serverDatabase) {
+    Shop shop(dir, serverDatabase);
     if (!shop.ok) return 1;
     Database& db = shop.ws.db;
     const QDate today = QDate::fromString(
@@ -1405,7 +1426,59 @@ int windows(const QString& dir) {
                 QStringLiteral("≤ 100"), search(7, QStringLiteral("南京")));
         measure(db, QStringLiteral("job search 联系电话 \"1\" (every job)"),
                 QStringLiteral("≤ 100"), search(3, QStringLiteral("1")));
+        measure(db, QStringLiteral("job search 客户名称, 2 characters (\"王芳\")"),
+                QStringLiteral("≤ 100"), search(2, QStringLiteral("王芳")));
     }
+    measure(db, QStringLiteral("dashboard, nine counters"), QStringLiteral("≤ 10"),
+            [&] { (void)computeDashboard(db, today); });
+    {
+        // A page typed into the pager of 机器检修, every state ticked.
+        JobStore jobs(db);
+        const JobStatusFilter every{true, true, true, true, true};
+        const qint64 pages = jobs.page(every, QStringLiteral("1"))->window.pageCount;
+        for (const auto& [where, page] : {std::pair{"middle", (pages + 1) / 2},
+                                          std::pair{"next to the middle", (pages + 1) / 2 + 1}})
+            measure(db,
+                    QStringLiteral("every state, %1 page (of %2)")
+                        .arg(QString::fromUtf8(where))
+                        .arg(pages),
+                    QStringLiteral("≤ 25"),
+                    [&, page = page] { (void)jobs.page(every, QString::number(page)); });
+    }
+    return 0;
+}
+
+// Moves the folder's data into a new database of that name on the test
+// cluster (RS_TEST_PG_*), as the setup command does, and keeps it there for
+// `windows DIR --server DATABASE`; drop it with dropdb when done.
+int moveToServer(const QString& dir, const QString& database) {
+    const auto server = test::testServer();
+    if (!server) {
+        std::fprintf(stderr, "RS_TEST_PG_HOST is not set: start scripts/pg-cluster.sh\n");
+        return 2;
+    }
+    {
+        Database admin;
+        if (!admin.openServer(*server) ||
+            !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(ident(database)))) {
+            std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(database),
+                         qPrintable(admin.lastError()));
+            return 1;
+        }
+    }
+    ServerSettings target = *server;
+    target.database = database;
+    Database db;
+    if (!db.openServer(target)) return 1;
+    QElapsedTimer t;
+    t.start();
+    const MoveResult moved = moveDataFolder(AppPaths(dir).dataDir(), db);
+    if (!moved.ok) {
+        std::fprintf(stderr, "move failed: %s\n", qPrintable(moved.error));
+        return 1;
+    }
+    std::printf("moved into %s in %.1f s (with VACUUM ANALYZE of every table)\n",
+                qPrintable(database), msSince(t) / 1000);
     return 0;
 }
 
@@ -1431,13 +1504,18 @@ int main(int argc, char** argv) {
         return records(args[2], args[3].toLongLong());
     if (args.size() >= 3 && args[1] == QStringLiteral("photos")) return photos(args[2]);
     if (args.size() >= 3 && args[1] == QStringLiteral("intake")) return intake(args[2]);
-    if (args.size() >= 3 && args[1] == QStringLiteral("windows")) return windows(args[2]);
+    if (args.size() >= 3 && args[1] == QStringLiteral("windows"))
+        return windows(args[2], args.size() >= 5 && args[3] == QStringLiteral("--server")
+                                    ? args[4]
+                                    : QString());
+    if (args.size() >= 4 && args[1] == QStringLiteral("move"))
+        return moveToServer(args[2], args[3]);
     if (args.size() >= 3 && args[1] == QStringLiteral("run"))
         return run(args[2], args.contains(QStringLiteral("--backup")),
                    args.contains(QStringLiteral("--backup-only")));
-    std::fprintf(
-        stderr,
-        "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
-        "chain DIR RECORDS | records DIR RECORDS | photos DIR | intake DIR | windows DIR\n");
+    std::fprintf(stderr,
+                 "usage: bench_history generate DIR JOBS | run DIR [--backup | --backup-only] | "
+                 "chain DIR RECORDS | records DIR RECORDS | photos DIR | intake DIR | "
+                 "windows DIR [--server DATABASE] | move DIR DATABASE\n");
     return 2;
 }

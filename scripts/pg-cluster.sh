@@ -3,6 +3,9 @@
 #
 #   pg-cluster.sh start        makes and starts a cluster in a new temporary
 #                              folder; prints its settings as export lines
+#   pg-cluster.sh start --fsync  the same with fsync on (the tests run with it
+#                              off; benchmarks of writes need it on, as a
+#                              shop's server has it)
 #   pg-cluster.sh env DIR      prints the settings of the cluster in DIR again
 #   pg-cluster.sh stop DIR     stops the cluster and removes DIR
 #
@@ -71,7 +74,8 @@ print_env() {
 }
 
 start() {
-  local bindir dir user password
+  local bindir dir user password fsync=off
+  [ "${1:-}" = "--fsync" ] && fsync=on
   bindir="$(find_bindir)" || die "initdb not found (install the postgresql package)"
   ensure_service_user
   user="$(server_user)"
@@ -103,7 +107,7 @@ start() {
   fi
   rm -f "$pwfile"
   if ! as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/socket/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p $port -c fsync=off" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p $port -c fsync=$fsync" \
     start >"$dir/start.log" 2>&1; then
     cat "$dir/start.log" "$dir/socket/server.log" >&2 2>/dev/null || true
     die "the server did not start in $dir"
@@ -125,11 +129,11 @@ stop() {
 }
 
 case "${1:-}" in
-  start) start ;;
+  start) start "${2:-}" ;;
   env) print_env "${2:?usage: pg-cluster.sh env DIR}" ;;
   stop) stop "${2:?usage: pg-cluster.sh stop DIR}" ;;
   *)
-    echo "usage: pg-cluster.sh start | env DIR | stop DIR" >&2
+    echo "usage: pg-cluster.sh start [--fsync] | env DIR | stop DIR" >&2
     exit 2
     ;;
 esac

@@ -330,11 +330,14 @@ MoveResult moveDataFolder(const QString& dataDir, Database& target) {
             return r;
         }
     }
-    // The planner's statistics of the copied tables (a database-wide ANALYZE
-    // would warn about every shared catalog the role does not own).
+    // The planner's statistics of the copied tables, and their visibility
+    // maps: until a vacuum has marked the freshly written pages all-visible,
+    // an index-only scan (a page of a long list, a count) visits the table
+    // for every entry. Table by table: a database-wide VACUUM would warn
+    // about every shared catalog the role does not own.
     for (const TableCount& t : r.tables)
         if (t.file == kBusinessFileName)
-            target.exec(QStringLiteral("ANALYZE %1").arg(ident(t.table)));
+            target.exec(QStringLiteral("VACUUM (ANALYZE) %1").arg(ident(t.table)));
     qCInfo(lcData).noquote() << "data folder moved into" << target.path();
     r.ok = true;
     return r;

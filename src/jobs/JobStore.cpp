@@ -265,6 +265,7 @@ namespace {
 struct SearchPlan {
     const char16_t* index;
     const char16_t* trigramColumn;
+    std::optional<BigramColumn> bigrams = std::nullopt;  // two characters
 };
 
 SearchPlan searchPlan(JobSearchField field) {
@@ -274,7 +275,7 @@ SearchPlan searchPlan(JobSearchField field) {
         case JobSearchField::Serial:
             return {u"维修业务_序列号", nullptr};
         case JobSearchField::Customer:
-            return {u"维修业务_客户", u"客户名称"};
+            return {u"维修业务_客户", u"客户名称", BigramColumn::Name};
         case JobSearchField::Phone:
             return {u"维修业务_电话", u"联系电话"};
         case JobSearchField::Brand:
@@ -284,7 +285,7 @@ SearchPlan searchPlan(JobSearchField field) {
         case JobSearchField::Model:
             return {u"维修业务_型号", nullptr};
         case JobSearchField::Address:
-            return {u"维修业务_地址", u"地址"};
+            return {u"维修业务_地址", u"地址", BigramColumn::Address};
     }
     return {u"", nullptr};
 }
@@ -298,7 +299,16 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
     std::optional<QVector<qint64>> ids;
     const QString tested =
         byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
-    if (db_.backend() == Backend::Postgres) {
+    const bool pair = plan.bigrams && bigramAnswers(wanted);
+    if (db_.backend() == Backend::Postgres && pair) {
+        // The pairs' index finds the jobs; LIKE only confirms them.
+        ids = readKeys(db_,
+                       QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
+                           QStringLiteral(" WHERE rs_bigrams(") + tested +
+                           QStringLiteral(") @> ARRAY[?::text] AND ") + db_.likeTest(tested) +
+                           QStringLiteral(" ORDER BY \"流水号\""),
+                       {wanted, likeContains(wanted)});
+    } else if (db_.backend() == Backend::Postgres) {
         // The server's trigram indexes answer a contained text directly.
         ids =
             readKeys(db_,
@@ -312,6 +322,13 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
                            ident(QString::fromUtf16(plan.trigramColumn)) +
                            QStringLiteral(" MATCH ? ORDER BY rowid"),
                        {trigramPhrase(wanted)});
+    } else if (pair) {
+        // One token of the two-character index, exactly the jobs that
+        // contain the pair; in row-id order.
+        ids = readKeys(db_,
+                       QStringLiteral("SELECT rowid FROM \"维修业务检索二字\" WHERE "
+                                      "\"维修业务检索二字\" MATCH ? ORDER BY rowid"),
+                       {bigramToken(*plan.bigrams, wanted)});
     } else {
         ids = readKeys(db_,
                        QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +

@@ -2,6 +2,8 @@
 
 #include "TestWorkspace.h"
 #include "core/db/Database.h"
+#include "core/db/Schema.h"
+#include "core/db/TextForms.h"
 #include "jobs/JobStore.h"
 
 using namespace rs;
@@ -67,6 +69,7 @@ class JobStoreTest : public QObject {
     void searchJobNumber();
     void searchTakesWildcardsLiterally();
     void searchResultIsWhole();
+    void twoCharacterSearchesMatchLike();
     void listRequests();
     void saveRepairRecord();
     void saveRejectsFeesThatAreNotNumbers();
@@ -224,6 +227,67 @@ void JobStoreTest::searchResultIsWhole() {
     JobStore store(w.db());
     // "客户" is in every name; a search is not paged.
     QCOMPARE((*store.search(JobSearchField::Customer, QStringLiteral("客户")))->size(), 450);
+}
+
+// Two characters of a name or an address are answered by the pairs' index;
+// the answer is LIKE's, in the same order, through registrations,
+// corrections and deletions, and when the file's index is made again.
+void JobStoreTest::twoCharacterSearchesMatchLike() {
+    test::TestWorkspace w;
+    struct Row {
+        qint64 number;
+        const char* name;
+        const char* address;
+    };
+    const Row rows[] = {{1, "南京", "江苏南京市鼓楼区"},
+                        {2, "王南京", "北京路12号"},
+                        {3, "京南", "在南京"},
+                        {4, "李四", "南京"},
+                        {5, "A-南", "1-2 号 100%"},
+                        {6, "", ""},
+                        {7, "南", "京"},
+                        {8, "南京南京", "南京南京南京"}};
+    for (const Row& r : rows)
+        QVERIFY(w.exec(QStringLiteral("INSERT INTO \"维修业务\" (\"业务编号\", \"客户名称\", "
+                                      "\"地址\") VALUES (?, ?, ?)"),
+                       {r.number, QString::fromUtf8(r.name), QString::fromUtf8(r.address)}));
+    QVERIFY(w.exec("INSERT INTO \"维修业务\" (\"业务编号\") VALUES (9)"));  // both NULL
+    JobStore store(w.db());
+    const auto likeAnswer = [&](const char* column, const QString& text) {
+        QList<qint64> out;
+        QSqlQuery q = w.db().query(
+            QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\" WHERE %1 ORDER BY \"流水号\"")
+                .arg(w.db().likeTest(ident(QString::fromUtf8(column)))),
+            {likeContains(text)});
+        while (q.next()) out << q.value(0).toLongLong();
+        return out;
+    };
+    const auto compareAll = [&](const char* when) {
+        for (const char* typed : {"南京", "京南", "北京", "1-", "0%", "2 ", "南", "京市鼓"}) {
+            const QString text = QString::fromUtf8(typed);
+            for (const auto& [field, column] : {std::pair{JobSearchField::Customer, "客户名称"},
+                                                std::pair{JobSearchField::Address, "地址"}}) {
+                const auto found = store.search(field, text);
+                QVERIFY2(found, when);
+                QCOMPARE(numbersOf(**found), likeAnswer(column, text));
+            }
+        }
+    };
+    QCOMPARE(numbersOf(**store.search(JobSearchField::Address, QStringLiteral("南京"))),
+             (QList<qint64>{1, 3, 4, 8}));
+    QCOMPARE(numbersOf(**store.search(JobSearchField::Customer, QStringLiteral("南京"))),
+             (QList<qint64>{1, 2, 8}));
+    compareAll("as registered");
+    QVERIFY(
+        w.exec(QStringLiteral("UPDATE \"维修业务\" SET \"地址\" = '北京' WHERE \"业务编号\" = 4")));
+    QVERIFY(w.exec(
+        QStringLiteral("UPDATE \"维修业务\" SET \"客户名称\" = '南京' WHERE \"业务编号\" = 9")));
+    QVERIFY(w.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 8"));
+    compareAll("after changes");
+    QCOMPARE(numbersOf(**store.search(JobSearchField::Address, QStringLiteral("南京"))),
+             (QList<qint64>{1, 3}));
+    QVERIFY(rebuildSearchIndex(w.db()));
+    compareAll("rebuilt");
 }
 
 void JobStoreTest::listRequests() {

@@ -184,6 +184,17 @@ QVariant TestWorkspace::scalar(const QString& sql, const QVariantList& binds) {
     return v ? *v : QVariant();
 }
 
+bool TestWorkspace::dropVersion15() {
+    if (db().backend() == Backend::Postgres)
+        return exec(QStringLiteral("DROP INDEX IF EXISTS \"维修业务检索二字_客户名称\"")) &&
+               exec(QStringLiteral("DROP INDEX IF EXISTS \"维修业务检索二字_地址\"")) &&
+               exec(QStringLiteral("DROP FUNCTION IF EXISTS rs_bigrams(text)"));
+    for (const char* t : {"维修业务检索二字_增", "维修业务检索二字_删", "维修业务检索二字_改"})
+        if (!exec(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(QString::fromUtf8(t))))
+            return false;
+    return exec(QStringLiteral("DROP TABLE IF EXISTS \"维修业务检索二字\""));
+}
+
 bool TestWorkspace::dropVersionsFrom8() {
     for (const char* t :
          {"收支日汇总_增", "收支日汇总_删", "收支日汇总_改", "取机日汇总_业务_增",
@@ -202,7 +213,7 @@ bool TestWorkspace::dropVersionsFrom8() {
            exec(QStringLiteral("DROP INDEX IF EXISTS \"维修业务_手机\"")) &&
            exec(QStringLiteral("DROP INDEX IF EXISTS \"销售管理_电话\"")) &&
            exec(QStringLiteral("DROP INDEX IF EXISTS \"客户管理_性别\"")) &&
-           exec(QStringLiteral("DROP INDEX IF EXISTS \"销售管理_结账\"")) &&
+           exec(QStringLiteral("DROP INDEX IF EXISTS \"销售管理_结账\"")) && dropVersion15() &&
            exec(QStringLiteral("DROP TABLE \"操作记录\"")) &&
            exec(QStringLiteral("DROP TABLE \"操作记录链\"")) &&
            exec(QStringLiteral("DROP TABLE \"取机日汇总\"")) &&

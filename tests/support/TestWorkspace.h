@@ -40,6 +40,8 @@ class TestWorkspace {
     // sums, the sale lines' purchase price, the reports' indexes, the
     // operations record), as a test of an older file's upgrade starts from.
     bool dropVersionsFrom8();
+    // Takes away the job search's two-character index of version 15.
+    bool dropVersion15();
 
   private:
     QMap<QString, QString> refusedTables_;

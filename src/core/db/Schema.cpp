@@ -343,6 +343,60 @@ const char* const kVersion14[] = {
     R"(CREATE INDEX "销售管理_结账" ON "销售管理" ("结账", "编号"))",
 };
 
+// Version 15: the job search's two-character index. The trigram index
+// answers three characters or more; a name or an address searched by two
+// characters is one token of this index (see bigramToken), which keeps only
+// the job's row id for each pair. The triggers make the tokens in plain SQL
+// (any SQLite tool that writes jobs keeps the index): json_each over an
+// array of length(text) + 1 zeros numbers the positions of the text.
+QString bigramTokensSql(const QString& row) {
+    QString tokens;
+    for (const auto& [tag, column] : {std::pair{'n', "客户名称"}, std::pair{'a', "地址"}}) {
+        const QString text = row + QStringLiteral(".\"") + QString::fromUtf8(column) + '"';
+        if (!tokens.isEmpty()) tokens += QStringLiteral(" || ' ' || ");
+        tokens += QStringLiteral(
+                      "coalesce((SELECT group_concat('%1' || hex(substr(%2, key + 1, 2)), ' ') "
+                      "FROM json_each('[' || replace(hex(zeroblob(length(%2))), '00', '0,') || "
+                      "'0]') WHERE key < length(%2) - 1), '')")
+                      .arg(QString(QLatin1Char(tag)), text);
+    }
+    return tokens;
+}
+
+bool createBigramIndex(Database& db) {
+    const QString add =
+        QStringLiteral(
+            "INSERT INTO \"维修业务检索二字\" (rowid, \"字对\") VALUES (new.\"流水号\", %1);")
+            .arg(bigramTokensSql(QStringLiteral("new")));
+    const QString remove =
+        QStringLiteral(
+            "INSERT INTO \"维修业务检索二字\" (\"维修业务检索二字\", rowid, \"字对\") "
+            "VALUES ('delete', old.\"流水号\", %1);")
+            .arg(bigramTokensSql(QStringLiteral("old")));
+    return db.exec(QStringLiteral("CREATE VIRTUAL TABLE \"维修业务检索二字\" USING "
+                                  "fts5(\"字对\", content='', detail=none)")) &&
+           db.exec(QStringLiteral("CREATE TRIGGER \"维修业务检索二字_增\" AFTER INSERT ON "
+                                  "\"维修业务\" BEGIN ") +
+                   add + QStringLiteral(" END")) &&
+           db.exec(QStringLiteral("CREATE TRIGGER \"维修业务检索二字_删\" AFTER DELETE ON "
+                                  "\"维修业务\" BEGIN ") +
+                   remove + QStringLiteral(" END")) &&
+           db.exec(QStringLiteral("CREATE TRIGGER \"维修业务检索二字_改\" AFTER UPDATE OF "
+                                  "\"流水号\", \"客户名称\", \"地址\" ON \"维修业务\" BEGIN ") +
+                   remove + ' ' + add + QStringLiteral(" END"));
+}
+
+// On the server: a GIN index of each column's pairs of characters, an
+// array made by rs_bigrams(), which the search names as the index does.
+const char* const kVersion15Server[] = {
+    R"(CREATE OR REPLACE FUNCTION rs_bigrams(t text) RETURNS text[]
+        LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+        SELECT coalesce(array_agg(DISTINCT substr(t, i, 2)), '{}')
+        FROM generate_series(1, char_length(t) - 1) AS i $$)",
+    R"(CREATE INDEX "维修业务检索二字_客户名称" ON "维修业务" USING gin (rs_bigrams("客户名称")))",
+    R"(CREATE INDEX "维修业务检索二字_地址" ON "维修业务" USING gin (rs_bigrams("地址")))",
+};
+
 const char* const kVersion6FileTriggers[] = {
     R"(DROP TRIGGER IF EXISTS "业务变更_登记")",
     R"(DROP TRIGGER IF EXISTS "业务变更_状态")",
@@ -740,6 +794,21 @@ bool runAsWritten(Database& db, const char* const (&stmts)[N]) {
     return true;
 }
 
+// Not yet in a file being upgraded from before version 15.
+bool hasBigramIndex(Database& db) {
+    const auto n = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                             {QStringLiteral("维修业务检索二字")});
+    return n && n->toInt() > 0;
+}
+
+bool fillBigramIndex(Database& db) {
+    return db.exec(QStringLiteral(
+               "INSERT INTO \"维修业务检索二字\" (\"维修业务检索二字\") VALUES ('delete-all')")) &&
+           db.exec(QStringLiteral("INSERT INTO \"维修业务检索二字\" (rowid, \"字对\") SELECT "
+                                  "\"流水号\", %1 FROM \"维修业务\" AS j")
+                       .arg(bigramTokensSql(QStringLiteral("j"))));
+}
+
 bool createSearchIndex(Database& db) {
     if (onServer(db)) return runAsWritten(db, kVersion4ServerSearch);
     return runAsWritten(db, kVersion4FileSearch) && rebuildSearchIndex(db);
@@ -821,6 +890,9 @@ bool ensureSchema(Database& db) {
     if (version < 12 && !runAll(db, kVersion12)) return false;
     if (version < 13 && !runAll(db, kVersion13)) return false;
     if (version < 14 && !runAll(db, kVersion14)) return false;
+    if (version < 15 && !(onServer(db) ? runAsWritten(db, kVersion15Server)
+                                       : createBigramIndex(db) && fillBigramIndex(db)))
+        return false;
     if (!writeVersion(db, kSchemaVersion)) return false;
     if (!tx.commit()) return false;
     // An upgraded file holds rows: the planner needs to know their shape.
@@ -831,8 +903,9 @@ bool ensureSchema(Database& db) {
 bool rebuildSearchIndex(Database& db) {
     // The server's trigram indexes are part of the table: nothing to refill.
     if (onServer(db)) return true;
-    return db.exec(
-        QStringLiteral("INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('rebuild')"));
+    return db.exec(QStringLiteral(
+               "INSERT INTO \"维修业务检索\" (\"维修业务检索\") VALUES ('rebuild')")) &&
+           (!hasBigramIndex(db) || fillBigramIndex(db));
 }
 
 bool rebuildChangeMarks(Database& db) {

@@ -11,7 +11,7 @@ inline constexpr const char16_t* kNumberMarkTable = u"编号水位";
 
 // Current version of the business schema (PRAGMA user_version in an SQLite
 // file, the one row of the table "版本" on PostgreSQL).
-constexpr int kSchemaVersion = 14;
+constexpr int kSchemaVersion = 15;
 
 // A file's full-text index or one of its shadow tables (the jobs' search,
 // the operations record's search): derived from other tables, and on a

@@ -237,6 +237,23 @@ bool trigramAnswers(const QString& text) {
     return true;
 }
 
+bool bigramAnswers(const QString& text) {
+    if (text.size() != 2) return false;
+    for (QChar c : text) {
+        if (c.isSurrogate()) return false;
+        const char16_t u = c.unicode();
+        if (u < 128 ? std::isalpha(int(u)) != 0
+                    : c.isLower() || c.isUpper() || c.isTitleCase() || c.toLower() != c ||
+                          c.toUpper() != c)
+            return false;
+    }
+    return true;
+}
+
+QString bigramToken(BigramColumn column, const QString& pair) {
+    return QLatin1Char(char(column)) + QString::fromLatin1(pair.toUtf8().toHex().toUpper());
+}
+
 QString trigramPhrase(const QString& text) {
     QString quoted = text;
     quoted.replace('"', QStringLiteral("\"\""));

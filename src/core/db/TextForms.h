@@ -78,4 +78,14 @@ bool trigramAnswers(const QString& text);
 // The text as one quoted FTS5 phrase, for MATCH.
 QString trigramPhrase(const QString& text);
 
+// The two-character index of the job search (customer name and address)
+// keeps every pair of neighbouring characters of both columns, each as one
+// token: a letter for its column ('n' the name, 'a' the address) and the
+// pair's UTF-8 bytes in hexadecimal, so that the full-text index keeps each
+// pair exactly, punctuation and blanks included. A search of exactly two
+// characters without case (neither outside the basic plane) is one token.
+enum class BigramColumn : char { Name = 'n', Address = 'a' };
+bool bigramAnswers(const QString& text);
+QString bigramToken(BigramColumn column, const QString& pair);
+
 }  // namespace rs

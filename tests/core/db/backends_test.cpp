@@ -145,13 +145,15 @@ class BackendsTest : public QObject {
         QVERIFY(fileIndexes(file).contains(QStringLiteral("配件管理_低库存")));
         QCOMPARE(serverTriggers(server.db), fileTriggers(file));
         QVERIFY(fileTriggers(file).contains(QStringLiteral("业务变更_配件_DELETE")));
-        // The job search's trigram indexes stand for the file's FTS5 table.
+        // The job search's trigram and pair indexes stand for the file's FTS5 tables.
         QCOMPARE(
             column(server.db, QStringLiteral("SELECT indexname FROM pg_indexes WHERE "
                                              "indexname LIKE '维修业务检索%' ORDER BY 1")),
             (QStringList{
                 QStringLiteral("维修业务检索_业务编号"), QStringLiteral("维修业务检索_地址"),
-                QStringLiteral("维修业务检索_客户名称"), QStringLiteral("维修业务检索_联系电话")}));
+                QStringLiteral("维修业务检索_客户名称"), QStringLiteral("维修业务检索_联系电话"),
+                QStringLiteral("维修业务检索二字_地址"),
+                QStringLiteral("维修业务检索二字_客户名称")}));
         QStringList recordIndexes = column(
             server.db,
             QStringLiteral("SELECT indexname FROM pg_indexes WHERE indexname LIKE '操作记录%'"));

@@ -228,6 +228,10 @@ class AgeingTest : public QObject {
         QVERIFY(job && *job);
         QCOMPARE((*job)->customer, QStringLiteral("王五"));
         QCOMPARE((*job)->status, 2);
+        // The shell's job is in the search's two-character index too.
+        const auto found =
+            JobStore(tw.db()).search(JobSearchField::Customer, QStringLiteral("王五"));
+        QVERIFY(found && (*found)->size() == 1);
         QCOMPARE(tw.scalar(QStringLiteral(
                      "SELECT \"维修状态\" FROM \"业务变更\" WHERE \"业务编号\" = 99")),
                  QVariant(2));

@@ -1414,20 +1414,31 @@ int windows(const QString& dir, const QString& serverDatabase) {
         auto* field = w.findChild<QComboBox*>(QStringLiteral("组_业务查找"));
         auto* text = w.findChild<QLineEdit*>(QStringLiteral("编_业务查找"));
         auto* go = w.findChild<QPushButton*>(QStringLiteral("按_业务查找"));
-        const auto search = [&](int column, const QString& typed) {
-            return [&, column, typed] {
+        auto* summary = w.findChild<QLabel*>(QStringLiteral("业务_页数"));
+        // To the grid painted; with `whole` on to the count shown too (a
+        // search shown from its first matches reads the rest after).
+        const auto search = [&](int column, const QString& typed, bool whole = false) {
+            return [&, column, typed, whole] {
                 field->setCurrentIndex(column);
                 text->setText(typed);
                 go->click();
                 w.jobGrid()->viewport()->repaint();
+                while (whole && summary->text().startsWith(QStringLiteral("正在")))
+                    QApplication::processEvents();
             };
         };
         measure(db, QStringLiteral("job search 地址, 2 characters (\"南京\")"),
                 QStringLiteral("≤ 100"), search(7, QStringLiteral("南京")));
-        measure(db, QStringLiteral("job search 联系电话 \"1\" (every job)"),
+        measure(db, QStringLiteral("job search 联系电话 \"1\" (every job), first rows shown"),
                 QStringLiteral("≤ 100"), search(3, QStringLiteral("1")));
+        measure(db, QStringLiteral("job search 联系电话 \"1\" (every job), count shown"),
+                QStringLiteral("≤ 100"), search(3, QStringLiteral("1"), true));
         measure(db, QStringLiteral("job search 客户名称, 2 characters (\"王芳\")"),
                 QStringLiteral("≤ 100"), search(2, QStringLiteral("王芳")));
+        measure(db, QStringLiteral("job search 维修品牌, 1 character (\"海\"), first rows shown"),
+                QStringLiteral("≤ 100"), search(4, QStringLiteral("海")));
+        measure(db, QStringLiteral("job search 维修品牌, 1 character (\"海\"), count shown"),
+                QStringLiteral("≤ 100"), search(4, QStringLiteral("海"), true));
     }
     measure(db, QStringLiteral("dashboard, nine counters"), QStringLiteral("≤ 10"),
             [&] { (void)computeDashboard(db, today); });

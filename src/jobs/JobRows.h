@@ -81,6 +81,8 @@ class JobRowSource : public RecordBlockSource<JobGridRecord> {
     void remove(qsizetype row) override;
 
     const QVector<qint64>& rowIds() const { return ids_; }
+    // Adds rows after the last (their ids ascending and above it).
+    void append(const QVector<qint64>& more) { ids_ += more; }
 
   private:
     Database& db_;

@@ -195,8 +195,8 @@ Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pag
 
     // The page's numbers come from the nearer end of the list.
     const qint64 fromEnd = w.recordCount - w.offset - w.limit;
-    const bool backwards = fromEnd < w.offset;
-    const qint64 skip = backwards ? fromEnd : w.offset;
+    bool backwards = fromEnd < w.offset;
+    qint64 skip = backwards ? fromEnd : w.offset;
     const QStringList states = tickedStates(filter);
     // Either walk (业务编号, 维修状态) in number order, skipping the jobs of
     // other states, or sort the jobs of the ticked states taken from
@@ -210,25 +210,61 @@ Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pag
             double(skip + w.limit) * double(total ? total->toLongLong() : 0) / double(*count);
         walk = passed <= 4.0 * double(*count);
     }
+    // A walk starts at the nearest page end passed before when that is
+    // nearer than the list's ends.
+    std::optional<qint64> from;
+    const auto fileMark = db_.fileChangeMark();
+    if (walk && fileMark) {
+        const QString statesKey = states.join(',');
+        if (marks_.states != statesKey || marks_.count != *count || marks_.fileMark != fileMark)
+            marks_ = PageMarks{statesKey, *count, fileMark, {}};
+        const auto after = marks_.numberAt.lower_bound(w.offset + w.limit);
+        auto before = marks_.numberAt.lower_bound(w.offset);
+        if (before != marks_.numberAt.begin()) {
+            --before;
+            if (w.offset - before->first - 1 < skip) {
+                skip = w.offset - before->first - 1;
+                backwards = false;
+                from = before->second;
+            }
+        }
+        if (after != marks_.numberAt.end() && after->first - (w.offset + w.limit) < skip) {
+            skip = after->first - (w.offset + w.limit);
+            backwards = true;
+            from = after->second;
+        }
+    }
     QString keys = QStringLiteral("SELECT \"业务编号\" FROM ") + kJobs +
                    db_.indexedBy(walk ? QStringLiteral("维修业务_编号状态")
                                       : QStringLiteral("维修业务_状态编号"));
+    QStringList where;
+    QVariantList binds;
     if (!states.isEmpty())
-        keys +=
-            QStringLiteral(" WHERE \"维修状态\" IN (") + states.join(QStringLiteral(", ")) + ')';
+        where << QStringLiteral("\"维修状态\" IN (") + states.join(QStringLiteral(", ")) + ')';
+    if (from) {
+        where << (backwards ? QStringLiteral("\"业务编号\" < ?")
+                            : QStringLiteral("\"业务编号\" > ?"));
+        binds << *from;
+    }
+    if (!where.isEmpty()) keys += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     keys += backwards ? QStringLiteral(" ORDER BY \"业务编号\" DESC")
                       : QStringLiteral(" ORDER BY \"业务编号\"");
     keys += QStringLiteral(" LIMIT ? OFFSET ?");
+    binds << w.limit << skip;
     QSqlQuery q =
         db_.query(QStringLiteral("SELECT ") + jobGridColumns() + QStringLiteral(" FROM ") + kJobs +
                       QStringLiteral(" WHERE \"业务编号\" IN (") + keys +
                       QStringLiteral(") ORDER BY \"业务编号\""),
-                  {w.limit, skip});
+                  binds);
     if (!q.isActive()) return db_.lastFailure();
     p.rows.reserve(int(w.limit));
     while (q.next()) p.rows.push_back(jobGridRecord(q));
     // A damaged page ends the walk early with an error, not with the end.
     if (q.lastError().isValid()) return fail(q.lastError().text());
+    if (walk && fileMark && p.rows.size() == w.limit) {
+        marks_.numberAt[w.offset] = p.rows.front().number;
+        marks_.numberAt[w.offset + w.limit - 1] = p.rows.back().number;
+    }
     return p;
 }
 
@@ -339,6 +375,32 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
     }
     if (!ids) return db_.lastFailure();
     return std::make_shared<JobRowSource>(db_, std::move(*ids));
+}
+
+std::optional<QVector<qint64>> JobStore::searchHead(JobSearchField field, const QString& text,
+                                                    qsizetype wanted) {
+    const bool byNumber = field == JobSearchField::JobNumber;
+    const QString searched = byNumber ? jobNumberSearchText(text) : text;
+    const SearchPlan plan = searchPlan(field);
+    const bool server = db_.backend() == Backend::Postgres;
+    // The searches an index answers take no head: they are quick whole.
+    if (plan.bigrams && bigramAnswers(searched)) return std::nullopt;
+    if (server ? searched.toUcs4().size() >= 3 : plan.trigramColumn && trigramAnswers(searched))
+        return std::nullopt;
+    const auto bound = db_.scalar(QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
+                                      QStringLiteral(" ORDER BY \"流水号\" LIMIT 1 OFFSET ?"),
+                                  {kSearchHeadJobs - 1});
+    // A short history is searched whole at once.
+    if (!bound || bound->isNull()) return std::nullopt;
+    const QString tested =
+        byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
+    auto ids = readKeys(db_,
+                        QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
+                            QStringLiteral(" WHERE \"流水号\" <= ? AND ") + db_.likeTest(tested) +
+                            QStringLiteral(" ORDER BY \"流水号\""),
+                        {*bound, likeContains(searched)});
+    if (!ids || ids->size() < wanted) return std::nullopt;
+    return ids;
 }
 
 Result<std::shared_ptr<JobRowSource>> JobStore::requested(const JobListRequest& request) {

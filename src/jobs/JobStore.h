@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -108,6 +109,15 @@ class JobStore {
     // Every job whose field contains the text (% and _ taken literally), in
     // registration order, read in blocks as shown.
     Result<std::shared_ptr<JobRowSource>> search(JobSearchField field, const QString& text);
+    // For a search that no index answers (one character, or two with a
+    // case), which collects every match before it can show one: the matches
+    // among the oldest kSearchHeadJobs jobs when there are at least `wanted`
+    // of them, read from the table in order; nothing otherwise, and for the
+    // searches an index answers. search() of the same text lists exactly
+    // these first, so a window can show them and add the rest after.
+    static constexpr qint64 kSearchHeadJobs = 20000;
+    std::optional<QVector<qint64>> searchHead(JobSearchField field, const QString& text,
+                                              qsizetype wanted);
     // Every job of a list request, in registration order, read in blocks.
     Result<std::shared_ptr<JobRowSource>> requested(const JobListRequest& request);
 
@@ -147,6 +157,19 @@ class JobStore {
 
   private:
     Database& db_;
+    // Where the pages of a long list walked in number order began and
+    // ended, as the pager passed them (the position in the list → the job
+    // number there), so that the page next to one seen, or near it, is
+    // reached from that number instead of walking from an end. Kept while
+    // the list and the file are unchanged (SQLite; the server's planner
+    // chooses its own way).
+    struct PageMarks {
+        QString states;
+        qint64 count = -1;
+        std::optional<std::pair<qint64, qint64>> fileMark;
+        std::map<qint64, qint64> numberAt;
+    };
+    PageMarks marks_;
 };
 
 }  // namespace rs

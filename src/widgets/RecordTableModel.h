@@ -165,6 +165,16 @@ class RecordTableModel : public RecordTableModelBase {
         endResetModel();
     }
     std::shared_ptr<RecordBlockSource<T>> source() const { return source_; }
+    // The source grows by `count` rows at its end: grow() adds them to it;
+    // the rows shown keep their places and the cursor stays.
+    void growSource(qsizetype count, const std::function<void()>& grow) {
+        if (!source_ || count <= 0) return;
+        const qsizetype first = source_->size();
+        beginInsertRows({}, int(first), int(first + count - 1));
+        grow();
+        blocks_.dropFrom(first);
+        endInsertRows();
+    }
     bool isBlockRead() const override { return source_ != nullptr; }
 
     int appendRow(const QVariant& key, const T& record) {

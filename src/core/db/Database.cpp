@@ -222,6 +222,14 @@ sqlite3* Database::sqliteHandle() const {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+std::optional<std::pair<qint64, qint64>> Database::fileChangeMark() {
+    sqlite3* handle = sqliteHandle();
+    if (!handle) return std::nullopt;
+    const auto others = scalar(QStringLiteral("PRAGMA data_version"));
+    if (!others) return std::nullopt;
+    return std::pair{others->toLongLong(), qint64(sqlite3_total_changes64(handle))};
+}
+
 int Database::onClose(std::function<void()> call) {
     closeCalls_.emplace_back(++nextCloseCall_, std::move(call));
     return nextCloseCall_;

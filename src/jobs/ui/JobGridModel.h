@@ -44,6 +44,10 @@ class JobGridModel : public RecordTableModel<JobGridRecord> {
     void setJobSource(std::shared_ptr<JobRowSource> jobs);
     // The long list shown, or null while a page is shown.
     std::shared_ptr<JobRowSource> jobSource() const { return jobs_; }
+    // More jobs after the last of the long list shown (ids ascending).
+    void appendJobs(const QVector<qint64>& more) {
+        if (jobs_) growSource(more.size(), [&] { jobs_->append(more); });
+    }
     void clearRows() override;
 
   private:

@@ -122,6 +122,7 @@ QWidget* JobProcessingWindow::buildTopRow() {
         ctx_, QStringLiteral("维修业务"),
         [this]() -> std::unique_ptr<ExportSource> {
             const QStringList headers = jobModel_->headers();
+            finishSearch();  // the whole answer, not the first matches
             if (auto jobs = jobModel_->jobSource()) return JobStore::exportListed(jobs, headers);
             return store_.exportStates(statusFilter(), headers);
         },

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 #include "core/AppContext.h"
 #include "core/Session.h"
@@ -80,6 +81,7 @@ void JobProcessingWindow::showSource(std::shared_ptr<JobRowSource> source) {
 }
 
 void JobProcessingWindow::showList(const std::function<void()>& fill) {
+    pendingSearch_.reset();  // another list replaces a search under way
     const int oldRow = jobGrid_->currentIndex().row();
     programMovesCursor_ = true;
     fill();
@@ -191,8 +193,23 @@ void JobProcessingWindow::search() {
     }
     if (!unsaved_->confirmLeave()) return;
     const auto field = JobSearchField(std::max(0, searchField_->currentIndex()));
+    // A search no index answers ("1" is in nearly every phone number) shows
+    // its first matches at once and reads the rest when they are on screen.
+    if (auto head = store_.searchHead(field, text, kFirstShownJobs)) {
+        showSource(std::make_shared<JobRowSource>(session_.db(), std::move(*head)));
+        pager_->showWhole();
+        pager_->setSummary(QStringLiteral("正在搜索…"));
+        pendingSearch_ = PendingSearch{field, text};
+        // Finishes what is pending then: nothing when another list came since.
+        QTimer::singleShot(0, this, &JobProcessingWindow::finishSearch);
+        return;
+    }
     const Result<std::shared_ptr<JobRowSource>> found = store_.search(field, text);
     showSource(found.value_or(nullptr));
+    showSearchCount(found);
+}
+
+void JobProcessingWindow::showSearchCount(const Result<std::shared_ptr<JobRowSource>>& found) {
     if (!found) {
         pager_->setSummary(QString());
         ctx_.message(kReadFailedText, QStringLiteral("错误"), MsgIcon::Error);
@@ -203,6 +220,25 @@ void JobProcessingWindow::search() {
     pager_->showWhole();
     pager_->setSummary(rows->isEmpty() ? QStringLiteral("没有搜索到相关记录")
                                        : QStringLiteral("共搜索到%1条记录").arg(rows->size()));
+}
+
+void JobProcessingWindow::finishSearch() {
+    if (!pendingSearch_) return;
+    const PendingSearch pending = *pendingSearch_;
+    pendingSearch_.reset();
+    const Result<std::shared_ptr<JobRowSource>> found = store_.search(pending.field, pending.text);
+    const std::shared_ptr<JobRowSource> shown = jobModel_->jobSource();
+    if (found && shown) {
+        const QVector<qint64>& all = (*found)->rowIds();
+        const QVector<qint64>& first = shown->rowIds();
+        // The rows shown are the first of the whole answer (a job another
+        // counter deleted meanwhile aside): the rest goes under them.
+        if (all.size() >= first.size() && std::equal(first.cbegin(), first.cend(), all.cbegin()))
+            jobModel_->appendJobs(all.mid(first.size()));
+        else
+            showSource(*found);
+    }
+    showSearchCount(found);
 }
 
 void JobProcessingWindow::scanned(const QString& code) {

@@ -82,6 +82,11 @@ class JobProcessingWindow : public QDialog {
     void clearDetails();
 
     void search();
+    // The rest of a search shown from its first matches, and its count.
+    void finishSearch();
+    void showSearchCount(const Result<std::shared_ptr<JobRowSource>>& found);
+    // A search that shows its first matches before the rest shows this many.
+    static constexpr qsizetype kFirstShownJobs = 128;
     // A code the scanner typed into the search box: YW-n shows that job;
     // anything else is searched as typed.
     void scanned(const QString& code);
@@ -94,6 +99,12 @@ class JobProcessingWindow : public QDialog {
     JobPickers pickers_;
     std::optional<qint64> shownJob_;
     bool programMovesCursor_ = false;
+    // A search whose first matches are shown and whose rest is still to read.
+    struct PendingSearch {
+        JobSearchField field;
+        QString text;
+    };
+    std::optional<PendingSearch> pendingSearch_;
 
     JobStatusFilterFrame* filter_ = nullptr;
     PagerBar* pager_ = nullptr;

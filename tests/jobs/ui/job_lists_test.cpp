@@ -81,11 +81,13 @@ class JobListsTest : public QObject {
     Q_OBJECT
   private slots:
     void pagesMatchTheOrderedList();
+    void pagesFollowChangesBetweenThem();
     void searchesMatchLike_data();
     void searchesMatchLike();
     void searchIndexFollowsChanges();
     void versionTwoFileGetsItsSearchIndex();
     void gridReadsLongResultsInBlocks();
+    void searchShowsItsFirstMatchesThenTheRest();
 };
 
 void JobListsTest::pagesMatchTheOrderedList() {
@@ -134,6 +136,56 @@ void JobListsTest::pagesMatchTheOrderedList() {
              w.scalar(QStringLiteral("SELECT \"地址\" FROM \"维修业务\" WHERE \"业务编号\" = ?"),
                       {line.number})
                  .toString());
+}
+
+// A page next to one seen is read from where that one ended; a change of
+// the list between them (the same count, the rows moved) is never missed.
+void JobListsTest::pagesFollowChangesBetweenThem() {
+    test::TestWorkspace w;
+    seedHistory(w);
+    JobStore store(w.db());
+    const JobStatusFilter every{true, true, true, true, true};
+    const JobStatusFilter finished{false, false, false, false, true};
+    const auto expectPage = [&](const JobStatusFilter& filter, const char* where, qint64 page) {
+        const QList<qint64> all = column(
+            w.db(), QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\"%1 ORDER BY \"业务编号\"")
+                        .arg(QString::fromUtf8(where)));
+        const qsizetype end = std::min<qsizetype>(all.size(), page * 200);
+        const qsizetype begin = std::max<qsizetype>(0, end - 200);
+        const Result<JobPage> read = store.page(filter, QString::number(page));
+        QVERIFY(read);
+        QCOMPARE(numbersOf(read->rows), all.mid(begin, end - begin));
+    };
+    const char* const kFinished = " WHERE \"维修状态\" = 4";
+    const char* const kEvery = " WHERE \"维修状态\" IN (0, 1, 2, 3, 4)";  // not 77 and 78
+    // Forwards and back through the pages, then a jump near a page seen.
+    for (qint64 page : {3, 4, 5, 4, 3, 2, 6, 8, 7, 1}) expectPage(every, kEvery, page);
+    // The same number of jobs, the rows moved: one gone on page 1, one
+    // registered into a gap in the numbers (multiples of 17 are free).
+    QVERIFY(w.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 5"));
+    QVERIFY(w.exec("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") VALUES (1003, 4)"));
+    for (qint64 page : {4, 5, 3}) expectPage(every, kEvery, page);
+
+    for (qint64 page : {2, 3, 4}) expectPage(finished, kFinished, page);
+    // A finished job back to waiting and a waiting one finished.
+    const qint64 wasFinished =
+        w.scalar("SELECT min(\"业务编号\") FROM \"维修业务\" WHERE \"维修状态\" = 4").toLongLong();
+    const qint64 wasWaiting =
+        w.scalar("SELECT max(\"业务编号\") FROM \"维修业务\" WHERE \"维修状态\" = 0").toLongLong();
+    QVERIFY(
+        w.exec("UPDATE \"维修业务\" SET \"维修状态\" = 0 WHERE \"业务编号\" = ?", {wasFinished}));
+    QVERIFY(
+        w.exec("UPDATE \"维修业务\" SET \"维修状态\" = 4 WHERE \"业务编号\" = ?", {wasWaiting}));
+    for (qint64 page : {3, 4, 2}) expectPage(finished, kFinished, page);
+    if (test::onServerBackend()) return;
+
+    // Another connection's commit moves the rows the same way.
+    for (qint64 page : {3, 4}) expectPage(every, kEvery, page);
+    Database other;
+    QVERIFY(other.open(w.db().path()));
+    QVERIFY(other.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 6"));
+    QVERIFY(other.exec("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") VALUES (1020, 4)"));
+    for (qint64 page : {5, 4, 3}) expectPage(every, kEvery, page);
 }
 
 void JobListsTest::searchesMatchLike_data() {
@@ -289,6 +341,75 @@ void JobListsTest::gridReadsLongResultsInBlocks() {
              expected[JobGridModel::kBlockRows + 1]);
     QCOMPARE(model->findKey(expected.last()), int(expected.size()) - 2);
     QCOMPARE(model->findKey(expected[JobGridModel::kBlockRows]), -1);
+}
+
+// A search no index answers shows the matches among the oldest jobs first
+// and adds the rest under them; the whole list is the plain query's.
+void JobListsTest::searchShowsItsFirstMatchesThenTheRest() {
+    test::TestWorkspace w;
+    // More jobs than a head reads; numbers against the registration order,
+    // every third phone without a 1.
+    QVERIFY(
+        w.exec(QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                   "INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\", \"联系电话\", \"地址\") "
+                   "SELECT 90000 - i, 4, CASE WHEN i % 3 = 0 THEN '0000' ELSE '13' || i END, "
+                   "'南京' FROM n")
+                   .arg(JobStore::kSearchHeadJobs + 700)));
+    const QString listed = QStringLiteral(
+        "SELECT \"业务编号\" FROM \"维修业务\" WHERE \"联系电话\" LIKE '%%1%'%2 ORDER BY "
+        "\"流水号\"");
+    const QList<qint64> all = column(w.db(), listed.arg(QStringLiteral("1"), QString()));
+    const QList<qint64> first = column(
+        w.db(), listed.arg(QStringLiteral("1"),
+                           QStringLiteral(" AND \"流水号\" <= (SELECT \"流水号\" FROM \"维修业务\" "
+                                          "ORDER BY \"流水号\" LIMIT 1 OFFSET %1)")
+                               .arg(JobStore::kSearchHeadJobs - 1)));
+    QVERIFY(first.size() > 128 && first.size() < all.size());
+
+    JobStore store(w.db());
+    const auto head = store.searchHead(JobSearchField::Phone, QStringLiteral("1"), 128);
+    QVERIFY(head);
+    QCOMPARE(qsizetype(head->size()), first.size());
+    QCOMPARE(
+        (*store.search(JobSearchField::Phone, QStringLiteral("1")))->rowIds().mid(0, head->size()),
+        *head);
+    // Answered by an index, or too few among the oldest: searched whole.
+    QVERIFY(!store.searchHead(JobSearchField::Phone, QStringLiteral("0000"), 128));
+    QVERIFY(!store.searchHead(JobSearchField::Address, QStringLiteral("南京"), 128));
+    QVERIFY(!store.searchHead(JobSearchField::Phone, QStringLiteral("1"), first.size() + 1));
+
+    test::FakeContext ctx;
+    JobProcessingWindow win(ctx, *w.session);
+    win.show();
+    auto* summary = test::child<QLabel>(win, u"业务_页数");
+    test::child<QComboBox>(win, u"组_业务查找")->setCurrentIndex(3);  // 联系电话
+    test::edit(win, u"编_业务查找")->setText(QStringLiteral("1"));
+    test::child<QPushButton>(win, u"按_业务查找")->click();
+    JobGridModel* model = win.jobModel();
+    QCOMPARE(summary->text(), QStringLiteral("正在搜索…"));
+    QCOMPARE(model->rowCount(), int(first.size()));
+    win.jobGrid()->setCurrentIndex(model->index(5, 0));
+    QTRY_COMPARE(summary->text(), QStringLiteral("共搜索到%1条记录").arg(all.size()));
+    QCOMPARE(model->rowCount(), int(all.size()));
+    QList<qint64> shown;
+    for (int r = 0; r < model->rowCount(); ++r) shown << model->rowKey(r).toLongLong();
+    QCOMPARE(shown, all);
+    QCOMPARE(win.jobGrid()->currentIndex().row(), 5);  // the cursor stayed
+    QCOMPARE(win.currentJob(), std::optional<qint64>(all[5]));
+
+    // Another search before the rest was read: only the new one is shown.
+    test::child<QPushButton>(win, u"按_业务查找")->click();
+    QCOMPARE(summary->text(), QStringLiteral("正在搜索…"));
+    test::edit(win, u"编_业务查找")->setText(QStringLiteral("0000"));
+    test::child<QPushButton>(win, u"按_业务查找")->click();
+    const qsizetype zeroCount =
+        column(w.db(), listed.arg(QStringLiteral("0000"), QString())).size();
+    const QString zeros = QStringLiteral("共搜索到%1条记录").arg(zeroCount);
+    QCOMPARE(summary->text(), zeros);
+    QTest::qWait(50);
+    QCOMPARE(summary->text(), zeros);
+    QCOMPARE(model->rowCount(), int(zeroCount));
 }
 
 QTEST_MAIN(JobListsTest)

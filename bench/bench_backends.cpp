@@ -2,6 +2,8 @@
 // same shop moved into a PostgreSQL database.
 //
 //   bench_backends DIR    DIR: a program directory filled by bench_history generate
+//   bench_backends DIR --server DATABASE   the server's figures on the shop
+//                         bench_history move put there (kept, with the writes)
 //
 // The server is the test cluster of scripts/pg-cluster.sh (RS_TEST_PG_* in
 // the environment). The data folder is copied first, and the move goes into
@@ -13,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -176,8 +179,15 @@ void measure(Database& db, int column, std::vector<Row>& rows, const QDate& toda
             if (settlement.pickup(r, QDateTime(today, QTime(15, 0)))) ++done;
             times.push_back(msSince(t));
         }
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        const double p95 =
+            sorted.empty() ? 0 : sorted[std::size_t(std::ceil(0.95 * double(sorted.size()))) - 1];
         put(QStringLiteral("pickup (status, fees, ledger row)"), median(times),
-            QStringLiteral("%1 of %2 picked up").arg(done).arg(waiting.size()));
+            QStringLiteral("%1 of %2 picked up; p95 %3 ms")
+                .arg(done)
+                .arg(waiting.size())
+                .arg(p95, 0, 'f', 2));
     }
     // Counter sales of 5 lines from the parts in stock.
     {
@@ -213,8 +223,11 @@ void measure(Database& db, int column, std::vector<Row>& rows, const QDate& toda
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: bench_backends DIR (a folder filled by bench_history)\n");
+    const bool named = args.size() == 4 && args[2] == QStringLiteral("--server");
+    if (args.size() != 2 && !named) {
+        std::fprintf(stderr,
+                     "usage: bench_backends DIR [--server DATABASE] (a folder filled by "
+                     "bench_history; DATABASE: that shop moved by bench_history move)\n");
         return 2;
     }
     if (!test::testServer()) {
@@ -243,22 +256,36 @@ int main(int argc, char** argv) {
         measure(db, 0, rows, today);
     }
 
-    test::ServerDatabase server;
-    if (!server.ok()) {
-        std::fprintf(stderr, "no server database: %s\n", qPrintable(server.error()));
-        return 1;
+    if (named) {
+        // The shop moved before (its writes stay there).
+        ServerSettings settings = *test::testServer();
+        settings.database = args[3];
+        Database db;
+        if (!db.openServer(settings)) {
+            std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(args[3]),
+                         qPrintable(db.lastError()));
+            return 1;
+        }
+        std::printf("PostgreSQL (%s):\n", qPrintable(args[3]));
+        measure(db, 1, rows, today);
+    } else {
+        test::ServerDatabase server;
+        if (!server.ok()) {
+            std::fprintf(stderr, "no server database: %s\n", qPrintable(server.error()));
+            return 1;
+        }
+        QElapsedTimer moving;
+        moving.start();
+        // The untouched source folder, so that both backends start from the same rows.
+        const MoveResult moved = moveDataFolder(source.dataDir(), server.db);
+        const double moveSeconds = msSince(moving) / 1000;
+        if (!moved.ok) {
+            std::fprintf(stderr, "move failed: %s\n", qPrintable(moved.error));
+            return 1;
+        }
+        std::printf("PostgreSQL (moved in %.1f s):\n", moveSeconds);
+        measure(server.db, 1, rows, today);
     }
-    QElapsedTimer moving;
-    moving.start();
-    // The untouched source folder, so that both backends start from the same rows.
-    const MoveResult moved = moveDataFolder(source.dataDir(), server.db);
-    const double moveSeconds = msSince(moving) / 1000;
-    if (!moved.ok) {
-        std::fprintf(stderr, "move failed: %s\n", qPrintable(moved.error));
-        return 1;
-    }
-    std::printf("PostgreSQL (moved in %.1f s):\n", moveSeconds);
-    measure(server.db, 1, rows, today);
 
     std::printf("\n| operation | SQLite ms | PostgreSQL ms | note |\n|---|---:|---:|---|\n");
     for (const Row& r : rows)

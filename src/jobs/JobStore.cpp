@@ -383,9 +383,10 @@ std::optional<QVector<qint64>> JobStore::searchHead(JobSearchField field, const 
     const QString searched = byNumber ? jobNumberSearchText(text) : text;
     const SearchPlan plan = searchPlan(field);
     const bool server = db_.backend() == Backend::Postgres;
-    // The searches an index answers take no head: they are quick whole.
-    if (plan.bigrams && bigramAnswers(searched)) return std::nullopt;
-    if (server ? searched.toUcs4().size() >= 3 : plan.trigramColumn && trigramAnswers(searched))
+    // The searches the file's indexes answer take no head: they are quick
+    // whole. On the server every long answer visits its rows for their ids.
+    if (!server && ((plan.bigrams && bigramAnswers(searched)) ||
+                    (plan.trigramColumn && trigramAnswers(searched))))
         return std::nullopt;
     const auto bound = db_.scalar(QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
                                       QStringLiteral(" ORDER BY \"流水号\" LIMIT 1 OFFSET ?"),
@@ -397,8 +398,8 @@ std::optional<QVector<qint64>> JobStore::searchHead(JobSearchField field, const 
     auto ids = readKeys(db_,
                         QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
                             QStringLiteral(" WHERE \"流水号\" <= ? AND ") + db_.likeTest(tested) +
-                            QStringLiteral(" ORDER BY \"流水号\""),
-                        {*bound, likeContains(searched)});
+                            QStringLiteral(" ORDER BY \"流水号\" LIMIT ?"),
+                        {*bound, likeContains(searched), wanted});
     if (!ids || ids->size() < wanted) return std::nullopt;
     return ids;
 }

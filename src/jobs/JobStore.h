@@ -109,12 +109,13 @@ class JobStore {
     // Every job whose field contains the text (% and _ taken literally), in
     // registration order, read in blocks as shown.
     Result<std::shared_ptr<JobRowSource>> search(JobSearchField field, const QString& text);
-    // For a search that no index answers (one character, or two with a
-    // case), which collects every match before it can show one: the matches
-    // among the oldest kSearchHeadJobs jobs when there are at least `wanted`
-    // of them, read from the table in order; nothing otherwise, and for the
-    // searches an index answers. search() of the same text lists exactly
-    // these first, so a window can show them and add the rest after.
+    // For a search that collects every match before it can show one (one
+    // that no index of the file answers: one character, or two with a case;
+    // on the server any): its first `wanted` matches in registration order,
+    // read from the table, when they are among the oldest kSearchHeadJobs
+    // jobs; nothing otherwise, and for the searches an index answers.
+    // search() of the same text lists exactly these first, so that a window
+    // can show them at once and add the rest under them after.
     static constexpr qint64 kSearchHeadJobs = 20000;
     std::optional<QVector<qint64>> searchHead(JobSearchField field, const QString& text,
                                               qsizetype wanted);

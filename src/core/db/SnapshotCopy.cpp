@@ -58,6 +58,11 @@ SnapshotCopy::Step SnapshotCopy::step(int pages) {
         });
     }
     const int rc = sqlite3_backup_step(backup_, pages);
+    // The copy reads every page of the file through the source's page
+    // cache: each slice's pages are let go again, so that the copy of a long
+    // history does not fill the cache the clerk's lists use (tens of MB for
+    // the whole copy); a page the clerk needs is read again from the file.
+    sqlite3_db_release_memory(source_.sqliteHandle());
     remaining_ = sqlite3_backup_remaining(backup_);
     total_ = sqlite3_backup_pagecount(backup_);
     if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return Step::More;

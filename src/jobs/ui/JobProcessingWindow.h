@@ -37,6 +37,9 @@ class UnsavedChanges;
 class JobProcessingWindow : public QDialog {
     Q_OBJECT
   public:
+    // A search that shows its first matches before the rest shows this many.
+    static constexpr qsizetype kFirstShownJobs = 128;
+
     // Without a request the window lists the jobs of the ticked states page
     // by page; with one it shows exactly the requested jobs.
     JobProcessingWindow(AppContext& ctx, Session& session,
@@ -85,8 +88,6 @@ class JobProcessingWindow : public QDialog {
     // The rest of a search shown from its first matches, and its count.
     void finishSearch();
     void showSearchCount(const Result<std::shared_ptr<JobRowSource>>& found);
-    // A search that shows its first matches before the rest shows this many.
-    static constexpr qsizetype kFirstShownJobs = 128;
     // A code the scanner typed into the search box: YW-n shows that job;
     // anything else is searched as typed.
     void scanned(const QString& code);

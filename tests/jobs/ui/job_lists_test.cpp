@@ -370,14 +370,17 @@ void JobListsTest::searchShowsItsFirstMatchesThenTheRest() {
     JobStore store(w.db());
     const auto head = store.searchHead(JobSearchField::Phone, QStringLiteral("1"), 128);
     QVERIFY(head);
-    QCOMPARE(qsizetype(head->size()), first.size());
+    QCOMPARE(head->size(), 128);
     QCOMPARE(
         (*store.search(JobSearchField::Phone, QStringLiteral("1")))->rowIds().mid(0, head->size()),
         *head);
-    // Answered by an index, or too few among the oldest: searched whole.
-    QVERIFY(!store.searchHead(JobSearchField::Phone, QStringLiteral("0000"), 128));
-    QVERIFY(!store.searchHead(JobSearchField::Address, QStringLiteral("南京"), 128));
+    // Too few among the oldest, or (in the file) answered by an index:
+    // searched whole.
     QVERIFY(!store.searchHead(JobSearchField::Phone, QStringLiteral("1"), first.size() + 1));
+    QCOMPARE(bool(store.searchHead(JobSearchField::Phone, QStringLiteral("0000"), 128)),
+             test::onServerBackend());
+    QCOMPARE(bool(store.searchHead(JobSearchField::Address, QStringLiteral("南京"), 128)),
+             test::onServerBackend());
 
     test::FakeContext ctx;
     JobProcessingWindow win(ctx, *w.session);
@@ -388,7 +391,10 @@ void JobListsTest::searchShowsItsFirstMatchesThenTheRest() {
     test::child<QPushButton>(win, u"按_业务查找")->click();
     JobGridModel* model = win.jobModel();
     QCOMPARE(summary->text(), QStringLiteral("正在搜索…"));
-    QCOMPARE(model->rowCount(), int(first.size()));
+    QCOMPARE(model->rowCount(), int(JobProcessingWindow::kFirstShownJobs));
+    QList<qint64> shownFirst;
+    for (int r = 0; r < model->rowCount(); ++r) shownFirst << model->rowKey(r).toLongLong();
+    QCOMPARE(shownFirst, first.mid(0, JobProcessingWindow::kFirstShownJobs));
     win.jobGrid()->setCurrentIndex(model->index(5, 0));
     QTRY_COMPARE(summary->text(), QStringLiteral("共搜索到%1条记录").arg(all.size()));
     QCOMPARE(model->rowCount(), int(all.size()));
@@ -406,10 +412,13 @@ void JobListsTest::searchShowsItsFirstMatchesThenTheRest() {
     const qsizetype zeroCount =
         column(w.db(), listed.arg(QStringLiteral("0000"), QString())).size();
     const QString zeros = QStringLiteral("共搜索到%1条记录").arg(zeroCount);
-    QCOMPARE(summary->text(), zeros);
+    // (on the server this one too shows its first matches first)
+    QTRY_COMPARE(summary->text(), zeros);
     QTest::qWait(50);
     QCOMPARE(summary->text(), zeros);
     QCOMPARE(model->rowCount(), int(zeroCount));
+    QCOMPARE(model->rowKey(int(zeroCount) - 1).toLongLong(),
+             column(w.db(), listed.arg(QStringLiteral("0000"), QString())).last());
 }
 
 QTEST_MAIN(JobListsTest)

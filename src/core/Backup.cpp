@@ -99,14 +99,21 @@ bool administrable(const QString& folder) {
 
 // Checks an unpacked database and brings an older business schema up to
 // date in place.
+// The checks of an unpacked file read it once through a connection of
+// their own: a small page cache keeps the program's memory where it was
+// (the full check takes as long with a cache of 2 MB as with 400 MB).
+bool openForCheck(Database& db, const QString& path) {
+    return db.open(path) && db.exec(QStringLiteral("PRAGMA cache_size=-2048"));
+}
+
 bool usableDataFile(const QString& path, DataFile kind) {
     Database db;
-    return db.open(path) && checkDataFile(db, kind, true, PageCheck::Full);
+    return openForCheck(db, path) && checkDataFile(db, kind, true, PageCheck::Full);
 }
 
 bool picturesWithinBounds(const QString& path) {
     Database db;
-    return db.open(path) && storedPicturesWithinBounds(db);
+    return openForCheck(db, path) && storedPicturesWithinBounds(db);
 }
 
 // What data/ holds that the archive does not is carried into the new

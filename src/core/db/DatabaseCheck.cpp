@@ -187,7 +187,9 @@ bool snapshotDatabase(Database& db, const QString& target) {
     // copy's indexes agree with its tables by construction; what is left to
     // prove is that the pages came out whole. integrity_check would also
     // cross-check every index (a minute on a 1.4 GB history, against 4 s).
-    return copy.open(target) && passesQuickCheck(copy);
+    // (read once, through a small page cache)
+    return copy.open(target) && copy.exec(QStringLiteral("PRAGMA cache_size=-2048")) &&
+           passesQuickCheck(copy);
 }
 
 }  // namespace rs

@@ -194,7 +194,7 @@ void JobProcessingWindow::search() {
     if (!unsaved_->confirmLeave()) return;
     const auto field = JobSearchField(std::max(0, searchField_->currentIndex()));
     // A search no index answers ("1" is in nearly every phone number) shows
-    // its first matches at once and reads the rest when they are on screen.
+    // its first matches at once and reads the rest once they are on screen.
     if (auto head = store_.searchHead(field, text, kFirstShownJobs)) {
         showSource(std::make_shared<JobRowSource>(session_.db(), std::move(*head)));
         pager_->showWhole();
@@ -231,8 +231,9 @@ void JobProcessingWindow::finishSearch() {
     if (found && shown) {
         const QVector<qint64>& all = (*found)->rowIds();
         const QVector<qint64>& first = shown->rowIds();
-        // The rows shown are the first of the whole answer (a job another
-        // counter deleted meanwhile aside): the rest goes under them.
+        // The rows shown are the first of the whole answer: the rest goes
+        // under them. When another counter changed the jobs meanwhile, the
+        // whole answer replaces them.
         if (all.size() >= first.size() && std::equal(first.cbegin(), first.cend(), all.cbegin()))
             jobModel_->appendJobs(all.mid(first.size()));
         else

@@ -1365,41 +1365,33 @@ int windows(const QString& dir, const QString& serverDatabase) {
                     rows = QStringLiteral("%1 rows").arg(v->model()->rowCount());
             },
             5, {});
-    {
-        CustomerWindow w(ctx, shop.session);
+    // A filter's second entry chosen (and the first again before each run).
+    const auto timeFilter = [&](QWidget& w, const char* combo, const char* grid,
+                                const QString& name, const QString& goal) {
         w.show();
         QApplication::processEvents();
-        auto* filter = w.findChild<QComboBox*>(QStringLiteral("组合框_客户显示"));
+        auto* filter = w.findChild<QComboBox*>(QString::fromUtf8(combo));
+        const auto choose = [filter](int i) {
+            filter->setCurrentIndex(i);
+            emit filter->activated(i);
+        };
         measure(
-            db, QStringLiteral("客户管理 性别为女, page 1"), QStringLiteral("≤ 25"),
+            db, name, goal,
             [&] {
-                filter->setCurrentIndex(1);
-                emit filter->activated(1);
-                painted(&w, "客户表格");
+                choose(1);
+                painted(&w, grid);
             },
-            5, {},
-            [&] {
-                filter->setCurrentIndex(0);
-                emit filter->activated(0);
-            });
+            5, {}, [&] { choose(0); });
+    };
+    {
+        CustomerWindow w(ctx, shop.session);
+        timeFilter(w, "组合框_客户显示", "客户表格", QStringLiteral("客户管理 性别为女, page 1"),
+                   QStringLiteral("≤ 25"));
     }
     {
         SalesWindow w(ctx, shop.session);
-        w.show();
-        QApplication::processEvents();
-        auto* filter = w.findChild<QComboBox*>(QStringLiteral("组合框_销售显示"));
-        measure(
-            db, QStringLiteral("销售管理 已结账"), QStringLiteral("≤ 100"),
-            [&] {
-                filter->setCurrentIndex(1);
-                emit filter->activated(1);
-                painted(&w, "表格_销售单据");
-            },
-            5, {},
-            [&] {
-                filter->setCurrentIndex(0);
-                emit filter->activated(0);
-            });
+        timeFilter(w, "组合框_销售显示", "表格_销售单据", QStringLiteral("销售管理 已结账"),
+                   QStringLiteral("≤ 100"));
     }
     measure(db, QStringLiteral("超出预约时间 list from the main window"), QStringLiteral("≤ 100"),
             [&] {

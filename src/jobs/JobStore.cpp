@@ -326,15 +326,26 @@ SearchPlan searchPlan(JobSearchField field) {
     return {u"", nullptr};
 }
 
+// What a search of the field looks for and in which expression.
+struct SearchTarget {
+    QString wanted;  // the typed text (a job number with its prefix)
+    QString tested;  // the column, or the job number's text form
+    SearchPlan plan;
+};
+
+SearchTarget searchTarget(JobSearchField field, const QString& text) {
+    const bool byNumber = field == JobSearchField::JobNumber;
+    return {byNumber ? JobStore::jobNumberSearchText(text) : text,
+            byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)")
+                     : ident(JobStore::searchColumn(field)),
+            searchPlan(field)};
+}
+
 }  // namespace
 
 Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, const QString& text) {
-    const bool byNumber = field == JobSearchField::JobNumber;
-    const QString wanted = byNumber ? jobNumberSearchText(text) : text;
-    const SearchPlan plan = searchPlan(field);
+    const auto [wanted, tested, plan] = searchTarget(field, text);
     std::optional<QVector<qint64>> ids;
-    const QString tested =
-        byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
     const bool pair = plan.bigrams && bigramAnswers(wanted);
     if (db_.backend() == Backend::Postgres && pair) {
         // The pairs' index finds the jobs; LIKE only confirms them.
@@ -379,9 +390,7 @@ Result<std::shared_ptr<JobRowSource>> JobStore::search(JobSearchField field, con
 
 std::optional<QVector<qint64>> JobStore::searchHead(JobSearchField field, const QString& text,
                                                     qsizetype wanted) {
-    const bool byNumber = field == JobSearchField::JobNumber;
-    const QString searched = byNumber ? jobNumberSearchText(text) : text;
-    const SearchPlan plan = searchPlan(field);
+    const auto [searched, tested, plan] = searchTarget(field, text);
     const bool server = db_.backend() == Backend::Postgres;
     // The searches the file's indexes answer take no head: they are quick
     // whole. On the server every long answer visits its rows for their ids.
@@ -393,8 +402,6 @@ std::optional<QVector<qint64>> JobStore::searchHead(JobSearchField field, const 
                                   {kSearchHeadJobs - 1});
     // A short history is searched whole at once.
     if (!bound || bound->isNull()) return std::nullopt;
-    const QString tested =
-        byNumber ? QStringLiteral("CAST(\"业务编号\" AS TEXT)") : ident(searchColumn(field));
     auto ids = readKeys(db_,
                         QStringLiteral("SELECT \"流水号\" FROM ") + kJobs +
                             QStringLiteral(" WHERE \"流水号\" <= ? AND ") + db_.likeTest(tested) +

@@ -1431,6 +1431,28 @@ int windows(const QString& dir, const QString& serverDatabase) {
                 QStringLiteral("≤ 100"), search(4, QStringLiteral("海")));
         measure(db, QStringLiteral("job search 维修品牌, 1 character (\"海\"), count shown"),
                 QStringLiteral("≤ 100"), search(4, QStringLiteral("海"), true));
+        // While the rest of a search is read the window answers: the longest
+        // turn of its event loop until the count shows.
+        for (const auto& [column, typed] :
+             {std::pair{3, QStringLiteral("1")}, std::pair{4, QStringLiteral("海")}}) {
+            double longest = 0;
+            QElapsedTimer whole;
+            whole.start();
+            field->setCurrentIndex(column);
+            text->setText(typed);
+            go->click();
+            w.jobGrid()->viewport()->repaint();
+            while (summary->text().startsWith(QStringLiteral("正在"))) {
+                QElapsedTimer turn;
+                turn.start();
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                longest = std::max(longest, msSince(turn));
+            }
+            std::printf(
+                "| window busy while the rest of \"%s\" was read (count after %.1f ms) "
+                "| %.1f | | | ≤ 50 | the longest turn of the event loop |\n",
+                qPrintable(typed), msSince(whole), longest);
+        }
     }
     measure(db, QStringLiteral("dashboard, nine counters"), QStringLiteral("≤ 10"),
             [&] { (void)computeDashboard(db, today); });

@@ -97,6 +97,13 @@ bool Database::open(const QString& path, bool create) {
     return true;
 }
 
+bool Database::openTarget(const Target& target) {
+    if (target.server) return openServer(*target.server);
+    if (target.path.isEmpty() || !open(target.path)) return false;
+    exec(QStringLiteral("PRAGMA cache_size=-2048"));
+    return true;
+}
+
 QSqlDatabase Database::connectionFor(const QString& driver) {
     if (QSqlDatabase::contains(name_)) {
         if (QSqlDatabase::database(name_, false).driverName() == driver)

@@ -38,6 +38,16 @@ class Database {
     bool openServer(const ServerSettings& server);
     void close();
     bool isOpen() const;
+    // What a connection is open on: the file, or the server's settings.
+    struct Target {
+        QString path;
+        std::optional<ServerSettings> server;
+    };
+    Target target() const { return {backend_ == Backend::Sqlite ? path_ : QString(), server_}; }
+    // A second connection to the same file or server database (a read on
+    // another thread makes its own); on the file with a small page cache of
+    // its own.
+    bool openTarget(const Target& target);
     Backend backend() const { return backend_; }
     // The file's path, or for a server "user@host:port/database".
     QString path() const { return path_; }

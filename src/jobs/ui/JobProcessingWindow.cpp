@@ -8,6 +8,7 @@
 
 #include "core/AppContext.h"
 #include "core/Session.h"
+#include "core/db/BackgroundRead.h"
 #include "core/db/TextForms.h"
 #include "jobs/ui/JobConditionTab.h"
 #include "jobs/ui/JobFormButtons.h"
@@ -31,7 +32,8 @@ JobProcessingWindow::JobProcessingWindow(AppContext& ctx, Session& session,
       ctx_(ctx),
       session_(session),
       store_(session.db()),
-      pickers_(ctx.services<JobPickers>(session)) {
+      pickers_(ctx.services<JobPickers>(session)),
+      searchRest_(new BackgroundRead(this)) {
     buildUi();
     if (request) {
         // A handed-over list is shown whole; the pager keeps its texts.
@@ -52,6 +54,7 @@ void JobProcessingWindow::reject() {
 }
 
 JobProcessingWindow::~JobProcessingWindow() {
+    searchRest_->cancel();
     // A search may have listed the whole history: back to the main window's
     // footprint.
     jobModel_->clearRows();
@@ -81,7 +84,9 @@ void JobProcessingWindow::showSource(std::shared_ptr<JobRowSource> source) {
 }
 
 void JobProcessingWindow::showList(const std::function<void()>& fill) {
-    pendingSearch_.reset();  // another list replaces a search under way
+    // Another list replaces a search under way.
+    pendingSearch_.reset();
+    searchRest_->cancel();
     const int oldRow = jobGrid_->currentIndex().row();
     programMovesCursor_ = true;
     fill();
@@ -162,6 +167,8 @@ void JobProcessingWindow::showIntake(const Job& job) {
 }
 
 void JobProcessingWindow::removeJobRow(qint64 number) {
+    // The rest of a search still being read would list the job again.
+    finishSearch();
     const int row = jobModel_->findKey(number);
     if (row < 0) return;
     programMovesCursor_ = true;
@@ -200,8 +207,24 @@ void JobProcessingWindow::search() {
         pager_->showWhole();
         pager_->setSummary(QStringLiteral("正在搜索…"));
         pendingSearch_ = PendingSearch{field, text};
-        // Finishes what is pending then: nothing when another list came since.
-        QTimer::singleShot(0, this, &JobProcessingWindow::finishSearch);
+        // The rest is read on a connection of its own while the clerk works
+        // on the first matches; another list or search drops it.
+        const bool reading = searchRest_->start(
+            session_.db(),
+            [field, text](Database& db) -> std::optional<QVector<qint64>> {
+                const auto found = JobStore(db).search(field, text);
+                if (!found) return std::nullopt;
+                return (*found)->rowIds();
+            },
+            [this](std::optional<QVector<qint64>> keys) {
+                if (!keys) {
+                    finishSearch();  // read here, which reports a failure
+                    return;
+                }
+                pendingSearch_.reset();
+                addSearchRest(std::make_shared<JobRowSource>(session_.db(), std::move(*keys)));
+            });
+        if (!reading) QTimer::singleShot(0, this, &JobProcessingWindow::finishSearch);
         return;
     }
     const Result<std::shared_ptr<JobRowSource>> found = store_.search(field, text);
@@ -224,9 +247,13 @@ void JobProcessingWindow::showSearchCount(const Result<std::shared_ptr<JobRowSou
 
 void JobProcessingWindow::finishSearch() {
     if (!pendingSearch_) return;
+    searchRest_->cancel();
     const PendingSearch pending = *pendingSearch_;
     pendingSearch_.reset();
-    const Result<std::shared_ptr<JobRowSource>> found = store_.search(pending.field, pending.text);
+    addSearchRest(store_.search(pending.field, pending.text));
+}
+
+void JobProcessingWindow::addSearchRest(const Result<std::shared_ptr<JobRowSource>>& found) {
     const std::shared_ptr<JobRowSource> shown = jobModel_->jobSource();
     if (found && shown) {
         const QVector<qint64>& all = (*found)->rowIds();

@@ -16,6 +16,7 @@ class QTableView;
 namespace rs {
 
 class AppContext;
+class BackgroundRead;
 struct Session;
 class JobConditionTab;
 class JobFormButtons;
@@ -85,8 +86,11 @@ class JobProcessingWindow : public QDialog {
     void clearDetails();
 
     void search();
-    // The rest of a search shown from its first matches, and its count.
+    // The rest of a search shown from its first matches, and its count:
+    // read here at once (an export needs the whole answer).
     void finishSearch();
+    // The whole answer of the search whose first matches are shown.
+    void addSearchRest(const Result<std::shared_ptr<JobRowSource>>& found);
     void showSearchCount(const Result<std::shared_ptr<JobRowSource>>& found);
     // A code the scanner typed into the search box: YW-n shows that job;
     // anything else is searched as typed.
@@ -106,6 +110,7 @@ class JobProcessingWindow : public QDialog {
         QString text;
     };
     std::optional<PendingSearch> pendingSearch_;
+    BackgroundRead* searchRest_ = nullptr;
 
     JobStatusFilterFrame* filter_ = nullptr;
     PagerBar* pager_ = nullptr;

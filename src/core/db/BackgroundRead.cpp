@@ -31,30 +31,33 @@ bool BackgroundRead::start(Database& like, Read read, Done done) {
                                        : 0;
                 {
                     const std::lock_guard<std::mutex> lock(handleLock_);
+                    reading_ = &db;
                     handle_ = db.sqliteHandle();
                     serverPid_ = pid;
                 }
                 if (!stop_) keys = read(db);
                 const std::lock_guard<std::mutex> lock(handleLock_);
+                reading_ = nullptr;
                 handle_ = nullptr;
                 serverPid_ = 0;
             }
         }
-        if (stop_) {
+        if (!stop_)
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, done, keys = std::move(keys)]() mutable {
+                    // Cancelled or replaced after this was sent.
+                    if (generation != generation_) return;
+                    if (worker_.joinable()) worker_.join();
+                    running_ = false;
+                    done(std::move(keys));
+                },
+                Qt::QueuedConnection);
+        {
+            const std::lock_guard<std::mutex> lock(doneLock_);
             finished_ = true;
-            return;
         }
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, done, keys = std::move(keys)]() mutable {
-                // Cancelled or replaced after this was sent.
-                if (generation != generation_) return;
-                if (worker_.joinable()) worker_.join();
-                running_ = false;
-                done(std::move(keys));
-            },
-            Qt::QueuedConnection);
-        finished_ = true;
+        doneChanged_.notify_all();
     });
     return true;
 }
@@ -64,19 +67,24 @@ void BackgroundRead::cancel() {
     running_ = false;
     if (!worker_.joinable()) return;
     stop_ = true;
+    std::unique_lock<std::mutex> done(doneLock_);
     // An interruption only reaches a statement already running: asked again
     // while the read has not ended (it may have been just about to start).
-    for (int wait = 0; !finished_; ++wait) {
-        if (wait % 10 == 0) {
+    while (!finished_) {
+        done.unlock();
+        {
             // Held while the server is asked, so that the connection (and
             // with it the process id) is still the read's.
             const std::lock_guard<std::mutex> lock(handleLock_);
+            if (reading_) reading_->markCancelled();
             if (handle_) sqlite3_interrupt(handle_);
             if (serverPid_ && like_ && like_->isOpen())
                 like_->scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {serverPid_});
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        done.lock();
+        doneChanged_.wait_for(done, std::chrono::milliseconds(100), [this] { return finished_; });
     }
+    done.unlock();
     worker_.join();
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QVector>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -43,10 +44,15 @@ class BackgroundRead : public QObject {
   private:
     std::thread worker_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> finished_{true};
+    // Whether the read's thread has ended its work (it may still be
+    // joined), told through doneChanged_.
+    std::mutex doneLock_;
+    std::condition_variable doneChanged_;
+    bool finished_ = true;
     // The read's own connection while it is open, to interrupt it: the
     // SQLite handle, or the server's process id of the connection.
     std::mutex handleLock_;
+    Database* reading_ = nullptr;
     sqlite3* handle_ = nullptr;
     qint64 serverPid_ = 0;
     Database* like_ = nullptr;

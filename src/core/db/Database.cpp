@@ -344,6 +344,7 @@ bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& binds) 
 }
 
 void Database::logFailure(const QString& sql) const {
+    if (cancelled_) return;
     // The statement's text only: bound values may be a customer's details.
     qCWarning(lcDb).noquote() << "statement failed:" << lastError_ << "|"
                               << sql.simplified().left(300) << "|"

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -48,6 +49,9 @@ class Database {
     // another thread makes its own); on the file with a small page cache of
     // its own.
     bool openTarget(const Target& target);
+    // Its statement is being interrupted on purpose (the read was cancelled):
+    // what fails from now on is no fault to log. Safe from another thread.
+    void markCancelled() { cancelled_ = true; }
     Backend backend() const { return backend_; }
     // The file's path, or for a server "user@host:port/database".
     QString path() const { return path_; }
@@ -163,6 +167,7 @@ class Database {
     QString pushedNow_;
     QString lastError_;
     bool uniqueViolation_ = false;
+    std::atomic<bool> cancelled_{false};
     // The server's settings and its database's identity (oid) at connect,
     // to connect again and to tell a replaced database.
     std::optional<ServerSettings> server_;

@@ -2,6 +2,7 @@
 // the caller's thread while it goes on, a cancelled or replaced read
 // delivers nothing, and a statement under way is stopped, on the file and on
 // the server.
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -143,6 +144,8 @@ void BackgroundReadTest::cancelStopsTheStatement() {
                  : QStringLiteral(
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
                        "n) SELECT count(*) FROM n");
+    // A read stopped on purpose is no failure of the program's.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("interrupted|canceling statement")));
     BackgroundRead reader;
     std::atomic<bool> started{false};
     std::atomic<bool> stopped{false};

@@ -1419,18 +1419,29 @@ int windows(const QString& dir, const QString& serverDatabase) {
                     QApplication::processEvents();
             };
         };
+        // The rest of such a search is read on a connection of its own,
+        // which the replay does not see.
+        const QString restApart =
+            QStringLiteral("SQL: the first rows only; the rest read on a connection of its own");
         measure(db, QStringLiteral("job search 地址, 2 characters (\"南京\")"),
                 QStringLiteral("≤ 100"), search(7, QStringLiteral("南京")));
         measure(db, QStringLiteral("job search 联系电话 \"1\" (every job), first rows shown"),
                 QStringLiteral("≤ 100"), search(3, QStringLiteral("1")));
         measure(db, QStringLiteral("job search 联系电话 \"1\" (every job), count shown"),
-                QStringLiteral("≤ 100"), search(3, QStringLiteral("1"), true));
+                QStringLiteral("≤ 100"), search(3, QStringLiteral("1"), true), 7, restApart);
         measure(db, QStringLiteral("job search 客户名称, 2 characters (\"王芳\")"),
                 QStringLiteral("≤ 100"), search(2, QStringLiteral("王芳")));
         measure(db, QStringLiteral("job search 维修品牌, 1 character (\"海\"), first rows shown"),
                 QStringLiteral("≤ 100"), search(4, QStringLiteral("海")));
         measure(db, QStringLiteral("job search 维修品牌, 1 character (\"海\"), count shown"),
-                QStringLiteral("≤ 100"), search(4, QStringLiteral("海"), true));
+                QStringLiteral("≤ 100"), search(4, QStringLiteral("海"), true), 7, restApart);
+        // That rest alone, as the reading connection runs it, and its SQL.
+        for (const auto& [searched, typed] :
+             {std::pair{JobSearchField::Phone, QStringLiteral("1")},
+              std::pair{JobSearchField::Brand, QStringLiteral("海")}})
+            measure(db, QStringLiteral("… the rest of \"%1\" alone (JobStore::search)").arg(typed),
+                    QStringLiteral("–"),
+                    [&, searched, typed] { (void)JobStore(db).search(searched, typed); });
         // While the rest of a search is read the window answers: the longest
         // turn of its event loop until the count shows.
         for (const auto& [column, typed] :

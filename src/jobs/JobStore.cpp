@@ -158,8 +158,16 @@ Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
     // list (the server counts by reading every row).
     std::optional<QVariant> total;
     if (states.isEmpty() || filter.finished) {
-        total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
-        if (!total) return db_.lastFailure();
+        // Counted again only when the data changed since (the mark is taken
+        // first: a commit during the count makes the next one count again).
+        const auto mark = db_.changeMark();
+        if (mark && total_ && total_->first == *mark) {
+            total = total_->second;
+        } else {
+            total = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + kJobs);
+            if (!total) return db_.lastFailure();
+            if (mark) total_ = std::pair{*mark, total->toLongLong()};
+        }
     }
     if (states.isEmpty()) return total->toLongLong();
     const QString statusIndex = db_.indexedBy(QStringLiteral("维修业务_状态编号"));
@@ -213,11 +221,11 @@ Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pag
     // A walk starts at the nearest page end passed before when that is
     // nearer than the list's ends.
     std::optional<qint64> from;
-    const auto fileMark = db_.fileChangeMark();
-    if (walk && fileMark) {
+    const auto dataMark = db_.changeMark();
+    if (walk && dataMark) {
         const QString statesKey = states.join(',');
-        if (marks_.states != statesKey || marks_.count != *count || marks_.fileMark != fileMark)
-            marks_ = PageMarks{statesKey, *count, fileMark, {}};
+        if (marks_.states != statesKey || marks_.count != *count || marks_.dataMark != dataMark)
+            marks_ = PageMarks{statesKey, *count, dataMark, {}};
         const auto after = marks_.numberAt.lower_bound(w.offset + w.limit);
         auto before = marks_.numberAt.lower_bound(w.offset);
         if (before != marks_.numberAt.begin()) {
@@ -261,7 +269,7 @@ Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pag
     while (q.next()) p.rows.push_back(jobGridRecord(q));
     // A damaged page ends the walk early with an error, not with the end.
     if (q.lastError().isValid()) return fail(q.lastError().text());
-    if (walk && fileMark && p.rows.size() == w.limit) {
+    if (walk && dataMark && p.rows.size() == w.limit) {
         marks_.numberAt[w.offset] = p.rows.front().number;
         marks_.numberAt[w.offset + w.limit - 1] = p.rows.back().number;
     }

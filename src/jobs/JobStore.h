@@ -162,15 +162,16 @@ class JobStore {
     // ended, as the pager passed them (the position in the list → the job
     // number there), so that the page next to one seen, or near it, is
     // reached from that number instead of walking from an end. Kept while
-    // the list and the file are unchanged (SQLite; the server's planner
-    // chooses its own way).
+    // the list and the data are unchanged (Database::changeMark).
     struct PageMarks {
         QString states;
         qint64 count = -1;
-        std::optional<std::pair<qint64, qint64>> fileMark;
+        std::optional<QString> dataMark;
         std::map<qint64, qint64> numberAt;
     };
     PageMarks marks_;
+    // The number of jobs, with the data's mark when it was counted.
+    std::optional<std::pair<QString, qint64>> total_;
 };
 
 }  // namespace rs

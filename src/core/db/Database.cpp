@@ -229,12 +229,24 @@ sqlite3* Database::sqliteHandle() const {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-std::optional<std::pair<qint64, qint64>> Database::fileChangeMark() {
+std::optional<QString> Database::changeMark() {
+    if (!isOpen()) return std::nullopt;
+    if (backend_ == Backend::Postgres) {
+        // Inside its own transaction this connection's writes end nothing.
+        if (inTransaction_) return std::nullopt;
+        // xmin:xmax:the ids in progress below xmax. xmax is one past the
+        // newest transaction ended, so any writing transaction that commits
+        // or rolls back changes it or leaves the list (reads take no id).
+        // txid_current_snapshot: also on servers before 13.
+        const auto snapshot = scalar(QStringLiteral("SELECT txid_current_snapshot()::text"));
+        if (!snapshot) return std::nullopt;
+        return snapshot->toString();
+    }
     sqlite3* handle = sqliteHandle();
     if (!handle) return std::nullopt;
     const auto others = scalar(QStringLiteral("PRAGMA data_version"));
     if (!others) return std::nullopt;
-    return std::pair{others->toLongLong(), qint64(sqlite3_total_changes64(handle))};
+    return QStringLiteral("%1:%2").arg(others->toLongLong()).arg(sqlite3_total_changes64(handle));
 }
 
 int Database::onClose(std::function<void()> call) {

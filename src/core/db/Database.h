@@ -132,10 +132,12 @@ class Database {
     // The SQLite connection itself, for what Qt's driver does not offer (a
     // page-by-page copy); null on the server or when closed.
     sqlite3* sqliteHandle() const;
-    // A mark that differs whenever the file changed since it was taken: a
-    // commit of another connection or a row this one wrote. Nothing on the
-    // server (or when closed).
-    std::optional<std::pair<qint64, qint64>> fileChangeMark();
+    // A mark that differs whenever the data may have changed since it was
+    // taken. On the file: a commit of another connection or a row this one
+    // wrote. On the server: any writing transaction that ended since (the
+    // transaction snapshot), in any table, at any counter; nothing inside
+    // a transaction of this connection's. Nothing when closed.
+    std::optional<QString> changeMark();
     // Called at the start of close(), before the connection goes: something
     // working on the handle (a copy in progress) lets go of it. The id
     // removes the call again.

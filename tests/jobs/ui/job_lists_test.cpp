@@ -177,15 +177,32 @@ void JobListsTest::pagesFollowChangesBetweenThem() {
     QVERIFY(
         w.exec("UPDATE \"维修业务\" SET \"维修状态\" = 4 WHERE \"业务编号\" = ?", {wasWaiting}));
     for (qint64 page : {3, 4, 2}) expectPage(finished, kFinished, page);
-    if (test::onServerBackend()) return;
 
-    // Another connection's commit moves the rows the same way.
+    // Another counter's commit moves the rows the same way.
     for (qint64 page : {3, 4}) expectPage(every, kEvery, page);
     Database other;
-    QVERIFY(other.open(w.db().path()));
+    QVERIFY(other.openTarget(w.db().target()));
     QVERIFY(other.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 6"));
     QVERIFY(other.exec("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") VALUES (1020, 4)"));
     for (qint64 page : {5, 4, 3}) expectPage(every, kEvery, page);
+    // A transaction that wrote before the pages were read and commits
+    // after: its rows show on the pages read next.
+    QVERIFY(other.begin());
+    QVERIFY(other.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 7"));
+    for (qint64 page : {3, 4}) expectPage(every, kEvery, page);
+    QVERIFY(other.exec("INSERT INTO \"维修业务\" (\"业务编号\", \"维修状态\") VALUES (1037, 4)"));
+    QVERIFY(other.commit());
+    for (qint64 page : {5, 4, 3}) expectPage(every, kEvery, page);
+    // One fewer: the count and the last page follow.
+    const auto everyCount = [&] {
+        return column(w.db(), QStringLiteral("SELECT \"业务编号\" FROM \"维修业务\"%1")
+                                  .arg(QString::fromUtf8(kEvery)))
+            .size();
+    };
+    QCOMPARE(store.countInStates(every).optional(), std::optional<qint64>(everyCount()));
+    QVERIFY(other.exec("DELETE FROM \"维修业务\" WHERE \"业务编号\" = 1037"));
+    QCOMPARE(store.countInStates(every).optional(), std::optional<qint64>(everyCount()));
+    expectPage(every, kEvery, 8);
 }
 
 void JobListsTest::searchesMatchLike_data() {

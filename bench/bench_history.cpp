@@ -1425,14 +1425,22 @@ int windows(const QString& dir, const QString& serverDatabase) {
             QStringLiteral("SQL: the first rows only; the rest read on a connection of its own");
         measure(db, QStringLiteral("job search 地址, 2 characters (\"南京\")"),
                 QStringLiteral("≤ 100"), search(7, QStringLiteral("南京")));
+        // From a window at rest (the last search's rest read, untimed), and
+        // from one still reading it, which the new search interrupts first.
+        const auto atRest = [&] {
+            while (summary->text().startsWith(QStringLiteral("正在")))
+                QApplication::processEvents();
+        };
         measure(db, QStringLiteral("job search 联系电话 \"1\" (every job), first rows shown"),
+                QStringLiteral("≤ 100"), search(3, QStringLiteral("1")), 7, {}, atRest);
+        measure(db, QStringLiteral("… the same, the last search's rest still being read"),
                 QStringLiteral("≤ 100"), search(3, QStringLiteral("1")));
         measure(db, QStringLiteral("job search 联系电话 \"1\" (every job), count shown"),
                 QStringLiteral("≤ 100"), search(3, QStringLiteral("1"), true), 7, restApart);
         measure(db, QStringLiteral("job search 客户名称, 2 characters (\"王芳\")"),
                 QStringLiteral("≤ 100"), search(2, QStringLiteral("王芳")));
         measure(db, QStringLiteral("job search 维修品牌, 1 character (\"海\"), first rows shown"),
-                QStringLiteral("≤ 100"), search(4, QStringLiteral("海")));
+                QStringLiteral("≤ 100"), search(4, QStringLiteral("海")), 7, {}, atRest);
         measure(db, QStringLiteral("job search 维修品牌, 1 character (\"海\"), count shown"),
                 QStringLiteral("≤ 100"), search(4, QStringLiteral("海"), true), 7, restApart);
         // That rest alone, as the reading connection runs it, and its SQL.

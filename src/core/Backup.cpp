@@ -98,22 +98,16 @@ bool administrable(const QString& folder) {
 }
 
 // Checks an unpacked database and brings an older business schema up to
-// date in place.
-// The checks of an unpacked file read it once through a connection of
-// their own: a small page cache keeps the program's memory where it was
-// (the full check takes as long with a cache of 2 MB as with 400 MB).
-bool openForCheck(Database& db, const QString& path) {
-    return db.open(path) && db.exec(QStringLiteral("PRAGMA cache_size=-2048"));
-}
-
+// date in place. The checks read the file once (the full check takes as
+// long with a cache of 2 MB as with 400 MB).
 bool usableDataFile(const QString& path, DataFile kind) {
     Database db;
-    return openForCheck(db, path) && checkDataFile(db, kind, true, PageCheck::Full);
+    return db.openForOneRead(path) && checkDataFile(db, kind, true, PageCheck::Full);
 }
 
 bool picturesWithinBounds(const QString& path) {
     Database db;
-    return openForCheck(db, path) && storedPicturesWithinBounds(db);
+    return db.openForOneRead(path) && storedPicturesWithinBounds(db);
 }
 
 // What data/ holds that the archive does not is carried into the new

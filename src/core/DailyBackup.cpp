@@ -95,10 +95,7 @@ DailyBackupResult finishDailyBackup(const AppPaths& paths, const QString& snapsh
         const QString copy = snapshots + '/' + name;
         if (!ok || !QFileInfo::exists(copy)) continue;
         Database db;
-        // The check reads each page once: a small page cache keeps the
-        // program's memory where it was while a long history is checked.
-        ok = db.open(copy) && db.exec(QStringLiteral("PRAGMA cache_size=-2048")) &&
-             passesQuickCheck(db);
+        ok = db.openForOneRead(copy) && passesQuickCheck(db);
         db.close();
         setOwnerOnlyFile(copy);
     }

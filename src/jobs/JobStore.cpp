@@ -153,6 +153,11 @@ QStringList tickedStates(const JobStatusFilter& f) {
 }  // namespace
 
 Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
+    return countInStates(filter, db_.changeMark());
+}
+
+Result<qint64> JobStore::countInStates(const JobStatusFilter& filter,
+                                       const std::optional<QString>& mark) {
     QStringList states = tickedStates(filter);
     // Counting the whole table is needed only with the finished jobs in the
     // list (the server counts by reading every row).
@@ -160,7 +165,6 @@ Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
     if (states.isEmpty() || filter.finished) {
         // Counted again only when the data changed since (the mark is taken
         // first: a commit during the count makes the next one count again).
-        const auto mark = db_.changeMark();
         if (mark && total_ && total_->first == *mark) {
             total = total_->second;
         } else {
@@ -195,7 +199,10 @@ Result<qint64> JobStore::countInStates(const JobStatusFilter& filter) {
 
 Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pageText) {
     JobPage p;
-    const Result<qint64> count = countInStates(filter);
+    // Taken before anything is read: a commit after it makes the next page
+    // count and walk afresh.
+    const std::optional<QString> dataMark = db_.changeMark();
+    const Result<qint64> count = countInStates(filter, dataMark);
     if (!count) return fail(count.error());
     p.window = pageWindow(*count, parsePageText(pageText));
     const PageWindow& w = p.window;
@@ -221,7 +228,6 @@ Result<JobPage> JobStore::page(const JobStatusFilter& filter, const QString& pag
     // A walk starts at the nearest page end passed before when that is
     // nearer than the list's ends.
     std::optional<qint64> from;
-    const auto dataMark = db_.changeMark();
     if (walk && dataMark) {
         const QString statesKey = states.join(',');
         if (marks_.states != statesKey || marks_.count != *count || marks_.dataMark != dataMark)

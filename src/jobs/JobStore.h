@@ -170,6 +170,9 @@ class JobStore {
         std::map<qint64, qint64> numberAt;
     };
     PageMarks marks_;
+    // countInStates with the data's mark taken before it (a page takes one
+    // mark for its count and its page ends).
+    Result<qint64> countInStates(const JobStatusFilter& filter, const std::optional<QString>& mark);
     // The number of jobs, with the data's mark when it was counted.
     std::optional<std::pair<QString, qint64>> total_;
 };

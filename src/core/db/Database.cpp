@@ -99,9 +99,11 @@ bool Database::open(const QString& path, bool create) {
 
 bool Database::openTarget(const Target& target) {
     if (target.server) return openServer(*target.server);
-    if (target.path.isEmpty() || !open(target.path)) return false;
-    exec(QStringLiteral("PRAGMA cache_size=-2048"));
-    return true;
+    return !target.path.isEmpty() && openForOneRead(target.path);
+}
+
+bool Database::openForOneRead(const QString& path) {
+    return open(path) && exec(QStringLiteral("PRAGMA cache_size=-2048"));
 }
 
 QSqlDatabase Database::connectionFor(const QString& driver) {

@@ -49,6 +49,10 @@ class Database {
     // another thread makes its own); on the file with a small page cache of
     // its own.
     bool openTarget(const Target& target);
+    // Opens an existing file to be read once through (a check, a long read
+    // beside the clerk's): a page cache of 2 MB, not one sized for the
+    // file's lists, keeps the program's memory where it was.
+    bool openForOneRead(const QString& path);
     // Its statement is being interrupted on purpose (the read was cancelled):
     // what fails from now on is no fault to log. Safe from another thread.
     void markCancelled() { cancelled_ = true; }

@@ -187,9 +187,7 @@ bool snapshotDatabase(Database& db, const QString& target) {
     // copy's indexes agree with its tables by construction; what is left to
     // prove is that the pages came out whole. integrity_check would also
     // cross-check every index (a minute on a 1.4 GB history, against 4 s).
-    // (read once, through a small page cache)
-    return copy.open(target) && copy.exec(QStringLiteral("PRAGMA cache_size=-2048")) &&
-           passesQuickCheck(copy);
+    return copy.openForOneRead(target) && passesQuickCheck(copy);
 }
 
 }  // namespace rs
